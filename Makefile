@@ -1,0 +1,31 @@
+# The two commands a newcomer needs:
+#   make run    install what is missing, build, start the program
+#   make test   install what is missing, build in build-test/, run every test,
+#               then the core suites again under ASan and UBSan in build-san/
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: run test deps build format clean
+
+deps:
+	@./scripts/setup-deps.sh
+
+build: deps
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build -j $(JOBS)
+
+run: build
+	@if [ -x build/bin/tev ]; then exec build/bin/tev; else build/bin/tevcli --help; fi
+
+test: deps
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug
+	cmake --build build-test -j $(JOBS)
+	cd build-test && ctest --output-on-failure -j $(JOBS) --timeout 600
+	cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DTEV_SANITIZE=ON -DTEV_BUILD_GUI=OFF
+	cmake --build build-san -j $(JOBS)
+	cd build-san && ctest --output-on-failure -j $(JOBS) --timeout 600 -L core
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build build-test build-san

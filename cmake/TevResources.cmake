@@ -1,0 +1,11 @@
+# Places the run-time files of res/ next to the executables.
+# Language files follow the sources on every configure; Settings.ini is copied
+# only once, because the program writes its choices back into it at exit.
+file(GLOB TEV_LANGUAGE_FILES CONFIGURE_DEPENDS ${TEV_RES_DIR}/*.lng)
+foreach(lng ${TEV_LANGUAGE_FILES})
+    get_filename_component(name ${lng} NAME)
+    configure_file(${lng} ${TEV_BIN_DIR}/${name} COPYONLY)
+endforeach()
+if(NOT EXISTS ${TEV_BIN_DIR}/Settings.ini)
+    file(COPY ${TEV_RES_DIR}/Settings.ini DESTINATION ${TEV_BIN_DIR})
+endif()

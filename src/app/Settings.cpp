@@ -1,0 +1,211 @@
+#include "app/Settings.h"
+
+#include "platform/Files.h"
+#include "platform/Profile.h"
+#include "shell/ItemList.h"
+
+#include <clocale>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const char* const kSetting = "Setting";
+const char* const kFreqNums = "FreqNums";
+
+CSettings* g_override = nullptr;
+
+// Cuts a trailing UTF-8 sequence that a byte limit left incomplete, so that a
+// long Chinese text never ends in half a character.
+void DropPartialUtf8Tail(std::string& s)
+{
+    std::size_t i = s.size();
+    std::size_t back = 0;
+    while (i > 0 && back < 4) {
+        unsigned char c = static_cast<unsigned char>(s[i - 1]);
+        if ((c & 0xC0) != 0x80)
+            break;
+        --i;
+        ++back;
+    }
+    if (i == 0)
+        return;
+    unsigned char lead = static_cast<unsigned char>(s[i - 1]);
+    std::size_t need = (lead & 0xE0) == 0xC0   ? 1
+                       : (lead & 0xF0) == 0xE0 ? 2
+                       : (lead & 0xF8) == 0xF0 ? 3
+                                               : 0;
+    if (need > back)
+        s.resize(i - 1);
+}
+
+} // namespace
+
+char SelectUserLocale()
+{
+    if (!std::setlocale(LC_ALL, ""))
+        std::setlocale(LC_ALL, "C");
+    const std::lconv* lc = std::localeconv();
+    if (lc && lc->decimal_point && lc->decimal_point[0])
+        return lc->decimal_point[0];
+    return '.';
+}
+
+CSettings::CSettings(const std::string& exePath, const std::string& iniPath)
+{
+    m_chDecimalPoint = SelectUserLocale();
+    m_strExeDir = files::FolderOf(exePath);
+    m_strIniPath = iniPath.empty() ? m_strExeDir + "Settings.ini" : iniPath;
+    // Help is a folder of pages beside the program.
+    m_strHelpPath = m_strExeDir + "help/index.html";
+    Load();
+}
+
+CSettings::~CSettings()
+{
+    if (m_bWriteBackAtExit)
+        WriteBack();
+}
+
+CSettings& CSettings::Instance()
+{
+    if (g_override)
+        return *g_override;
+    static CSettings settings(files::ExecutablePath());
+    return settings;
+}
+
+void CSettings::SetInstance(CSettings* settings) { g_override = settings; }
+
+void CSettings::Load()
+{
+    m_nComPort = Profile::GetInt(m_strIniPath, kSetting, "ComPort", m_nComPort);
+    m_strModelName = Profile::GetString(m_strIniPath, kSetting, "ModelName", "", kTextBuffer);
+    m_strModelList = Profile::GetString(m_strIniPath, kSetting, "ModelList", "", kTextBuffer);
+    m_strCompany = Profile::GetString(m_strIniPath, kSetting, "Company", "", kTextBuffer);
+    m_nFreqRange = Profile::GetInt(m_strIniPath, kSetting, "FreqRange", m_nFreqRange);
+    ReadRanges();
+    m_strTPassword = Profile::GetString(m_strIniPath, kSetting, "TPassword", "", kTextBuffer);
+}
+
+void CSettings::ReadRanges()
+{
+    int count = Profile::GetInt(m_strIniPath, kFreqNums, "Number", 0);
+    // A negative or absurd count gives no table rather than a huge one.
+    if (count < 0)
+        count = 0;
+    if (count > 1000)
+        count = 1000;
+    m_nRangeCount = count;
+    m_pRanges.assign(static_cast<std::size_t>(count), FreqRangeEntry());
+    for (int i = 0; i < count; ++i) {
+        char key[32];
+        std::snprintf(key, sizeof key, "Freq%d", i);
+        std::string value = Profile::GetString(m_strIniPath, kFreqNums, key, "", kTextBuffer);
+        FreqRangeEntry& e = m_pRanges[static_cast<std::size_t>(i)];
+        int* numbers[5] = {&e.lo1, &e.hi1, &e.lo2, &e.hi2, &e.tag};
+        std::size_t pos = 0;
+        for (int field = 0; field < 6 && pos <= value.size(); ++field) {
+            std::size_t comma = value.find(',', pos);
+            std::string part = value.substr(pos, comma == std::string::npos ? comma : comma - pos);
+            if (field < 5)
+                *numbers[field] = Profile::ParseLeadingInt(part);
+            else
+                e.name = part;
+            if (comma == std::string::npos)
+                break;
+            pos = comma + 1;
+        }
+    }
+}
+
+void CSettings::LoadLanguage()
+{
+    m_nLanguage = Profile::GetInt(m_strIniPath, kSetting, "Language", 0);
+    m_strLangPath = m_strExeDir + (m_nLanguage == 0 ? "QLB_EN.lng" : "QLB_CN.lng");
+}
+
+std::string CSettings::Lookup(const char* prefix, int number, std::size_t bufSize) const
+{
+    char key[32];
+    std::snprintf(key, sizeof key, "%s%05d", prefix, number);
+    std::string value = Profile::GetString(m_strLangPath, kSetting, key, "", bufSize);
+    if (value.size() == bufSize - 1)
+        DropPartialUtf8Tail(value);
+    return value;
+}
+
+std::string CSettings::GetText(int number) const { return Lookup("S02", number, kLangTextBuffer); }
+
+std::string CSettings::GetMessage(int number) const
+{
+    return Lookup("S01", number, kLangMessageBuffer);
+}
+
+void CSettings::SplitText(int number, std::vector<std::string>& list) const
+{
+    for (const std::string& item : itemlist::SplitPlain(GetText(number)))
+        list.push_back(item);
+}
+
+std::string CSettings::ValueToText(int listNumber, int value) const
+{
+    return itemlist::ValueToText(GetText(listNumber), value);
+}
+
+int CSettings::TextToValue(int listNumber, const std::string& text) const
+{
+    return itemlist::TextToValue(GetText(listNumber), text);
+}
+
+std::string CSettings::ComposeTitle() const
+{
+    std::string title = m_strCompany;
+    if (m_nLanguage != 1)
+        title += ' ';
+    return title + GetText(128);
+}
+
+int CSettings::GetLevel() const { return Profile::GetInt(m_strIniPath, "Level", "Level", 0); }
+
+const FreqRangeEntry& CSettings::ActiveRange() const
+{
+    if (m_pRanges.empty())
+        return m_emptyRange;
+    if (m_nFreqRange < 0 || static_cast<std::size_t>(m_nFreqRange) >= m_pRanges.size())
+        return m_pRanges.back();
+    return m_pRanges[static_cast<std::size_t>(m_nFreqRange)];
+}
+
+FreqRangeEntry& CSettings::ActiveRange()
+{
+    return const_cast<FreqRangeEntry&>(static_cast<const CSettings*>(this)->ActiveRange());
+}
+
+std::vector<std::string> CSettings::ModelNames() const
+{
+    std::vector<std::string> names;
+    std::size_t pos = 0;
+    while (pos <= m_strModelList.size()) {
+        std::size_t comma = m_strModelList.find(',', pos);
+        std::string item =
+            m_strModelList.substr(pos, comma == std::string::npos ? comma : comma - pos);
+        if (!item.empty())
+            names.push_back(item);
+        if (comma == std::string::npos)
+            break;
+        pos = comma + 1;
+    }
+    return names;
+}
+
+bool CSettings::WriteBack() const
+{
+    char number[32];
+    std::snprintf(number, sizeof number, "%d", m_nComPort);
+    bool ok = Profile::WriteString(m_strIniPath, kSetting, "ComPort", number);
+    std::snprintf(number, sizeof number, "%d", m_nFreqRange);
+    ok = Profile::WriteString(m_strIniPath, kSetting, "FreqRange", number) && ok;
+    ok = Profile::WriteString(m_strIniPath, kSetting, "ModelName", m_strModelName) && ok;
+    return ok;
+}

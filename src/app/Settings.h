@@ -1,0 +1,103 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One frequency range of Settings.ini: two bands in whole megahertz (a
+// single-band range repeats its pair), the tag kept as item data of the FREQ
+// RANGE list, and the name shown there.
+struct FreqRangeEntry {
+    int lo1 = 0;
+    int hi1 = 0;
+    int lo2 = 0;
+    int hi2 = 0;
+    int tag = 0;
+    std::string name;
+};
+
+// The settings object: reads Settings.ini from the program's folder, holds the
+// paths and the values every part reads (COM port, model, frequency range,
+// title, language file), hosts the language-file lookups, and writes ComPort,
+// FreqRange and ModelName back when it is destroyed at the end of the process.
+class CSettings {
+public:
+    // Reads <folder>/Settings.ini, where folder is the part of the
+    // executable's full path exePath up to its last '/'. A tool may name
+    // another settings file in iniPath; the language files stay beside the
+    // executable.
+    explicit CSettings(const std::string& exePath, const std::string& iniPath = std::string());
+    virtual ~CSettings();
+
+    CSettings(const CSettings&) = delete;
+    CSettings& operator=(const CSettings&) = delete;
+
+    // The program's single instance, on the folder of the running executable.
+    // Created on first use; its destructor runs at process end.
+    static CSettings& Instance();
+    // Lets a tool or a test use another settings object as the instance
+    // (nullptr goes back to the executable's own). The caller keeps ownership.
+    static void SetInstance(CSettings* settings);
+
+    // --- Language lookups -------------------------------------------------
+    // Reads Language from Settings.ini (default 0) and selects QLB_EN.lng for
+    // 0, QLB_CN.lng for any other value.
+    void LoadLanguage();
+    std::string GetText(int number) const;    // key "S02%05d", at most 25599 bytes
+    std::string GetMessage(int number) const; // key "S01%05d", at most 255 bytes
+    void SplitText(int number, std::vector<std::string>& list) const;
+    std::string ValueToText(int listNumber, int value) const;
+    int TextToValue(int listNumber, const std::string& text) const;
+
+    // m_strCompany, a blank unless m_nLanguage is 1, language text 128.
+    std::string ComposeTitle() const;
+    // Level of section Level (default 0): the menu level of the main frame.
+    int GetLevel() const;
+
+    // The active range entry. m_nFreqRange outside the table falls back to the
+    // last entry (the widest one in the shipped table), and with no table at
+    // all to an empty entry, so the range index can never read outside it.
+    const FreqRangeEntry& ActiveRange() const;
+    FreqRangeEntry& ActiveRange();
+    // Model names of ModelList, empty items skipped.
+    std::vector<std::string> ModelNames() const;
+
+    // Writes ComPort, FreqRange and ModelName into Settings.ini now. The
+    // destructor does this when m_bWriteBackAtExit is set.
+    bool WriteBack() const;
+
+    // Fields in the order of the settings table.
+    char m_chDecimalPoint = '.';
+    int m_nComPort = 1;
+    int m_nRangeCount = 0;
+    std::vector<FreqRangeEntry> m_pRanges;
+    std::string m_strModelList;
+    std::string m_strModelName;
+    std::string m_strCompany;
+    std::string m_strTitle;
+    int m_nFreqRange = 0;
+    std::string m_strExeDir;
+    std::string m_strIniPath;
+    std::string m_strHelpPath;
+    std::string m_strLangPath;
+    int m_nLanguage = 1;
+    std::string m_strTPassword;
+
+    // Tools that only look at files (tevcli) switch this off so that they do
+    // not rewrite the user's Settings.ini.
+    bool m_bWriteBackAtExit = true;
+
+    static constexpr std::size_t kTextBuffer = 100;      // Settings.ini texts
+    static constexpr std::size_t kLangTextBuffer = 25600; // language texts
+    static constexpr std::size_t kLangMessageBuffer = 256; // language messages
+
+private:
+    void Load();
+    void ReadRanges();
+    std::string Lookup(const char* prefix, int number, std::size_t bufSize) const;
+
+    FreqRangeEntry m_emptyRange;
+};
+
+// Selects the user's locale for every category (as the program does at
+// start-up) and answers the first character of its decimal point.
+char SelectUserLocale();

@@ -1,0 +1,3 @@
+target_sources(tevcore PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/ItemList.cpp
+)

@@ -1,0 +1,117 @@
+#include "TestSupport.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+TempDir::TempDir()
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/tevtest-XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data()))
+        std::abort();
+    m_path = std::string(buf.data()) + "/";
+}
+
+TempDir::~TempDir()
+{
+    std::string cmd = "rm -rf " + Quote(m_path);
+    if (std::system(cmd.c_str()) != 0) {
+        // nothing to do: a leftover folder in /tmp harms no test
+    }
+}
+
+ProgramDir::ProgramDir(const char* settingsIni)
+{
+    CopyFile(std::string(TEV_RES_DIR) + "/QLB_EN.lng", File("QLB_EN.lng"));
+    CopyFile(std::string(TEV_RES_DIR) + "/QLB_CN.lng", File("QLB_CN.lng"));
+    if (settingsIni)
+        WriteText(File("Settings.ini"), settingsIni);
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::vector<unsigned char> ReadBytes(const std::string& path)
+{
+    std::string s = ReadText(path);
+    return std::vector<unsigned char>(s.begin(), s.end());
+}
+
+void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+}
+
+bool CopyFile(const std::string& from, const std::string& to)
+{
+    std::ifstream in(from, std::ios::binary);
+    if (!in)
+        return false;
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    out << in.rdbuf();
+    return static_cast<bool>(out);
+}
+
+std::string Quote(const std::string& arg)
+{
+    std::string q = "'";
+    for (char c : arg) {
+        if (c == '\'')
+            q += "'\\''";
+        else
+            q += c;
+    }
+    return q + "'";
+}
+
+RunResult Run(const std::string& commandLine)
+{
+    TempDir dir;
+    std::string outFile = dir.File("out"), errFile = dir.File("err");
+    std::string cmd = commandLine + " >" + Quote(outFile) + " 2>" + Quote(errFile);
+    RunResult r;
+    int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = ReadText(outFile);
+    r.err = ReadText(errFile);
+    return r;
+}
+
+std::string CommaLocale()
+{
+    static const char* const candidates[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8",
+                                             "fr_FR.utf8", "nl_NL.UTF-8", "ru_RU.UTF-8"};
+    std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    std::string found;
+    for (const char* name : candidates) {
+        if (std::setlocale(LC_NUMERIC, name) && std::localeconv()->decimal_point[0] == ',') {
+            found = name;
+            break;
+        }
+    }
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    return found;
+}
+
+} // namespace testsupport
