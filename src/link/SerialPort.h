@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// One open serial port (POSIX termios). The port is opened exclusively: while
+// one object holds it, no other object or program can open it. Reads wait in
+// poll() for the requested byte count or the read time-out; nothing spins.
+class SerialPort {
+public:
+    enum Parity { kNoParity = 0, kOddParity = 1, kEvenParity = 2 };
+    enum StopBits { kOneStopBit = 0, kTwoStopBits = 2 };
+
+    // Line settings the radio uses.
+    static constexpr std::uint32_t kRadioBaud = 38400;
+    static constexpr int kRadioByteSize = 8;
+    static constexpr std::uint32_t kRadioReadTimeoutMs = 80;
+    static constexpr int kSettleMs = 50;   // pause after opening a port
+    static constexpr int kFirstComPort = 1;
+    static constexpr int kLastComPort = 16;
+
+    SerialPort() = default;
+    virtual ~SerialPort();
+    SerialPort(const SerialPort&) = delete;
+    SerialPort& operator=(const SerialPort&) = delete;
+
+    // Opens an existing device for reading and writing, exclusively, and
+    // raises DTR. On failure the port stays closed and LastError() tells why
+    // (an errno value: ENOENT, EACCES, EBUSY, ...).
+    bool Open(const std::string& device);
+    // True at once when closed; false (port kept) when closing failed.
+    bool Close();
+    bool IsOpen() const { return m_fd >= 0; }
+
+    // Raw line: baud, byte size 5..8, parity, stop bits; receiver on, modem
+    // lines ignored, no flow control, DTR and RTS on.
+    bool Configure(std::uint32_t baud, int byteSize, int parity, int stopBits);
+    // How long Read waits for its bytes; 0 waits without limit.
+    void SetReadTimeout(std::uint32_t milliseconds);
+    std::uint32_t ReadTimeout() const { return m_nReadTimeoutMs; }
+    // Forgets pending line errors and discards what has been received.
+    void PurgeInput();
+
+    // Writes the whole buffer; answers the count written, 0 on failure.
+    std::size_t Write(const void* data, std::size_t count);
+    // Waits until count bytes arrived or the time-out ended and answers the
+    // count placed in buffer (fewer after the time-out or when the line
+    // closed); 0 after a line error (framing, parity, overrun, break).
+    std::size_t Read(void* buffer, std::size_t count);
+
+    // Opens COM port n (resolved to a device by ComPorts), sets the line and
+    // the read time-out and waits 50 ms. Answers n, or 0 when it did not open.
+    int OpenPort(int port, std::uint32_t baud, int byteSize, int parity, int stopBits,
+                 std::uint32_t timeoutMs);
+    // The same on a device named by its path; answers true when it opened.
+    bool OpenDevice(const std::string& device, std::uint32_t baud, int byteSize, int parity,
+                    int stopBits, std::uint32_t timeoutMs);
+    // Finds the radio's port: the settings' m_nComPort first, then COM1 to
+    // COM16, at the radio's line settings. Answers the port that opened, or 0
+    // after showing message 1143 (with a note when a device was refused for
+    // its permissions).
+    int OpenRadioPort();
+
+    int LastError() const { return m_nLastError; }
+    const std::string& DevicePath() const { return m_strDevice; }
+
+private:
+    bool LineErrorSinceBaseline();
+    void TakeErrorBaseline();
+
+    int m_fd = -1;
+    std::uint32_t m_nReadTimeoutMs = 0;
+    int m_nLastError = 0;
+    std::string m_strDevice;
+    // Error counters of the UART at the last purge; a UART driver keeps them
+    // (TIOCGICOUNT), a pseudo-terminal has none and never reports an error.
+    bool m_bHaveCounters = false;
+    std::uint64_t m_nErrorCount = 0;
+};
