@@ -1,1 +1,2 @@
 tev_core_test(ItemListTest ${CMAKE_CURRENT_LIST_DIR}/ItemListTest.cpp)
+tev_core_test(DialogTemplateTest ${CMAKE_CURRENT_LIST_DIR}/DialogTemplateTest.cpp)
