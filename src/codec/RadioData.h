@@ -94,8 +94,6 @@ public:
     void EncodeAll(const ViewModel& model);
 
 private:
-    void DecodeRecord(const unsigned char* rec, ViewRecord& view, bool vfo) const;
-    void EncodeRecordFields(unsigned char* rec, const ViewRecord& view, bool vfo);
     std::uint32_t ActiveLowFrequency() const;
 
     CSettings& m_settings;
