@@ -3,17 +3,182 @@
 // Numbers of the language texts (keys "S02%05d") and messages (keys
 // "S01%05d") that the code looks up directly. Every number used in the code
 // has its name here, and the language-file tests check that both files give a
-// non-empty text for each entry of the two tables at the end.
+// non-empty text for each entry of the tables at the end.
+//
+// Dialog captions, control labels and the item lists of combo and list boxes
+// are found by template number and control id while a dialog is relabelled;
+// they need no name, but the tables below list them so that the tests can
+// check both files for them.
 namespace textid {
 
-// Texts
+// --- Texts ------------------------------------------------------------------
+constexpr int kCheckOn = 20;  // a set check option in the report
+constexpr int kCheckOff = 21; // a cleared check option in the report
 constexpr int kTitleSuffix = 128;
 constexpr int kFmNoFrequency = 901;
+constexpr int kAboutCompanySuffix = 1102; // after the company in the About box
+constexpr int kFmGridHeaders = 1120;      // plain items "Header,width"
+constexpr int kAniGridHeaders = 1140;     // plain items "Header,width"
+constexpr int kAdjustValuePrefix = 1154;  // followed by the value ("%d")
+constexpr int kReportOptions = 1459;
+constexpr int kReportRadio = 1550;
+constexpr int kLabelModel = 1551;
+constexpr int kLabelFreqRange = 1553;
+constexpr int kLabelUhfFreq = 1562;
+constexpr int kLabelVhfFreq = 1565;
+constexpr int kTransferReadCaption = 1601;
+constexpr int kTransferWriteCaption = 1602;
+// Progress lines: printf formats with one integer (the percentage); the
+// text carries its own "%%", so nothing is appended to it.
+constexpr int kTransferReadProgress = 1604;
+constexpr int kTransferWriteProgress = 1605;
+constexpr int kReportChannels = 1702;
 constexpr int kToneNone = 1707;
 
-// Messages
+// Channel grid column headers (also the report's table header), in column
+// order. The report prefixes each channel number with kColChannel's text.
+constexpr int kColChannel = 1710;
+constexpr int kColRxFreq = 1712;
+constexpr int kColDecode = 1714;
+constexpr int kColTxFreq = 1716;
+constexpr int kColEncode = 1718;
+constexpr int kColPower = 1720;
+constexpr int kColWide = 1722;
+constexpr int kColBcl = 1726;
+constexpr int kColBeatShift = 1728;
+constexpr int kColScrambler = 1732;
+constexpr int kColTxEnd = 1744;
+constexpr int kColName = 1746;
+constexpr int kGridColumns[] = {kColChannel, kColRxFreq,    kColTxFreq,    kColDecode,
+                                kColEncode,  kColPower,     kColWide,      kColBcl,
+                                kColTxEnd,   kColScrambler, kColBeatShift, kColName};
 
-constexpr int kAllTexts[] = {kTitleSuffix, kFmNoFrequency, kToneNone};
-constexpr int kAllMessages[] = {0};
+// Main menu: the title of the top-level menu at position p is kMenuTitleBase
+// + p; entries carry their command id as text number, with the shortcut after
+// a tab character.
+constexpr int kMenuTitleBase = 32790;
+constexpr int kMenuTitleCount = 5;
+constexpr int kMenuEntries[] = {57600, 57601, 57603, 57604, 57607, 57609, 57606,
+                                57665, 32772, 32773, 32783, 59392, 59393, 32786,
+                                32788, 32787, 32771, 57667, 57664};
+
+// Option labels of form 101 in the report's order (SQLA ... VOX DELAY).
+constexpr int kReportOptionLabels[] = {1473, 1322, 1475, 1324, 1464, 1492, 1494, 1510, 1490,
+                                       1466, 1470, 1471, 1481, 1480, 1479, 1472, 1339, 1337,
+                                       1341, 1335, 1331, 1333, 1478, 1252, 1254, 1314, 1312};
+
+// Tuning parameters: label kTuneLabelBase + k and RangeSpec kTuneRangeBase + k
+// of field k.
+constexpr int kTuneLabelBase = 3500;
+constexpr int kTuneRangeBase = 3600;
+constexpr int kTuneFieldCount = 21;
+
+// --- Item lists ---------------------------------------------------------------
+// Channel flags (value 1 in a new channel: HIGH, WIDE and OFF for the rest).
+constexpr int kListChPower = 1721;
+constexpr int kListChWide = 1723;
+constexpr int kListChBcl = 1727;
+constexpr int kListChBeatShift = 1729;
+constexpr int kListChScrambler = 1733;
+constexpr int kListChTxEnd = 1745;
+// VFO fields.
+constexpr int kListVfoPower = 1827;
+constexpr int kListVfoWide = 1829;
+constexpr int kListVfoStep = 1835;
+constexpr int kListVfoTxEnd = 1839;
+constexpr int kListVfoBcl = 1841;
+constexpr int kListVfoScrambler = 1843;
+constexpr int kListVfoStepDir = 1845;
+constexpr int kListVfoBeatShift = 1847;
+// Options of form 101.
+constexpr int kListAniGroup = 1253;
+constexpr int kListVoxDelay = 1313;
+constexpr int kListVoxLevel = 1315;
+constexpr int kListTota = 1323;
+constexpr int kListTotb = 1325;
+constexpr int kListRcvDelay = 1332;
+constexpr int kListScanTxDelay = 1334;
+constexpr int kListPrio = 1336;
+constexpr int kListScanTxMode = 1338;
+constexpr int kListScanMode = 1340;
+constexpr int kListSysWorkMode = 1465;
+constexpr int kListSqla = 1474;
+constexpr int kListSqlb = 1476;
+constexpr int kListChannelDisp = 1491;
+constexpr int kListSelFreq = 1493;
+constexpr int kListRadioWorkMode = 1495;
+constexpr int kListEmergency = 1511;
+// Dialogs.
+constexpr int kListAniDialogGroup = 1142; // position i is ANI table group i
+constexpr int kListAdjustPoints = 1157;   // list box: keyed items only
+constexpr int kListKill = 3136;
+
+// Every item list that RelabelDialog, ValueToText and TextToValue use.
+constexpr int kAllListNumbers[] = {
+    kListChPower,     kListChWide,         kListChBcl,        kListChBeatShift,  kListChScrambler,
+    kListChTxEnd,     kListVfoPower,       kListVfoWide,      kListVfoStep,      kListVfoTxEnd,
+    kListVfoBcl,      kListVfoScrambler,   kListVfoStepDir,   kListVfoBeatShift, kListAniGroup,
+    kListVoxDelay,    kListVoxLevel,       kListTota,         kListTotb,         kListRcvDelay,
+    kListScanTxDelay, kListPrio,           kListScanTxMode,   kListScanMode,     kListSysWorkMode,
+    kListSqla,        kListSqlb,           kListChannelDisp,  kListSelFreq,      kListRadioWorkMode,
+    kListEmergency,   kListAniDialogGroup, kListAdjustPoints, kListKill};
+
+// A value a new image holds in a field shown through a list.
+struct ListValue {
+    int list;
+    int value;
+};
+constexpr ListValue kNewImageValues[] = {
+    {kListRcvDelay, 50},     {kListScanTxDelay, 50}, {kListVoxDelay, 30},    {kListVoxLevel, 2},
+    {kListPrio, 1},          {kListSqla, 1},         {kListSqlb, 1},         {kListTota, 2},
+    {kListTotb, 2},          {kListAniGroup, 1},     {kListSysWorkMode, 0},  {kListSelFreq, 0},
+    {kListRadioWorkMode, 0}, {kListEmergency, 1},    {kListScanMode, 0},     {kListChannelDisp, 0},
+    {kListScanTxMode, 0},    {kListChPower, 1},      {kListChWide, 1},       {kListChBcl, 1},
+    {kListChBeatShift, 1},   {kListChTxEnd, 1},      {kListChScrambler, 1},  {kListVfoPower, 1},
+    {kListVfoWide, 1},       {kListVfoBcl, 1},       {kListVfoBeatShift, 1}, {kListVfoTxEnd, 1},
+    {kListVfoScrambler, 1},  {kListVfoStep, 0},      {kListVfoStepDir, 0}};
+
+// --- Messages -----------------------------------------------------------------
+constexpr int kMsgRangeChange = 800; // Yes/No: reset channels for a new range
+constexpr int kMsgNotDataFile = 810; // the file's header is not ours
+constexpr int kMsgConfirmExit = 816; // Yes/No/Cancel on closing the main window
+constexpr int kMsgReadDone = 1136;
+constexpr int kMsgWriteDone = 1137;
+constexpr int kMsgReadFailed = 1138;     // printf format: the block address
+constexpr int kMsgWriteFailed = 1139;    // printf format: the block address
+constexpr int kMsgNoPort = 1143;         // no serial port could be opened
+constexpr int kMsgNoAnswer = 1146;       // the radio did not answer the handshake
+constexpr int kMsgTuneReadFailed = 1147; // the tuning block could not be read
+
+// --- Tables -------------------------------------------------------------------
+constexpr int kAllTexts[] = {
+    kCheckOn, kCheckOff, kTitleSuffix, kFmNoFrequency, kAboutCompanySuffix, kFmGridHeaders,
+    kAniGridHeaders, kAdjustValuePrefix, kReportOptions, kReportRadio, kLabelModel, kLabelFreqRange,
+    kLabelUhfFreq, kLabelVhfFreq, kTransferReadCaption, kTransferWriteCaption,
+    kTransferReadProgress, kTransferWriteProgress, kReportChannels, kToneNone,
+    // grid columns
+    kColChannel, kColRxFreq, kColDecode, kColTxFreq, kColEncode, kColPower, kColWide, kColBcl,
+    kColBeatShift, kColScrambler, kColTxEnd, kColName,
+    // menu titles and entries
+    32790, 32791, 32792, 32793, 32794, 57600, 57601, 57603, 57604, 57607, 57609, 57606, 57665,
+    32772, 32773, 32783, 59392, 59393, 32786, 32788, 32787, 32771, 57667, 57664,
+    // dialog captions: About, form, port, FM radio, adjust, ANI, login, tuning, map
+    100, 101, 150, 155, 157, 159, 164, 166, 176,
+    // form 101: group boxes, labels, check boxes, radio buttons
+    1560, 1561, 1819, 1820, 1821, 1822, 1824, 1826, 1828, 1830, 1834, 1836, 1838, 1840, 1842, 1844,
+    1846, 1330, 1251, 1310, 1473, 1322, 1475, 1324, 1464, 1492, 1494, 1510, 1490, 1466, 1470, 1471,
+    1481, 1480, 1479, 1472, 1339, 1337, 1341, 1335, 1331, 1333, 1478, 1252, 1254, 1314, 1312,
+    // dialogs: About, port, FM radio, adjust, ANI, login, tuning, map, transfer
+    1100, 1101, 1103, 1104, 9, 1020, 1021, 1022, 1023, 1024, 1025, 1026, 1027, 1028, 1029, 1030,
+    1031, 1032, 1033, 1034, 1035, 1036, 1127, 1156, 1141, 3130, 3132, 3133, 3134, 3135, 3550, 3551,
+    2067, 1603,
+    // tuning labels and value ranges
+    3500, 3501, 3502, 3503, 3504, 3505, 3506, 3507, 3508, 3509, 3510, 3511, 3512, 3513, 3514, 3515,
+    3516, 3517, 3518, 3519, 3520, 3600, 3601, 3602, 3603, 3604, 3605, 3606, 3607, 3608, 3609, 3610,
+    3611, 3612, 3613, 3614, 3615, 3616, 3617, 3618, 3619, 3620};
+
+constexpr int kAllMessages[] = {kMsgRangeChange, kMsgNotDataFile,   kMsgConfirmExit, kMsgReadDone,
+                                kMsgWriteDone,   kMsgReadFailed,    kMsgWriteFailed, kMsgNoPort,
+                                kMsgNoAnswer,    kMsgTuneReadFailed};
 
 } // namespace textid
