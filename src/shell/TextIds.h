@@ -149,6 +149,9 @@ constexpr int kMsgWriteFailed = 1139;    // printf format: the block address
 constexpr int kMsgNoPort = 1143;         // no serial port could be opened
 constexpr int kMsgNoAnswer = 1146;       // the radio did not answer the handshake
 constexpr int kMsgTuneReadFailed = 1147; // the tuning block could not be read
+constexpr int kMsgFileTooShort = 2001;    // data file empty or shorter than 8320 bytes
+constexpr int kMsgFileCannotOpen = 2002;  // data file missing or unreadable
+constexpr int kMsgFileCannotWrite = 2003; // data file could not be saved
 
 // --- Tables -------------------------------------------------------------------
 constexpr int kAllTexts[] = {
@@ -179,6 +182,7 @@ constexpr int kAllTexts[] = {
 
 constexpr int kAllMessages[] = {kMsgRangeChange, kMsgNotDataFile,   kMsgConfirmExit, kMsgReadDone,
                                 kMsgWriteDone,   kMsgReadFailed,    kMsgWriteFailed, kMsgNoPort,
-                                kMsgNoAnswer,    kMsgTuneReadFailed};
+                                kMsgNoAnswer,    kMsgTuneReadFailed, kMsgFileTooShort,
+                                kMsgFileCannotOpen, kMsgFileCannotWrite};
 
 } // namespace textid
