@@ -1,0 +1,146 @@
+#include "link/ComPorts.h"
+
+#include "app/Settings.h"
+#include "link/SerialPort.h"
+#include "platform/Files.h"
+#include "platform/Profile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <grp.h>
+#include <sys/stat.h>
+
+namespace {
+
+// Device families in COM order.
+const char* const kFamilies[] = {"ttyUSB", "ttyACM", "ttyS"};
+
+// Index of a name of the form <prefix><digits>, or -1.
+long DeviceIndex(const std::string& name, const std::string& prefix)
+{
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+        return -1;
+    std::string digits = name.substr(prefix.size());
+    if (digits.size() > 6 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return -1;
+    return std::strtol(digits.c_str(), nullptr, 10);
+}
+
+// A ttyS entry that the kernel registered without finding a UART reports
+// type 0 (unknown); only those with a real chip behind them count.
+bool HasUart(const std::string& sysDir, const std::string& name)
+{
+    std::string type;
+    if (!files::ReadWholeFile(sysDir + "/" + name + "/type", type, 64))
+        return false;
+    return std::atoi(type.c_str()) != 0;
+}
+
+} // namespace
+
+std::vector<std::string> ComPorts::Detect(const std::string& devDir, const std::string& sysDir)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(devDir.c_str())) {
+        while (dirent* e = ::readdir(dir))
+            names.push_back(e->d_name);
+        ::closedir(dir);
+    }
+    std::vector<std::string> result;
+    for (const char* family : kFamilies) {
+        std::vector<std::pair<long, std::string>> found;
+        for (const std::string& name : names) {
+            long index = DeviceIndex(name, family);
+            if (index < 0)
+                continue;
+            if (std::string(family) == "ttyS" && !HasUart(sysDir, name))
+                continue;
+            found.emplace_back(index, name);
+        }
+        std::sort(found.begin(), found.end());
+        for (const auto& f : found)
+            result.push_back(devDir + "/" + f.second);
+    }
+    return result;
+}
+
+std::string ComPorts::DevicePath(const CSettings& settings, int number)
+{
+    if (number < SerialPort::kFirstComPort || number > SerialPort::kLastComPort)
+        return std::string();
+    char key[16];
+    std::snprintf(key, sizeof key, "COM%d", number);
+    std::string mapped = Profile::GetString(settings.m_strIniPath, "Ports", key, "", 4096);
+    if (!mapped.empty())
+        return mapped;
+    std::vector<std::string> detected = Detect();
+    std::size_t index = static_cast<std::size_t>(number - 1);
+    return index < detected.size() ? detected[index] : std::string();
+}
+
+std::vector<ComPorts::Entry> ComPorts::List(const CSettings& settings)
+{
+    std::vector<Entry> list;
+    for (int n = SerialPort::kFirstComPort; n <= SerialPort::kLastComPort; ++n) {
+        Entry entry;
+        entry.number = n;
+        entry.device = DevicePath(settings, n);
+        if (!entry.device.empty()) {
+            SerialPort probe;
+            if (probe.Open(entry.device)) {
+                entry.state = kOpens;
+            } else {
+                switch (probe.LastError()) {
+                case ENOENT:
+                case ENODEV:
+                case ENXIO:
+                    entry.state = kMissing;
+                    break;
+                case EACCES:
+                case EPERM:
+                    entry.state = kRefused;
+                    entry.group = OwnerGroup(entry.device);
+                    break;
+                case EBUSY:
+                    entry.state = kBusy;
+                    break;
+                default:
+                    entry.state = kUnusable;
+                    break;
+                }
+            }
+        }
+        list.push_back(entry);
+    }
+    return list;
+}
+
+std::string ComPorts::OwnerGroup(const std::string& device)
+{
+    struct stat st {};
+    if (device.empty() || ::stat(device.c_str(), &st) != 0)
+        return std::string();
+    group grp {};
+    group* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getgrgid_r(st.st_gid, &grp, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->gr_name)
+        return found->gr_name;
+    return std::to_string(static_cast<unsigned long>(st.st_gid));
+}
+
+std::string ComPorts::PermissionNote(int number, const std::string& device,
+                                     const std::string& group)
+{
+    std::string text = "COM" + std::to_string(number) + " (" + device +
+                       "): permission denied.";
+    if (!group.empty())
+        text += " The device belongs to group '" + group +
+                "'; add your user to that group (sudo usermod -aG " + group +
+                " $USER) and log in again.";
+    return text;
+}

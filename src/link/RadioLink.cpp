@@ -1,0 +1,102 @@
+#include "link/RadioLink.h"
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+void PauseMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+const unsigned char kProgram[] = {'P', 'R', 'O', 'G', 'R', 'A', 'M'};
+constexpr std::size_t kHeaderLength = 4; // command, address high, address low, length
+constexpr std::size_t kMaxData = 255 - kHeaderLength;
+
+} // namespace
+
+bool RadioLink::Exchange(const unsigned char* request, std::size_t requestLength,
+                         unsigned char* answer, std::size_t answerLength)
+{
+    PurgeInput();
+    Write(request, requestLength); // a failed write shows as a missing answer
+    PauseMs(kAnswerPauseMs);
+    return Read(answer, answerLength) == answerLength;
+}
+
+bool RadioLink::ExchangeWithRetries(const unsigned char* request, std::size_t requestLength,
+                                    unsigned char* answer, std::size_t answerLength,
+                                    int retries)
+{
+    for (int attempt = 0; attempt <= retries; ++attempt) {
+        if (Exchange(request, requestLength, answer, answerLength))
+            return true;
+    }
+    return false;
+}
+
+bool RadioLink::EnterProgramMode(std::string& identityText, unsigned char& identityByte)
+{
+    unsigned char ack = 0;
+    if (!ExchangeWithRetries(kProgram, sizeof kProgram, &ack, 1, kRetries) || ack != kAck)
+        return false;
+    unsigned char identity[kIdentityLength] = {};
+    const unsigned char identityRequest = kIdentityRequest;
+    if (!ExchangeWithRetries(&identityRequest, 1, identity, kIdentityLength, kRetries))
+        return false;
+    const unsigned char confirm = kAck;
+    ack = 0;
+    if (!ExchangeWithRetries(&confirm, 1, &ack, 1, kRetries) || ack != kAck)
+        return false;
+    identityText.assign(reinterpret_cast<const char*>(identity), kIdentityTextLength);
+    identityByte = identity[kIdentityTextLength];
+    return true;
+}
+
+bool RadioLink::ReadBlock(std::uint16_t address, std::size_t n, unsigned char* dest)
+{
+    if (!dest || n == 0 || n > kMaxData)
+        return false;
+    const unsigned char request[kHeaderLength] = {
+        kCmdRead, static_cast<unsigned char>(address >> 8),
+        static_cast<unsigned char>(address & 0xFF), static_cast<unsigned char>(kBlockSize)};
+    std::vector<unsigned char> answer(kHeaderLength + n);
+    if (!ExchangeWithRetries(request, sizeof request, answer.data(), answer.size(), kRetries) ||
+        answer[0] != kCmdRead)
+        return false;
+    std::memcpy(dest, answer.data() + kHeaderLength, n);
+    return true;
+}
+
+bool RadioLink::SendCommand(unsigned char command, unsigned char lengthByte,
+                            std::uint16_t address, std::size_t n, const unsigned char* source)
+{
+    if (!source || n > kMaxData)
+        return false;
+    std::vector<unsigned char> request(kHeaderLength + n);
+    request[0] = command;
+    request[1] = static_cast<unsigned char>(address >> 8);
+    request[2] = static_cast<unsigned char>(address & 0xFF);
+    request[3] = lengthByte;
+    std::memcpy(request.data() + kHeaderLength, source, n);
+    PauseMs(kWritePauseMs);
+    unsigned char ack = 0;
+    return ExchangeWithRetries(request.data(), request.size(), &ack, 1, kRetries) &&
+           ack == kAck;
+}
+
+bool RadioLink::WriteBlock(std::uint16_t address, std::size_t n, const unsigned char* source)
+{
+    return SendCommand(kCmdWrite, static_cast<unsigned char>(kBlockSize), address, n, source);
+}
+
+bool RadioLink::TuneWrite(std::uint16_t address, std::size_t n, const unsigned char* source)
+{
+    return SendCommand(kCmdTune, static_cast<unsigned char>(kBlockSize), address, n, source);
+}
+
+bool RadioLink::AdjustLive(std::uint16_t address, std::size_t n, const unsigned char* source)
+{
+    return SendCommand(kCmdAdjust, static_cast<unsigned char>(kAdjustSize), address, n,
+                       source);
+}

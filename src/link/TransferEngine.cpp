@@ -1,0 +1,144 @@
+#include "link/TransferEngine.h"
+
+#include "app/Settings.h"
+
+#include <cstring>
+
+TransferEngine::TransferEngine(int mode, unsigned char* image)
+    : m_nMode(mode == kWrite ? kWrite : kRead), m_pImage(image)
+{
+}
+
+TransferEngine::~TransferEngine()
+{
+    Cancel();
+    Join();
+}
+
+void TransferEngine::Send(int message, long lParam)
+{
+    if (m_handler)
+        m_handler(message, lParam);
+}
+
+TransferEngine::Result TransferEngine::Handshake()
+{
+    std::string identity;
+    unsigned char identityByte = 0;
+    if (!m_link.EnterProgramMode(identity, identityByte)) {
+        m_link.Close();
+        Send(kMsgHandshakeFailed, 0);
+        return m_result = kHandshakeFailed;
+    }
+    m_strIdentity = identity;
+    m_chIdentityByte = identityByte;
+    if (m_modelCheck && !m_modelCheck(m_nMode, identity, 0, identityByte)) {
+        m_link.Close();
+        return m_result = kModelRejected;
+    }
+    return m_result = kIdle;
+}
+
+TransferEngine::Result TransferEngine::Connect(CSettings& settings)
+{
+    m_nPort = m_link.OpenRadioPort();
+    if (m_nPort == 0) {
+        Send(kMsgNoPort, 0);
+        return m_result = kNoPort;
+    }
+    // The port that opened is kept even when the radio does not answer.
+    settings.m_nComPort = m_nPort;
+    return Handshake();
+}
+
+TransferEngine::Result TransferEngine::ConnectDevice(const std::string& device)
+{
+    m_nPort = 0;
+    if (!m_link.OpenDevice(device, SerialPort::kRadioBaud, SerialPort::kRadioByteSize,
+                           SerialPort::kNoParity, SerialPort::kOneStopBit,
+                           SerialPort::kRadioReadTimeoutMs)) {
+        Send(kMsgNoPort, 0);
+        return m_result = kNoPort;
+    }
+    return Handshake();
+}
+
+TransferEngine::Result TransferEngine::RunBlocks()
+{
+    if (!m_pImage || !m_link.IsOpen())
+        return m_result = kNoPort;
+    m_nFailedAddress = -1;
+    if (m_nMode == kRead)
+        m_readBuffer.assign(kImageSize, 0);
+    for (std::size_t i = 0; i < kBlockCount; ++i) {
+        if (m_bCancel)
+            return m_result = kCancelled;
+        const long address = static_cast<long>(i * RadioLink::kBlockSize);
+        const auto blockAddress = static_cast<std::uint16_t>(address);
+        if (m_nMode == kRead) {
+            if (!m_link.ReadBlock(blockAddress, RadioLink::kBlockSize,
+                                  m_readBuffer.data() + address)) {
+                m_nFailedAddress = address;
+                m_result = kBlockFailed;
+                Send(kMsgReadFailed, address);
+                return m_result;
+            }
+            Send(kMsgBlockRead, ReadPercent(address));
+        } else {
+            if (!m_link.WriteBlock(blockAddress, RadioLink::kBlockSize, m_pImage + address)) {
+                m_nFailedAddress = address;
+                m_result = kBlockFailed;
+                Send(kMsgWriteFailed, address);
+                return m_result;
+            }
+            Send(kMsgBlockWritten, WritePercent(i));
+        }
+    }
+    if (m_nMode == kRead)
+        std::memcpy(m_pImage, m_readBuffer.data(), kImageSize);
+    m_result = kComplete;
+    Send(m_nMode == kRead ? kMsgReadComplete : kMsgWriteComplete, 0);
+    return m_result;
+}
+
+TransferEngine::Result TransferEngine::Execute(CSettings& settings)
+{
+    if (Connect(settings) != kIdle)
+        return m_result;
+    return RunBlocks();
+}
+
+bool TransferEngine::Start(CSettings& settings)
+{
+    if (m_worker.joinable())
+        return false;
+    m_bCancel = false;
+    m_worker = std::thread([this, &settings] { Execute(settings); });
+    return true;
+}
+
+bool TransferEngine::StartBlocks()
+{
+    if (m_worker.joinable())
+        return false;
+    m_bCancel = false;
+    m_worker = std::thread([this] { RunBlocks(); });
+    return true;
+}
+
+void TransferEngine::Join()
+{
+    if (!m_worker.joinable())
+        return;
+    // An event handler that destroys the engine runs on the worker itself.
+    if (m_worker.get_id() == std::this_thread::get_id())
+        m_worker.detach();
+    else
+        m_worker.join();
+}
+
+TransferEngine::Result TransferEngine::Wait()
+{
+    Join();
+    return m_result;
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "link/RadioLink.h"
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+class CSettings;
+
+// Moves the whole 8192-byte memory image between the PC and the radio in 512
+// blocks of 16 bytes, in address order. It reports by events that carry the
+// transfer message numbers (1134 to 1139) and their lParam, so a dialog can
+// show them as they come. It runs on the caller's thread (Execute) or on a
+// worker of its own (Start); each event is delivered on the thread that runs
+// the transfer and the next block waits until the handler returned.
+//
+// A read fills a buffer of its own; the caller's image receives it only when
+// all 512 blocks arrived, so a failed or cancelled read leaves it untouched.
+class TransferEngine {
+public:
+    enum Mode { kRead = 0, kWrite = 1 };
+    enum Result {
+        kIdle,            // nothing run yet, or running
+        kComplete,        // every block moved
+        kNoPort,          // no COM port opened (message 1143 was shown)
+        kHandshakeFailed, // the radio did not enter programming mode
+        kModelRejected,   // the model check refused the radio
+        kBlockFailed,     // a block failed; FailedAddress() says which
+        kCancelled,       // Cancel() stopped it between two blocks
+    };
+
+    // Event numbers; they double as language message numbers.
+    static constexpr int kMsgBlockRead = 1134;     // lParam: percent
+    static constexpr int kMsgBlockWritten = 1135;  // lParam: percent
+    static constexpr int kMsgReadComplete = 1136;
+    static constexpr int kMsgWriteComplete = 1137;
+    static constexpr int kMsgReadFailed = 1138;    // lParam: block address
+    static constexpr int kMsgWriteFailed = 1139;   // lParam: block address
+    static constexpr int kMsgNoPort = 1143;        // already shown to the user
+    static constexpr int kMsgHandshakeFailed = 1146;
+
+    static constexpr std::size_t kImageSize = 8192;
+    static constexpr std::size_t kBlockCount = kImageSize / RadioLink::kBlockSize;
+    static constexpr long kLastBlockAddress = kImageSize - RadioLink::kBlockSize; // 0x1FF0
+
+    using EventHandler = std::function<void(int message, long lParam)>;
+    // Called after the handshake with the mode, the identity text, 0 and the
+    // identity byte; false stops the transfer (the hook tells the user why).
+    using ModelCheck = std::function<bool(int mode, const std::string& identityText, int reserved,
+                                          unsigned char identityByte)>;
+
+    // image: 8192 bytes, the destination of a read or the source of a write;
+    // it must live as long as the engine.
+    TransferEngine(int mode, unsigned char* image);
+    // Cancels a running transfer and waits for its worker; closes the port.
+    ~TransferEngine();
+    TransferEngine(const TransferEngine&) = delete;
+    TransferEngine& operator=(const TransferEngine&) = delete;
+
+    void SetEventHandler(EventHandler handler) { m_handler = std::move(handler); }
+    void SetModelCheck(ModelCheck check) { m_modelCheck = std::move(check); }
+
+    // Opens the radio's port (the settings' m_nComPort first, then COM1 to
+    // COM16), stores the port that opened in m_nComPort, enters programming
+    // mode and runs the model check. ConnectDevice does the same on a device
+    // named by its path and leaves m_nComPort alone.
+    Result Connect(CSettings& settings);
+    Result ConnectDevice(const std::string& device);
+    // The block loop on a connected link.
+    Result RunBlocks();
+    // Connect, then RunBlocks.
+    Result Execute(CSettings& settings);
+
+    // The same two on a worker thread; false when a worker is already running.
+    // Settings are touched by the worker (m_nComPort) only while it connects.
+    bool Start(CSettings& settings);
+    bool StartBlocks();
+    // Asks a running transfer to stop before its next block.
+    void Cancel() { m_bCancel = true; }
+    // Waits for the worker to end; answers its result.
+    Result Wait();
+
+    static int ReadPercent(long address) { return static_cast<int>(address * 100 / 8176); }
+    static int WritePercent(std::size_t block)
+    {
+        return static_cast<int>((block + 1) * 100 / kBlockCount);
+    }
+
+    int Mode() const { return m_nMode; }
+    Result LastResult() const { return m_result; }
+    long FailedAddress() const { return m_nFailedAddress; }
+    int PortNumber() const { return m_nPort; }
+    const std::string& IdentityText() const { return m_strIdentity; }
+    unsigned char IdentityByte() const { return m_chIdentityByte; }
+    RadioLink& Link() { return m_link; }
+
+private:
+    Result Handshake();
+    void Send(int message, long lParam);
+    void Join();
+
+    const int m_nMode;
+    unsigned char* const m_pImage;
+    RadioLink m_link;
+    std::vector<unsigned char> m_readBuffer;
+    EventHandler m_handler;
+    ModelCheck m_modelCheck;
+    std::thread m_worker;
+    std::atomic<bool> m_bCancel{false};
+    Result m_result = kIdle;
+    long m_nFailedAddress = -1;
+    int m_nPort = 0;
+    std::string m_strIdentity;
+    unsigned char m_chIdentityByte = 0;
+};

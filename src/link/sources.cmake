@@ -1,0 +1,7 @@
+target_sources(tevcore PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/SerialPort.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ComPorts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RadioLink.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TransferEngine.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/NumberFormat.cpp
+)

@@ -1,0 +1,215 @@
+#include "Simulator.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
+#include <cstring>
+#include <ctime>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+const unsigned char kProgram[] = {'P', 'R', 'O', 'G', 'R', 'A', 'M'};
+constexpr unsigned char kAck = 0x06;
+constexpr unsigned char kNak = 0x15;
+constexpr std::size_t kHeader = 4;
+
+// Sleeps without busy waiting; a signal cuts it short so that the program can
+// end promptly.
+void SleepUs(long us)
+{
+    if (us <= 0)
+        return;
+    timespec ts{us / 1000000, (us % 1000000) * 1000};
+    nanosleep(&ts, nullptr);
+}
+
+} // namespace
+
+CSimulator::CSimulator(const std::vector<unsigned char>& eeprom, const Faults& faults)
+    : m_eeprom(eeprom), m_faults(faults)
+{
+    m_eeprom.resize(kEepromSize, 0xFF);
+    // The radio names itself with its model name and band byte.
+    m_strIdentity.assign(reinterpret_cast<const char*>(m_eeprom.data()), 6);
+}
+
+void CSimulator::Log(const char* format, ...)
+{
+    if (!m_pLog)
+        return;
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(m_pLog, format, args);
+    va_end(args);
+    std::fputc('\n', m_pLog);
+    std::fflush(m_pLog);
+}
+
+void CSimulator::Answer(const std::vector<unsigned char>& bytes, std::size_t requestLength)
+{
+    // The request and the answer take their time on a real line; the answer
+    // is written when its last byte would have arrived.
+    if (m_bLineTime)
+        SleepUs(static_cast<long>((requestLength + bytes.size()) * kByteTimeUs));
+    if (m_nOutFd < 0) {
+        m_sent.insert(m_sent.end(), bytes.begin(), bytes.end());
+        return;
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(m_nOutFd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+CSimulator::Outcome CSimulator::Feed(const unsigned char* data, std::size_t count)
+{
+    m_in.insert(m_in.end(), data, data + count);
+    while (!m_in.empty()) {
+        std::size_t consumed = 0;
+        Outcome outcome = Handle(consumed);
+        if (consumed == 0)
+            break; // a request not yet complete
+        m_in.erase(m_in.begin(), m_in.begin() + static_cast<long>(consumed));
+        if (outcome == kCloseLine)
+            return kCloseLine;
+    }
+    return kGoOn;
+}
+
+CSimulator::Outcome CSimulator::Handle(std::size_t& consumed)
+{
+    const unsigned char first = m_in[0];
+    switch (first) {
+    case 'P': {
+        std::size_t have = std::min(m_in.size(), sizeof kProgram);
+        if (std::memcmp(m_in.data(), kProgram, have) != 0) {
+            consumed = 1;
+            Log("? %02X", first);
+            return kGoOn;
+        }
+        if (have < sizeof kProgram)
+            return kGoOn;
+        consumed = sizeof kProgram;
+        Log("PROGRAM");
+        if (m_faults.bSilentHandshake)
+            return kGoOn;
+        if (m_faults.bRefuseHandshake) {
+            Answer({kNak}, consumed);
+            return kGoOn;
+        }
+        m_bProgramMode = true;
+        Answer({kAck}, consumed);
+        return kGoOn;
+    }
+    case 0x02: {
+        consumed = 1;
+        Log("IDENT");
+        if (!m_bProgramMode)
+            return kGoOn;
+        std::vector<unsigned char> identity(8, 0x00);
+        for (std::size_t i = 0; i < 6 && i < m_strIdentity.size(); ++i)
+            identity[i] = static_cast<unsigned char>(m_strIdentity[i]);
+        identity[6] = m_eeprom[6];
+        if (m_faults.bShortIdentity)
+            identity.resize(5);
+        Answer(identity, consumed);
+        return kGoOn;
+    }
+    case kAck:
+        consumed = 1;
+        Log("ACK");
+        if (m_bProgramMode)
+            Answer({kAck}, consumed);
+        return kGoOn;
+    case 'R':
+    case 'w':
+    case 't':
+    case 'K': {
+        if (m_in.size() < kHeader)
+            return kGoOn;
+        const long address = (static_cast<long>(m_in[1]) << 8) | m_in[2];
+        const std::size_t length = m_in[3];
+        const std::size_t dataLength = (first == 'R') ? 0 : length;
+        if (m_in.size() < kHeader + dataLength)
+            return kGoOn;
+        consumed = kHeader + dataLength;
+        return HandleBlock(first, address, length, m_in.data() + kHeader);
+    }
+    default:
+        consumed = 1;
+        Log("? %02X", first);
+        return kGoOn;
+    }
+}
+
+CSimulator::Outcome CSimulator::HandleBlock(unsigned char command, long address,
+                                            std::size_t length, const unsigned char* data)
+{
+    std::string hex;
+    if (command != 'R') {
+        char two[3];
+        for (std::size_t i = 0; i < length; ++i) {
+            std::snprintf(two, sizeof two, "%02X", data[i]);
+            hex += two;
+        }
+    }
+    Log("%c %04lX %02zX%s%s", command, address, length, hex.empty() ? "" : " ", hex.c_str());
+
+    const std::size_t requestLength = kHeader + (command == 'R' ? 0 : length);
+    const bool inRange = static_cast<std::size_t>(address) + length <= kEepromSize;
+    if (!m_bProgramMode || !inRange)
+        return kGoOn; // a radio outside programming mode stays silent
+    if (Hits(m_faults.nCloseAt, address))
+        return kCloseLine;
+    if (m_faults.nSilentFrom >= 0 && address >= m_faults.nSilentFrom &&
+        (command == 'R' || command == 'w'))
+        return kGoOn;
+    if (Hits(m_faults.nDropAt, address) && m_nDropped < m_faults.nDropCount) {
+        ++m_nDropped;
+        return kGoOn;
+    }
+    if (Hits(m_faults.nSlowAt, address))
+        SleepUs(static_cast<long>(m_faults.nSlowMs) * 1000);
+    if (Hits(m_faults.nLineErrorAt, address)) {
+        // A pseudo-terminal cannot carry a break or a framing error; the
+        // break is sent for a real line and the answer is replaced by the
+        // bytes a UART would deliver for a broken frame.
+        if (m_nOutFd >= 0)
+            ::tcsendbreak(m_nOutFd, 0);
+        std::vector<unsigned char> garbage(command == 'R' ? kHeader + length : 1, 0x00);
+        garbage[0] = 0xFF;
+        Answer(garbage, requestLength);
+        return kGoOn;
+    }
+
+    if (command == 'R') {
+        std::vector<unsigned char> answer = {'R', static_cast<unsigned char>(address >> 8),
+                                             static_cast<unsigned char>(address & 0xFF),
+                                             static_cast<unsigned char>(length)};
+        answer.insert(answer.end(), m_eeprom.begin() + address,
+                      m_eeprom.begin() + address + static_cast<long>(length));
+        if (Hits(m_faults.nWrongFirstByteAt, address))
+            answer[0] = 0x57;
+        if (Hits(m_faults.nShortAnswerAt, address))
+            answer.resize(answer.size() / 2);
+        Answer(answer, requestLength);
+        return kGoOn;
+    }
+    if (command == 'w' && Hits(m_faults.nRefuseWriteAt, address)) {
+        Answer({kNak}, requestLength);
+        return kGoOn;
+    }
+    // 'w' and 't' store their bytes; 'K' only sets the transmitter live.
+    if (command != 'K')
+        std::memcpy(m_eeprom.data() + address, data, length);
+    Answer({kAck}, requestLength);
+    return kGoOn;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// The radio's side of the programming protocol on one end of a line. It takes
+// the bytes the PC sent, answers each complete request from its EEPROM and
+// plays the faults it was asked for. Addresses of the faults are those of the
+// block requests ('R' and 'w'); -1 switches a fault off.
+class CSimulator {
+public:
+    static constexpr std::size_t kEepromSize = 8192;
+    static constexpr int kByteTimeUs = 260; // ten bit times at 38400 baud
+
+    struct Faults {
+        bool bSilentHandshake = false; // no answer to "PROGRAM"
+        bool bRefuseHandshake = false; // 0x15 instead of 0x06 to "PROGRAM"
+        bool bShortIdentity = false;   // 5 of the 8 identity bytes
+        long nSilentFrom = -1;         // no answer to blocks at or above this address
+        long nDropAt = -1;             // drop the first nDropCount answers at this address
+        int nDropCount = 1;
+        long nWrongFirstByteAt = -1;   // read answer starting with 0x57 instead of 'R'
+        long nShortAnswerAt = -1;      // read answer cut to half its length
+        long nRefuseWriteAt = -1;      // 0x15 instead of 0x06 to a write
+        long nSlowAt = -1;             // answer only after nSlowMs
+        int nSlowMs = 500;
+        long nCloseAt = -1;            // the line closes when this block is asked for
+        long nLineErrorAt = -1;        // a break and garbage instead of the answer
+    };
+
+    // What to do after the bytes were taken in.
+    enum Outcome { kGoOn, kCloseLine };
+
+    CSimulator(const std::vector<unsigned char>& eeprom, const Faults& faults);
+
+    void SetIdentity(const std::string& text) { m_strIdentity = text; }
+    void SetLineTime(bool on) { m_bLineTime = on; }
+    void SetLog(std::FILE* log) { m_pLog = log; }
+    // Where answers go (the pty master); -1 collects them in Sent() instead.
+    void SetOutput(int fd) { m_nOutFd = fd; }
+
+    // Takes bytes from the PC and answers every request they complete.
+    Outcome Feed(const unsigned char* data, std::size_t count);
+
+    const std::vector<unsigned char>& Eeprom() const { return m_eeprom; }
+    const std::vector<unsigned char>& Sent() const { return m_sent; }
+
+private:
+    Outcome Handle(std::size_t& consumed);
+    Outcome HandleBlock(unsigned char command, long address, std::size_t length,
+                        const unsigned char* data);
+    void Answer(const std::vector<unsigned char>& bytes, std::size_t requestLength);
+    void Log(const char* format, ...);
+    bool Hits(long faultAddress, long address) const { return faultAddress == address; }
+
+    std::vector<unsigned char> m_eeprom;
+    Faults m_faults;
+    std::vector<unsigned char> m_in;
+    std::vector<unsigned char> m_sent;
+    std::string m_strIdentity;
+    bool m_bProgramMode = false;
+    bool m_bLineTime = false;
+    int m_nDropped = 0;
+    int m_nOutFd = -1;
+    std::FILE* m_pLog = nullptr;
+};

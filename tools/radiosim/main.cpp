@@ -1,0 +1,326 @@
+// radiosim: a radio on a pseudo-terminal, for running the programming tools
+// without hardware.
+#include "Simulator.h"
+
+#include "app/DataFile.h"
+#include "platform/Files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kImageSize = CSimulator::kEepromSize;
+
+int g_signalPipe[2] = {-1, -1};
+
+void OnSignal(int)
+{
+    const char c = 's';
+    ssize_t ignored = ::write(g_signalPipe[1], &c, 1);
+    (void)ignored;
+}
+
+const char kHelp[] =
+    "usage: radiosim [OPTIONS]\n"
+    "Plays the radio on a pseudo-terminal; prints its device path on the first line.\n"
+    "\n"
+    "  --image FILE            EEPROM from a .dat data file or a raw 8192-byte image\n"
+    "                          (default: 0xFF with the model name at 0x0000)\n"
+    "  --model NAME            model name of the default EEPROM (default KV240)\n"
+    "  --out FILE              write the EEPROM there on exit (.dat: data file, else raw)\n"
+    "  --link PATH             also make PATH a symbolic link to the device\n"
+    "  --identity TEXT         six identity characters (default: EEPROM bytes 0-5)\n"
+    "  --line-time             take the time of each request and answer at 38400 baud\n"
+    "  --log FILE              log each request received, one per line\n"
+    "\n"
+    "Faults (ADDR is a block address, decimal or 0x hex):\n"
+    "  --silent-handshake      no answer to \"PROGRAM\"\n"
+    "  --refuse-handshake      0x15 instead of 0x06 to \"PROGRAM\"\n"
+    "  --short-identity        only 5 of the 8 identity bytes\n"
+    "  --silent-from ADDR      no answer to block requests at or above ADDR\n"
+    "  --drop ADDR[:N]         drop the first N (default 1) answers at ADDR\n"
+    "  --wrong-first-byte ADDR read answer at ADDR starts with 0x57\n"
+    "  --short-answer ADDR     read answer at ADDR cut to half its length\n"
+    "  --refuse-write ADDR     0x15 instead of 0x06 to the write at ADDR\n"
+    "  --slow ADDR[:MS]        answer at ADDR only after MS ms (default 500)\n"
+    "  --close-at ADDR         close the line when ADDR is asked for\n"
+    "  --line-error ADDR       send a break, then garbage (0xFF 0x00...) as the answer;\n"
+    "                          a pseudo-terminal drops the break, so the PC sees a\n"
+    "                          wrong answer\n"
+    "  --help                  this text\n";
+
+bool ParseNumber(const std::string& text, long& value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text.c_str(), &end, 0);
+    if (errno != 0 || !end || *end != '\0' || v < 0 || v > 0xFFFF)
+        return false;
+    value = v;
+    return true;
+}
+
+// "ADDR" or "ADDR:N".
+bool ParsePair(const std::string& text, long& address, int& second)
+{
+    std::size_t colon = text.find(':');
+    long n = second;
+    if (colon != std::string::npos && !ParseNumber(text.substr(colon + 1), n))
+        return false;
+    second = static_cast<int>(n);
+    return ParseNumber(text.substr(0, colon), address);
+}
+
+bool LoadImage(const std::string& path, std::vector<unsigned char>& eeprom)
+{
+    std::vector<unsigned char> bytes;
+    if (!files::ReadWholeFile(path, bytes, 1024 * 1024))
+        return false;
+    if (bytes.size() == kImageSize) {
+        eeprom = bytes;
+        return true;
+    }
+    CDataFile file;
+    MemoryImage image{};
+    if (file.Read(path, image) != DataFileResult::Ok)
+        return false;
+    eeprom.assign(image.begin(), image.end());
+    return true;
+}
+
+bool SaveImage(const std::string& path, const std::vector<unsigned char>& eeprom,
+               const std::string& model)
+{
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".dat") == 0) {
+        MemoryImage image{};
+        std::copy(eeprom.begin(), eeprom.begin() + static_cast<long>(image.size()),
+                  image.begin());
+        CDataFile file;
+        return file.Write(path, image, model) == DataFileResult::Ok;
+    }
+    return files::WriteFileAtomically(path, eeprom.data(), eeprom.size());
+}
+
+struct Options {
+    std::string image, out, link, identity, log;
+    std::string model = "KV240";
+    bool lineTime = false;
+    CSimulator::Faults faults;
+};
+
+// Answers 0 to go on, 1 for --help, -1 after a message.
+int ParseOptions(int argc, char** argv, Options& o)
+{
+    struct AddressOption {
+        const char* name;
+        long* address;
+        int* second;
+    };
+    CSimulator::Faults& f = o.faults;
+    const AddressOption addressOptions[] = {
+        {"--silent-from", &f.nSilentFrom, nullptr},
+        {"--drop", &f.nDropAt, &f.nDropCount},
+        {"--wrong-first-byte", &f.nWrongFirstByteAt, nullptr},
+        {"--short-answer", &f.nShortAnswerAt, nullptr},
+        {"--refuse-write", &f.nRefuseWriteAt, nullptr},
+        {"--slow", &f.nSlowAt, &f.nSlowMs},
+        {"--close-at", &f.nCloseAt, nullptr},
+        {"--line-error", &f.nLineErrorAt, nullptr},
+    };
+    const struct {
+        const char* name;
+        bool* flag;
+    } flagOptions[] = {
+        {"--silent-handshake", &f.bSilentHandshake},
+        {"--refuse-handshake", &f.bRefuseHandshake},
+        {"--short-identity", &f.bShortIdentity},
+        {"--line-time", &o.lineTime},
+    };
+    const struct {
+        const char* name;
+        std::string* value;
+    } textOptions[] = {
+        {"--image", &o.image}, {"--out", &o.out},           {"--link", &o.link},
+        {"--log", &o.log},     {"--identity", &o.identity}, {"--model", &o.model},
+    };
+
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h")
+            return 1;
+        bool known = false;
+        for (const auto& fo : flagOptions) {
+            if (arg == fo.name) {
+                *fo.flag = true;
+                known = true;
+            }
+        }
+        if (known)
+            continue;
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "radiosim: unknown option or missing value: %s\n", argv[i]);
+            return -1;
+        }
+        std::string value = argv[i + 1];
+        for (const auto& to : textOptions) {
+            if (arg == to.name) {
+                *to.value = value;
+                known = true;
+            }
+        }
+        for (const AddressOption& ao : addressOptions) {
+            if (arg != ao.name)
+                continue;
+            int unused = 0;
+            if (!ParsePair(value, *ao.address, ao.second ? *ao.second : unused)) {
+                std::fprintf(stderr, "radiosim: bad address for %s: %s\n", ao.name,
+                             value.c_str());
+                return -1;
+            }
+            known = true;
+        }
+        if (!known) {
+            std::fprintf(stderr, "radiosim: unknown option: %s (see --help)\n", argv[i]);
+            return -1;
+        }
+        ++i;
+    }
+    return 0;
+}
+
+bool MakeRaw(int fd)
+{
+    termios tio{};
+    if (::tcgetattr(fd, &tio) != 0)
+        return false;
+    ::cfmakeraw(&tio);
+    ::cfsetspeed(&tio, B38400);
+    return ::tcsetattr(fd, TCSANOW, &tio) == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    int parsed = ParseOptions(argc, argv, options);
+    if (parsed != 0) {
+        std::fputs(kHelp, parsed > 0 ? stdout : stderr);
+        return parsed > 0 ? 0 : 2;
+    }
+
+    std::vector<unsigned char> eeprom(kImageSize, 0xFF);
+    if (!options.image.empty()) {
+        if (!LoadImage(options.image, eeprom)) {
+            std::fprintf(stderr, "radiosim: %s is neither a data file nor an 8192-byte image\n",
+                         options.image.c_str());
+            return 2;
+        }
+    } else {
+        // A new radio: erased EEPROM with its model name at 0x0000.
+        for (std::size_t i = 0; i < 6; ++i)
+            eeprom[i] = i < options.model.size() ? static_cast<unsigned char>(options.model[i])
+                                                 : 0x00;
+    }
+
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+        std::perror("radiosim: pseudo-terminal");
+        return 1;
+    }
+    const char* name = ::ptsname(master);
+    std::string device = name ? name : "";
+    // Hold the other end open ourselves: without it the master reports a
+    // hang-up between two openings by the PC side and poll() would not wait.
+    int holder = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (device.empty() || holder < 0 || !MakeRaw(holder)) {
+        std::perror("radiosim: pseudo-terminal slave");
+        return 1;
+    }
+    if (!options.link.empty()) {
+        ::unlink(options.link.c_str());
+        if (::symlink(device.c_str(), options.link.c_str()) != 0) {
+            std::perror("radiosim: --link");
+            return 1;
+        }
+    }
+
+    std::FILE* log = nullptr;
+    if (!options.log.empty() && !(log = std::fopen(options.log.c_str(), "w"))) {
+        std::perror("radiosim: --log");
+        return 1;
+    }
+
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        std::perror("radiosim: pipe");
+        return 1;
+    }
+    struct sigaction sa {};
+    sa.sa_handler = OnSignal;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGINT, &sa, nullptr);
+    ::sigaction(SIGHUP, &sa, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    CSimulator radio(eeprom, options.faults);
+    if (!options.identity.empty())
+        radio.SetIdentity(options.identity);
+    radio.SetLineTime(options.lineTime);
+    radio.SetLog(log);
+    radio.SetOutput(master);
+
+    std::printf("%s\n", device.c_str());
+    std::fflush(stdout);
+
+    bool running = true;
+    while (running) {
+        pollfd fds[2] = {{master, POLLIN, 0}, {g_signalPipe[0], POLLIN, 0}};
+        int ready = ::poll(fds, 2, -1);
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (fds[1].revents)
+            break;
+        if (fds[0].revents & POLLIN) {
+            unsigned char buffer[512];
+            ssize_t n = ::read(master, buffer, sizeof buffer);
+            if (n > 0) {
+                if (radio.Feed(buffer, static_cast<std::size_t>(n)) == CSimulator::kCloseLine)
+                    running = false;
+                continue;
+            }
+            if (n < 0 && (errno == EINTR || errno == EAGAIN))
+                continue;
+        }
+        if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL))
+            break;
+    }
+
+    ::close(master);
+    ::close(holder);
+    if (!options.link.empty())
+        ::unlink(options.link.c_str());
+    if (log)
+        std::fclose(log);
+    if (!options.out.empty() && !SaveImage(options.out, radio.Eeprom(), options.model)) {
+        std::fprintf(stderr, "radiosim: cannot write %s\n", options.out.c_str());
+        return 1;
+    }
+    return 0;
+}
