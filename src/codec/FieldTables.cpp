@@ -11,6 +11,20 @@ const FlagField kFlags[kFlagCount] = {
     {"scrambler", 5, 1733, 1843, &ViewRecord::scrambler},
 };
 
+const ChannelColumn kChannelColumns[kChannelColumnCount] = {
+    {"rx", 1712, ColumnKind::RxFreq, -1},
+    {"tx", 1716, ColumnKind::TxFreq, -1},
+    {"rxtone", 1714, ColumnKind::DecodeTone, -1},
+    {"txtone", 1718, ColumnKind::EncodeTone, -1},
+    {"power", 1720, ColumnKind::Flag, 4},
+    {"wide", 1722, ColumnKind::Flag, 3},
+    {"bcl", 1726, ColumnKind::Flag, 0},
+    {"txend", 1744, ColumnKind::Flag, 2},
+    {"scrambler", 1732, ColumnKind::Flag, 5},
+    {"beatshift", 1728, ColumnKind::Flag, 1},
+    {"name", 1746, ColumnKind::Name, -1},
+};
+
 #define CHECK(name, addr, bit, kind, control, member)                                              \
     {name, addr, bit, 1, OptionKind::kind, control, nullptr, &ViewModel::member}
 #define LIST(name, addr, shift, width, control, member)                                            \

@@ -25,6 +25,21 @@ extern const FlagField kFlags[kFlagCount];
 constexpr int kListStepDir = 1845;
 constexpr int kListStep = 1835;
 
+// The columns of the channel grid after the row number, in order: what each
+// shows of a channel's view record, the column id (its header text) and the
+// field name of the command-line tool.
+enum class ColumnKind { RxFreq, TxFreq, DecodeTone, EncodeTone, Flag, Name };
+
+struct ChannelColumn {
+    const char* key;
+    int columnId;
+    ColumnKind kind;
+    int flag; // index into kFlags for a flag column, else -1
+};
+
+constexpr int kChannelColumnCount = 11;
+extern const ChannelColumn kChannelColumns[kChannelColumnCount];
+
 // Option fields of the bytes at 0x08A0 and the ANI group at 0x08B0.
 enum class OptionKind {
     Check,         // the bit is the check state

@@ -1,0 +1,105 @@
+#include "Verb.h"
+
+#include "app/RadioImage.h"
+#include "app/Settings.h"
+#include "codec/FieldTables.h"
+#include "controls/FrequencyRules.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+int RunChannels(CliContext& context);
+
+const VerbInfo kVerb = {"channels", "channels FILE.dat [--csv]",
+                        "the programmed channels as the channel grid shows them", &RunChannels};
+VerbRegistrar reg(kVerb);
+
+// A cell as the grid shows it: frequencies through the frequency editor's
+// SetFromBcd, the other columns from the view record and the name.
+std::string CellText(const ViewModel& model, int index, const fields::ChannelColumn& column)
+{
+    const ViewRecord& rec = model.Channel(index);
+    switch (column.kind) {
+    case fields::ColumnKind::RxFreq: return freqrules::FromBcd(rec.rxFreq).text;
+    case fields::ColumnKind::TxFreq: return freqrules::FromBcd(rec.txFreq).text;
+    case fields::ColumnKind::DecodeTone: return rec.decodeTone;
+    case fields::ColumnKind::EncodeTone: return rec.encodeTone;
+    case fields::ColumnKind::Flag: return rec.*fields::kFlags[column.flag].text;
+    case fields::ColumnKind::Name: return model.names[index];
+    }
+    return std::string();
+}
+
+std::string CsvField(const std::string& text)
+{
+    if (text.find_first_of(",\"\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (char c : text)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+int RunChannels(CliContext& context)
+{
+    std::vector<std::string> args = context.args;
+    bool csv = false;
+    for (auto it = args.begin(); it != args.end();) {
+        if (*it == "--csv") {
+            csv = true;
+            it = args.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (args.size() != 1)
+        return UsageError(kVerb);
+    const std::string& path = args[0];
+    CSettings& settings = context.settings;
+    CRadioImage radio(settings);
+    DataFileResult result = radio.Open(path);
+    if (result != DataFileResult::Ok)
+        return Fail(path + ": " + CDataFile::MessageText(result, settings));
+
+    ViewModel model;
+    radio.RadioData().DecodeAll(model);
+
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> header{"channel"};
+    for (const fields::ChannelColumn& column : fields::kChannelColumns)
+        header.push_back(column.key);
+    rows.push_back(header);
+    for (int i = 0; i < ViewModel::kChannelCount; ++i) {
+        if (model.Channel(i).rxFreq == kNoFrequency)
+            continue;
+        std::vector<std::string> row{std::to_string(i + 1)};
+        for (const fields::ChannelColumn& column : fields::kChannelColumns)
+            row.push_back(CellText(model, i, column));
+        rows.push_back(row);
+    }
+
+    std::vector<std::size_t> widths(header.size(), 0);
+    for (const auto& row : rows)
+        for (std::size_t c = 0; c < row.size(); ++c)
+            if (row[c].size() > widths[c])
+                widths[c] = row[c].size();
+    for (const auto& row : rows) {
+        std::string line;
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (csv) {
+                line += (c ? "," : "") + CsvField(row[c]);
+            } else if (c + 1 < row.size()) {
+                line += row[c] + std::string(widths[c] - row[c].size() + 2, ' ');
+            } else {
+                line += row[c];
+            }
+        }
+        std::printf("%s\n", line.c_str());
+    }
+    return 0;
+}
+
+} // namespace

@@ -1,0 +1,42 @@
+#include "Verb.h"
+
+#include "app/DataFile.h"
+#include "app/Settings.h"
+
+#include <cstdio>
+
+namespace {
+
+int RunHexdump(CliContext& context);
+
+const VerbInfo kVerb = {"hexdump", "hexdump FILE.dat",
+                        "the memory image of a data file as the EEPROM map shows it", &RunHexdump};
+VerbRegistrar reg(kVerb);
+
+int RunHexdump(CliContext& context)
+{
+    if (context.args.size() != 1)
+        return UsageError(kVerb);
+    const std::string& path = context.args[0];
+    CDataFile file;
+    MemoryImage image;
+    DataFileResult result = file.Read(path, image);
+    if (result != DataFileResult::Ok)
+        return Fail(path + ": " + CDataFile::MessageText(result, context.settings));
+
+    // Header row "Addr." and __0 to __F, then one row per 16 bytes labelled
+    // with the upper three digits of the address.
+    std::printf("Addr.");
+    for (int c = 0; c < 16; ++c)
+        std::printf(" __%01X", c);
+    std::printf("\n");
+    for (std::size_t row = 0; row < image.size() / 16; ++row) {
+        std::printf("%03X_", static_cast<unsigned>(row));
+        for (std::size_t c = 0; c < 16; ++c)
+            std::printf(" %02X", image[row * 16 + c]);
+        std::printf("\n");
+    }
+    return 0;
+}
+
+} // namespace

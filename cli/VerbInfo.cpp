@@ -1,0 +1,41 @@
+#include "Verb.h"
+
+#include "app/RadioImage.h"
+#include "app/Settings.h"
+
+#include <cstdio>
+
+namespace {
+
+int RunInfo(CliContext& context);
+
+const VerbInfo kVerb = {"info", "info FILE.dat",
+                        "model, band, range, band limits and channel count of a data file",
+                        &RunInfo};
+VerbRegistrar reg(kVerb);
+
+int RunInfo(CliContext& context)
+{
+    if (context.args.size() != 1)
+        return UsageError(kVerb);
+    const std::string& path = context.args[0];
+    CSettings& settings = context.settings;
+    CRadioImage radio(settings);
+    DataFileResult result = radio.Open(path);
+    if (result != DataFileResult::Ok)
+        return Fail(path + ": " + CDataFile::MessageText(result, settings));
+
+    BandLimits limits;
+    radio.RadioData().GetBandLimits(limits);
+    std::printf("model: %s\n", limits.modelName.c_str());
+    std::printf("band: %u\n", static_cast<unsigned>(limits.band));
+    std::printf("range: %d %s\n", settings.m_nFreqRange, settings.ActiveRange().name.c_str());
+    std::printf("VHF: %u-%u MHz\n", static_cast<unsigned>(limits.vhfLow),
+                static_cast<unsigned>(limits.vhfHigh));
+    std::printf("UHF: %u-%u MHz\n", static_cast<unsigned>(limits.uhfLow),
+                static_cast<unsigned>(limits.uhfHigh));
+    std::printf("channels: %d\n", radio.RadioData().ProgrammedChannelCount());
+    return 0;
+}
+
+} // namespace

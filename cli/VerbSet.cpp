@@ -1,0 +1,247 @@
+#include "Verb.h"
+
+#include "app/RadioImage.h"
+#include "app/Settings.h"
+#include "codec/FieldTables.h"
+#include "controls/FrequencyRules.h"
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace {
+
+int RunSet(CliContext& context);
+
+const VerbInfo kVerb = {"set", "set FILE.dat CHANNEL FIELD=VALUE ...",
+                        "change one channel as the grid does, then save", &RunSet};
+VerbRegistrar reg(kVerb);
+
+// What the name editor takes: digits, '_', space, letters, '+' and '*'.
+bool IsNameCharacter(char c)
+{
+    unsigned char u = static_cast<unsigned char>(c);
+    return std::isdigit(u) || (u < 128 && std::isalpha(u)) || c == '_' || c == ' ' || c == '+' ||
+           c == '*';
+}
+constexpr std::size_t kNameLength = 6;
+
+bool SameIgnoringCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+// One channel being changed the way the grid changes it.
+class ChannelEdit {
+public:
+    ChannelEdit(CSettings& settings, CRadioImage& radio, ViewModel& model, int index)
+        : m_settings(settings), m_radio(radio), m_model(model), m_index(index),
+          m_bands(freqrules::BandsFromMhz(settings.ActiveRange().lo1, settings.ActiveRange().hi1,
+                                          settings.ActiveRange().lo2, settings.ActiveRange().hi2))
+    {
+    }
+
+    // Applies one FIELD=VALUE; false with the reason in error.
+    bool Apply(const std::string& assignment, std::string& error)
+    {
+        std::size_t eq = assignment.find('=');
+        if (eq == std::string::npos) {
+            error = Quoted(assignment) + " is not FIELD=VALUE";
+            return false;
+        }
+        std::string key = assignment.substr(0, eq);
+        std::string value = assignment.substr(eq + 1);
+        for (const fields::ChannelColumn& column : fields::kChannelColumns) {
+            if (key != column.key)
+                continue;
+            if (column.kind != fields::ColumnKind::RxFreq && Record().rxFreq == kNoFrequency) {
+                // A click on any cell of an empty channel opens its RX frequency.
+                error = "channel " + std::to_string(m_index + 1) + " is empty; set rx first";
+                return false;
+            }
+            return ApplyColumn(column, value, error);
+        }
+        std::string allowed;
+        for (const fields::ChannelColumn& column : fields::kChannelColumns)
+            allowed += std::string(allowed.empty() ? "" : ", ") + column.key;
+        error = "field " + Quoted(key) + " is not allowed; allowed: " + allowed;
+        return false;
+    }
+
+private:
+    ViewRecord& Record() { return m_model.Channel(m_index); }
+
+    bool ApplyColumn(const fields::ChannelColumn& column, const std::string& value,
+                     std::string& error)
+    {
+        switch (column.kind) {
+        case fields::ColumnKind::RxFreq:
+        case fields::ColumnKind::TxFreq: return ApplyFrequency(column, value, error);
+        case fields::ColumnKind::DecodeTone: return ApplyTone(Record().decodeTone, column, value, error);
+        case fields::ColumnKind::EncodeTone: return ApplyTone(Record().encodeTone, column, value, error);
+        case fields::ColumnKind::Flag: return ApplyFlag(column, value, error);
+        case fields::ColumnKind::Name: return ApplyName(value, error);
+        }
+        return false;
+    }
+
+    bool ApplyFrequency(const fields::ChannelColumn& column, const std::string& value,
+                        std::string& error)
+    {
+        bool rx = column.kind == fields::ColumnKind::RxFreq;
+        if (value.empty()) {
+            if (m_index == 0) {
+                error = "channel 1 keeps its frequencies; " + std::string(column.key) +
+                        " cannot be emptied";
+                return false;
+            }
+            // An emptied RX deletes the channel; its other fields stay in the
+            // record until the slot is used again.
+            (rx ? Record().rxFreq : Record().txFreq) = kNoFrequency;
+            return true;
+        }
+        char point = m_settings.m_chDecimalPoint;
+        if (!freqrules::IsFrequencyText(value, point) ||
+            value.find_first_of("0123456789") == std::string::npos) {
+            error = std::string(column.key) + " " + Quoted(value) +
+                    " is not allowed; allowed: a frequency in MHz of digits and '" +
+                    std::string(1, point) + "', or an empty value";
+            return false;
+        }
+        freqrules::Frequency f = freqrules::Normalise(value, m_bands);
+        if (rx) {
+            // A new channel takes its RX frequency as TX frequency too.
+            if (Record().rxFreq == kNoFrequency || Record().txFreq == kNoFrequency)
+                Record().txFreq = f.bcd;
+            Record().rxFreq = f.bcd;
+        } else {
+            Record().txFreq = f.bcd;
+        }
+        return true;
+    }
+
+    bool ApplyTone(std::string& target, const fields::ChannelColumn& column,
+                   const std::string& value, std::string& error)
+    {
+        const std::vector<std::string>& tones = m_radio.ToneList();
+        if (value.empty() && !tones.empty()) {
+            target = tones[0];
+            return true;
+        }
+        for (const std::string& tone : tones) {
+            if (tone == value) {
+                target = tone;
+                return true;
+            }
+        }
+        std::string allowed = "'' (no tone)";
+        for (const std::string& tone : tones)
+            allowed += ", " + tone;
+        error = std::string(column.key) + " " + Quoted(value) + " is not allowed; allowed: " +
+                allowed;
+        return false;
+    }
+
+    bool ApplyFlag(const fields::ChannelColumn& column, const std::string& value,
+                   std::string& error)
+    {
+        const fields::FlagField& flag = fields::kFlags[column.flag];
+        std::string allowed;
+        for (int bit = 0; bit <= 1; ++bit) {
+            std::string text = m_settings.ValueToText(flag.channelList, bit);
+            if (text.empty())
+                continue;
+            if (SameIgnoringCase(text, value)) {
+                Record().*flag.text = text;
+                return true;
+            }
+            allowed += (allowed.empty() ? "" : ", ") + text;
+        }
+        error = std::string(column.key) + " " + Quoted(value) + " is not allowed; allowed: " +
+                (allowed.empty() ? std::string("(the language file has no items)") : allowed);
+        return false;
+    }
+
+    bool ApplyName(const std::string& value, std::string& error)
+    {
+        bool ok = value.size() <= kNameLength;
+        for (char c : value)
+            ok = ok && IsNameCharacter(c);
+        if (!ok) {
+            error = "name " + Quoted(value) +
+                    " is not allowed; allowed: up to 6 of the characters 0-9 A-Z a-z _ + * and "
+                    "space";
+            return false;
+        }
+        std::string upper = value;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        m_model.names[m_index] = upper;
+        return true;
+    }
+
+    CSettings& m_settings;
+    CRadioImage& m_radio;
+    ViewModel& m_model;
+    int m_index;
+    freqrules::Bands m_bands;
+};
+
+int RunSet(CliContext& context)
+{
+    const std::vector<std::string>& args = context.args;
+    if (args.size() < 3)
+        return UsageError(kVerb);
+    const std::string& path = args[0];
+    const std::string& channelText = args[1];
+    int channel = 0;
+    bool digits = !channelText.empty() && channelText.size() <= 2;
+    for (char c : channelText)
+        digits = digits && c >= '0' && c <= '9';
+    if (digits)
+        channel = std::stoi(channelText);
+    if (channel < 1 || channel > ViewModel::kChannelCount)
+        return Fail("channel " + Quoted(channelText) + " is not allowed; allowed: 1 to 99");
+
+    CSettings& settings = context.settings;
+    CRadioImage radio(settings);
+    DataFileResult result = radio.Open(path);
+    if (result != DataFileResult::Ok)
+        return Fail(path + ": " + CDataFile::MessageText(result, settings));
+
+    // As the form shows the file: band limits of the image bound the
+    // frequency editor, VFO A is the shown VFO.
+    CRadioData& data = radio.RadioData();
+    BandLimits limits;
+    data.GetBandLimits(limits);
+    ViewModel model;
+    data.DecodeAll(model);
+    data.DecodeVfo(0, model);
+    data.DecodeVfo(1, model);
+
+    ChannelEdit edit(settings, radio, model, channel - 1);
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        std::string error;
+        if (!edit.Apply(args[i], error))
+            return Fail(error + "; " + path + " left unchanged");
+    }
+
+    // What Save gathers: the grid and the panel, the shown VFO, the grid again.
+    data.EncodeAll(model);
+    data.EncodeVfo(0, model);
+    data.EncodeAll(model);
+    result = radio.Save(path);
+    if (result != DataFileResult::Ok)
+        return Fail(path + ": " + CDataFile::MessageText(result, settings));
+    return 0;
+}
+
+} // namespace
