@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstring>
 #include <ctime>
@@ -15,17 +16,21 @@ constexpr unsigned char kAck = 0x06;
 constexpr unsigned char kNak = 0x15;
 constexpr std::size_t kHeader = 4;
 
-// Sleeps without busy waiting; a signal cuts it short so that the program can
-// end promptly.
+volatile std::sig_atomic_t g_stop = 0;
+
+// Sleeps without busy waiting; a stop request cuts it short so that the
+// program can end promptly.
 void SleepUs(long us)
 {
-    if (us <= 0)
+    if (us <= 0 || g_stop)
         return;
     timespec ts{us / 1000000, (us % 1000000) * 1000};
     nanosleep(&ts, nullptr);
 }
 
 } // namespace
+
+void CSimulator::RequestStop() { g_stop = 1; }
 
 CSimulator::CSimulator(const std::vector<unsigned char>& eeprom, const Faults& faults)
     : m_eeprom(eeprom), m_faults(faults)
@@ -47,12 +52,47 @@ void CSimulator::Log(const char* format, ...)
     std::fflush(m_pLog);
 }
 
-void CSimulator::Answer(const std::vector<unsigned char>& bytes, std::size_t requestLength)
+static long long NowMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void CSimulator::Answer(const std::vector<unsigned char>& bytes, std::size_t requestLength,
+                        int delayMs)
 {
     // The request and the answer take their time on a real line; the answer
     // is written when its last byte would have arrived.
     if (m_bLineTime)
         SleepUs(static_cast<long>((requestLength + bytes.size()) * kByteTimeUs));
+    // A slow answer waits in a queue, so that requests arriving meanwhile are
+    // still taken in (and logged) as a radio's receiver would.
+    if (delayMs > 0 || !m_pending.empty()) {
+        m_pending.push_back({NowMs() + delayMs, bytes});
+        return;
+    }
+    Send(bytes);
+}
+
+int CSimulator::MsUntilNextAnswer() const
+{
+    if (m_pending.empty())
+        return -1;
+    long long left = m_pending.front().dueMs - NowMs();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+void CSimulator::SendDueAnswers()
+{
+    while (!m_pending.empty() && m_pending.front().dueMs <= NowMs()) {
+        Send(m_pending.front().bytes);
+        m_pending.pop_front();
+    }
+}
+
+void CSimulator::Send(const std::vector<unsigned char>& bytes)
+{
     if (m_nOutFd < 0) {
         m_sent.insert(m_sent.end(), bytes.begin(), bytes.end());
         return;
@@ -72,7 +112,7 @@ void CSimulator::Answer(const std::vector<unsigned char>& bytes, std::size_t req
 CSimulator::Outcome CSimulator::Feed(const unsigned char* data, std::size_t count)
 {
     m_in.insert(m_in.end(), data, data + count);
-    while (!m_in.empty()) {
+    while (!m_in.empty() && !g_stop) {
         std::size_t consumed = 0;
         Outcome outcome = Handle(consumed);
         if (consumed == 0)
@@ -176,8 +216,7 @@ CSimulator::Outcome CSimulator::HandleBlock(unsigned char command, long address,
         ++m_nDropped;
         return kGoOn;
     }
-    if (Hits(m_faults.nSlowAt, address))
-        SleepUs(static_cast<long>(m_faults.nSlowMs) * 1000);
+    const int delayMs = Hits(m_faults.nSlowAt, address) ? m_faults.nSlowMs : 0;
     if (Hits(m_faults.nLineErrorAt, address)) {
         // A pseudo-terminal cannot carry a break or a framing error; the
         // break is sent for a real line and the answer is replaced by the
@@ -200,16 +239,16 @@ CSimulator::Outcome CSimulator::HandleBlock(unsigned char command, long address,
             answer[0] = 0x57;
         if (Hits(m_faults.nShortAnswerAt, address))
             answer.resize(answer.size() / 2);
-        Answer(answer, requestLength);
+        Answer(answer, requestLength, delayMs);
         return kGoOn;
     }
     if (command == 'w' && Hits(m_faults.nRefuseWriteAt, address)) {
-        Answer({kNak}, requestLength);
+        Answer({kNak}, requestLength, delayMs);
         return kGoOn;
     }
     // 'w' and 't' store their bytes; 'K' only sets the transmitter live.
     if (command != 'K')
         std::memcpy(m_eeprom.data() + address, data, length);
-    Answer({kAck}, requestLength);
+    Answer({kAck}, requestLength, delayMs);
     return kGoOn;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ public:
         long nShortAnswerAt = -1;      // read answer cut to half its length
         long nRefuseWriteAt = -1;      // 0x15 instead of 0x06 to a write
         long nSlowAt = -1;             // answer only after nSlowMs
-        int nSlowMs = 500;
+        int nSlowMs = 600;
         long nCloseAt = -1;            // the line closes when this block is asked for
         long nLineErrorAt = -1;        // a break and garbage instead of the answer
     };
@@ -42,8 +43,16 @@ public:
     // Where answers go (the pty master); -1 collects them in Sent() instead.
     void SetOutput(int fd) { m_nOutFd = fd; }
 
+    // Called from a signal handler: pending sleeps end and Feed stops.
+    static void RequestStop();
+
     // Takes bytes from the PC and answers every request they complete.
     Outcome Feed(const unsigned char* data, std::size_t count);
+
+    // Milliseconds until a delayed answer is due (-1: none waiting), and
+    // sending those that are due.
+    int MsUntilNextAnswer() const;
+    void SendDueAnswers();
 
     const std::vector<unsigned char>& Eeprom() const { return m_eeprom; }
     const std::vector<unsigned char>& Sent() const { return m_sent; }
@@ -52,7 +61,9 @@ private:
     Outcome Handle(std::size_t& consumed);
     Outcome HandleBlock(unsigned char command, long address, std::size_t length,
                         const unsigned char* data);
-    void Answer(const std::vector<unsigned char>& bytes, std::size_t requestLength);
+    void Answer(const std::vector<unsigned char>& bytes, std::size_t requestLength,
+                int delayMs = 0);
+    void Send(const std::vector<unsigned char>& bytes);
     void Log(const char* format, ...);
     bool Hits(long faultAddress, long address) const { return faultAddress == address; }
 
@@ -60,6 +71,11 @@ private:
     Faults m_faults;
     std::vector<unsigned char> m_in;
     std::vector<unsigned char> m_sent;
+    struct Pending {
+        long long dueMs;
+        std::vector<unsigned char> bytes;
+    };
+    std::deque<Pending> m_pending; // in due order: one delay for all
     std::string m_strIdentity;
     bool m_bProgramMode = false;
     bool m_bLineTime = false;

@@ -26,6 +26,7 @@ int g_signalPipe[2] = {-1, -1};
 
 void OnSignal(int)
 {
+    CSimulator::RequestStop();
     const char c = 's';
     ssize_t ignored = ::write(g_signalPipe[1], &c, 1);
     (void)ignored;
@@ -53,7 +54,7 @@ const char kHelp[] =
     "  --wrong-first-byte ADDR read answer at ADDR starts with 0x57\n"
     "  --short-answer ADDR     read answer at ADDR cut to half its length\n"
     "  --refuse-write ADDR     0x15 instead of 0x06 to the write at ADDR\n"
-    "  --slow ADDR[:MS]        answer at ADDR only after MS ms (default 500)\n"
+    "  --slow ADDR[:MS]        answer at ADDR only after MS ms (default 600)\n"
     "  --close-at ADDR         close the line when ADDR is asked for\n"
     "  --line-error ADDR       send a break, then garbage (0xFF 0x00...) as the answer;\n"
     "                          a pseudo-terminal drops the break, so the PC sees a\n"
@@ -289,12 +290,13 @@ int main(int argc, char** argv)
     bool running = true;
     while (running) {
         pollfd fds[2] = {{master, POLLIN, 0}, {g_signalPipe[0], POLLIN, 0}};
-        int ready = ::poll(fds, 2, -1);
+        int ready = ::poll(fds, 2, radio.MsUntilNextAnswer());
         if (ready < 0) {
             if (errno == EINTR)
                 continue;
             break;
         }
+        radio.SendDueAnswers();
         if (fds[1].revents)
             break;
         if (fds[0].revents & POLLIN) {

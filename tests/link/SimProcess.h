@@ -1,0 +1,53 @@
+#pragma once
+
+#include "TestSupport.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CSettings;
+
+// One radiosim process on a pseudo-terminal for the duration of a test, and a
+// program folder whose Settings.ini points COM numbers at it.
+class SimProcess {
+public:
+    // Starts TEV_BIN_DIR/radiosim with args; Device() is empty when it failed.
+    explicit SimProcess(const std::vector<std::string>& args = {});
+    ~SimProcess();
+    SimProcess(const SimProcess&) = delete;
+    SimProcess& operator=(const SimProcess&) = delete;
+
+    const std::string& Device() const { return m_device; }
+    // Ends the simulator with SIGTERM and waits; answers its exit status.
+    int Stop();
+
+private:
+    int m_pid = -1;
+    std::string m_device;
+};
+
+// Settings.ini text: ComPort=stored, and COM n -> devices[n-1] for every
+// entry given; the remaining numbers up to 16 name devices that do not exist,
+// so no test ever touches a real serial port of the machine.
+std::string PortsIni(int storedPort, const std::vector<std::string>& devices);
+
+// A settings object on its own program folder, installed as the instance
+// while it lives.
+class TestSettings {
+public:
+    explicit TestSettings(const std::string& ini);
+    ~TestSettings();
+    CSettings& Get() { return *m_settings; }
+    const testsupport::ProgramDir& Dir() const { return m_dir; }
+
+private:
+    testsupport::ProgramDir m_dir;
+    std::unique_ptr<CSettings> m_settings;
+};
+
+// Image with a recognisable pattern: byte n is (n * 7 + seed) & 0xFF.
+std::vector<unsigned char> PatternImage(unsigned seed);
+// Lines of a radiosim request log.
+std::vector<std::string> LogLines(const std::string& path);
+int CountLines(const std::vector<std::string>& lines, const std::string& line);
