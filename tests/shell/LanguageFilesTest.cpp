@@ -259,6 +259,25 @@ TEST_P(LanguageFile, NewImageValuesDecodeAndEncodeBack) {
     }
 }
 
+// A one-bit field can hold only 0 or 1, and a radio may hold either: both must
+// show, or the list would keep a stale selection and store it back.
+TEST_P(LanguageFile, BothValuesOfEveryOneBitFieldDecode) {
+    const int lists[] = {
+        textid::kListSysWorkMode, textid::kListSelFreq,      textid::kListRadioWorkMode,
+        textid::kListEmergency,   textid::kListChPower,      textid::kListChWide,
+        textid::kListChBcl,       textid::kListChBeatShift,  textid::kListChScrambler,
+        textid::kListChTxEnd,     textid::kListVfoPower,     textid::kListVfoWide,
+        textid::kListVfoBcl,      textid::kListVfoBeatShift, textid::kListVfoScrambler,
+        textid::kListVfoTxEnd,    textid::kListKill};
+    for (int list : lists) {
+        const std::string zero = m_settings.ValueToText(list, 0);
+        const std::string one = m_settings.ValueToText(list, 1);
+        EXPECT_FALSE(zero.empty()) << list;
+        EXPECT_FALSE(one.empty()) << list;
+        EXPECT_NE(zero, one) << list;
+    }
+}
+
 // A new channel has every flag bit set: for these four flags that must read
 // as off, and 0 as on, with the same words the report uses for check options.
 TEST_P(LanguageFile, OffOnFlagsOfANewChannelReadOff) {
