@@ -4,3 +4,5 @@ tev_core_test(ComPortsTest ${CMAKE_CURRENT_LIST_DIR}/ComPortsTest.cpp
 tev_core_test(NumberFormatTest ${CMAKE_CURRENT_LIST_DIR}/NumberFormatTest.cpp)
 tev_e2e_test(RadioLinkTest ${CMAKE_CURRENT_LIST_DIR}/RadioLinkTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SimProcess.cpp)
+tev_e2e_test(TransferEngineTest ${CMAKE_CURRENT_LIST_DIR}/TransferEngineTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SimProcess.cpp)
