@@ -10,7 +10,9 @@ std::uint32_t MhzToUnits(double mhz)
 {
     if (!(mhz > 0.0))
         return 0;
-    double units = mhz * 100000.0;
+    // The tolerance, far below one 10 Hz unit, keeps a limit such as 69.995 MHz,
+    // stored in binary just below itself, from losing its last unit.
+    double units = mhz * 100000.0 + 1e-6;
     if (units >= 4294967295.0)
         return 0xFFFFFFFFu;
     return static_cast<std::uint32_t>(units);

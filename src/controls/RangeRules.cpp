@@ -77,26 +77,40 @@ bool NormaliseNumeric(const std::string& text, const RangeSpec& spec, std::strin
 
 std::string SpinNumeric(const std::string& text, const RangeSpec& spec, bool up)
 {
-    long long n = 0;
-    if (spec.step == 0 || spec.divisor == 0 || !ReadInt(text, n))
+    if (spec.step <= 0 || spec.divisor == 0)
         return text;
-    long long v = (n / spec.step) * spec.divisor * spec.step;
+    const long long first = spec.first;
+    const long long last = spec.last;
+    const long long step = spec.step;
+    const long long divisor = spec.divisor;
+    // The field shows raw / divisor: the shown n stands for the raw value
+    // n * divisor. A step finer than the divisor would leave the shown number
+    // unchanged, so the spin moves by the smallest multiple of step that is at
+    // least the divisor.
+    const long long absDivisor = divisor < 0 ? -divisor : divisor;
+    const long long stride = step >= absDivisor ? step : (absDivisor + step - 1) / step * step;
+    long long raw = 0;
+    long long n = 0;
+    if (ReadInt(text, n))
+        raw = n * divisor;
+    else
+        raw = up ? last : first; // an emptied field starts again at first (up) or last (down)
+    // The ends are compared before cutting to the raster, and a step that
+    // would pass an end stops on it, so a first or last off the raster is
+    // reached and neither holds the spin nor is overshot.
+    long long v = raw / step * step;
     if (up) {
-        if (v >= spec.last)
-            v = spec.first;
-        else if (v < spec.first)
-            v = spec.first;
-        else
-            v += spec.step;
+        if (raw >= last || raw < first)
+            v = first;
+        else if ((v += stride) > last)
+            v = last;
     } else {
-        if (v <= spec.first)
-            v = spec.last;
-        else if (v > spec.last)
-            v = spec.last;
-        else
-            v -= spec.step;
+        if (raw <= first || raw > last)
+            v = last;
+        else if ((v -= stride) < first)
+            v = first;
     }
-    return IntText(v / spec.divisor);
+    return IntText(v / divisor);
 }
 
 } // namespace rangerules

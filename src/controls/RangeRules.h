@@ -18,9 +18,15 @@ int LimitBandLimit(const std::string& text, int freqRange);
 // a number leaves the text as typed (answer false).
 bool NormaliseNumeric(const std::string& text, const RangeSpec& spec, std::string& out);
 
-// One spin step from the text's value (up or down), wrapping around at the
-// ends; the answer is the text to show. A spec without a usable step or
-// divisor, or a text without a number, leaves the text as it is.
+// One spin step (up or down); the answer is the text to show. The text shows
+// raw / divisor, so n stands for the raw value n * divisor, cut toward zero to
+// the step raster. Up: at or above last, or below first, wraps to first; else
+// one step up, stopping at last. Down mirrors it: at or below first, or above
+// last, wraps to last; else one step down, stopping at first. A step finer
+// than the divisor moves by the smallest multiple of step that is at least the
+// divisor, so every press changes the shown number. A text without a number
+// gives first (up) or last (down). A spec without a usable step or divisor
+// leaves the text as it is.
 std::string SpinNumeric(const std::string& text, const RangeSpec& spec, bool up);
 
 } // namespace rangerules

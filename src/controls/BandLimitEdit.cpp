@@ -1,0 +1,31 @@
+#include "controls/BandLimitEdit.h"
+
+#include "app/Settings.h"
+#include "controls/RangeRules.h"
+
+#include <QFocusEvent>
+
+BandLimitEdit::BandLimitEdit(QWidget* parent) : FilteredEdit(parent) { SetAllowed("0123456789"); }
+
+void BandLimitEdit::SetValue(int mhz)
+{
+    m_nValue = mhz;
+    setText(QString::number(mhz));
+}
+
+int BandLimitEdit::Normalise()
+{
+    SetValue(rangerules::LimitBandLimit(text().toStdString(), CSettings::Instance().m_nFreqRange));
+    return m_nValue;
+}
+
+void BandLimitEdit::focusOutEvent(QFocusEvent* event)
+{
+    if (event->reason() == Qt::PopupFocusReason) {
+        FilteredEdit::focusOutEvent(event);
+        return;
+    }
+    Normalise();
+    FilteredEdit::focusOutEvent(event);
+    emit bandLimitCommitted();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "controls/FilteredEdit.h"
+
+// A band limit in whole MHz (digits only). On focus loss the text is limited
+// to the bands of the active frequency range of the settings object, shown
+// again, and bandLimitCommitted tells the owner (the radio software's
+// notification 1224).
+class BandLimitEdit : public FilteredEdit {
+    Q_OBJECT
+public:
+    static constexpr int kBandLimitCommitted = 1224; // the notification's number
+
+    explicit BandLimitEdit(QWidget* parent = nullptr);
+
+    int Value() const { return m_nValue; }
+    // Shows a value as it is, without limiting (filling the form from the radio data).
+    void SetValue(int mhz);
+    // The focus-loss rule on the current text; answers the limited value.
+    int Normalise();
+
+signals:
+    void bandLimitCommitted();
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    int m_nValue = 0;
+};
