@@ -1,0 +1,358 @@
+#include "app/TEVApp.h"
+
+#include "app/DisplayLists.h"
+#include "app/Settings.h"
+#include "codec/RadioData.h"
+#include "shell/AboutDlg.h"
+#include "shell/MainFrame.h"
+#include "view/TEVView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
+#include <QSettings>
+
+namespace {
+
+CTEVApp* g_app = nullptr;
+CTEVApp::MessageBoxHook g_messageBoxHook;
+CTEVApp::FileDialogHook g_fileDialogHook;
+
+constexpr int kIdRecentFirst = 57616;
+const char* const kRecentGroup = "Recent File List";
+const char* const kFileFilter = "(*.dat)";
+
+QString Utf8(const std::string& text) { return QString::fromUtf8(text.c_str()); }
+
+// Message box buttons and the answers they give.
+struct ButtonAnswer {
+    QMessageBox::StandardButton button;
+    int answer;
+};
+const ButtonAnswer kButtons[] = {
+    {QMessageBox::Ok, messages::kAnswerOk},   {QMessageBox::Cancel, messages::kAnswerCancel},
+    {QMessageBox::Yes, messages::kAnswerYes}, {QMessageBox::No, messages::kAnswerNo},
+};
+
+QMessageBox::StandardButtons ButtonsOf(unsigned type)
+{
+    switch (type & messages::kButtonMask) {
+    case messages::kOkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case messages::kYesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case messages::kYesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    default:
+        return QMessageBox::Ok;
+    }
+}
+
+QMessageBox::Icon IconOf(unsigned type)
+{
+    switch (type & messages::kIconMask) {
+    case messages::kIconError:
+        return QMessageBox::Critical;
+    case messages::kIconQuestion:
+        return QMessageBox::Question;
+    case messages::kIconInformation:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::Warning;
+    }
+}
+
+} // namespace
+
+CTEVApp::CTEVApp(int& argc, char** argv) : m_pImage(std::make_unique<MemoryImage>())
+{
+    if (!QCoreApplication::instance())
+        m_pQtApp = std::make_unique<QApplication>(argc, argv);
+    m_pImage->fill(0xFF);
+    g_app = this;
+}
+
+CTEVApp::~CTEVApp()
+{
+    ExitInstance();
+    messages::SetHandler(nullptr);
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+CTEVApp* CTEVApp::Get() { return g_app; }
+
+bool CTEVApp::InitInstance(const QString& dataFile)
+{
+    CSettings& settings = CSettings::Instance();
+    // The user's locale for the decimal separator of every frequency text.
+    m_chDecimalPoint = SelectUserLocale();
+    settings.m_chDecimalPoint = m_chDecimalPoint;
+    // The recent-file list lives under this organisation and application.
+    QCoreApplication::setOrganizationName(QStringLiteral("Tessaline"));
+    QCoreApplication::setApplicationName(QStringLiteral("KV240"));
+
+    settings.LoadLanguage();
+    m_toneList = displaylists::BuildToneList(settings);
+    m_fmList = displaylists::BuildFmList(settings);
+    m_pRadioData = std::make_unique<CRadioData>(settings, m_toneList);
+
+    // Every message of the program goes through the message box from here on.
+    messages::SetHandler([](const std::string& text, unsigned type) {
+        return DoMessageBox(Utf8(text), type);
+    });
+
+    m_pMainWnd = std::make_unique<CMainFrame>();
+    m_pView = new CTEVView(m_pMainWnd.get());
+    m_pMainWnd->SetView(m_pView);
+    m_nTwipsPerPixelX = 1440 / std::max(1, m_pMainWnd->logicalDpiX());
+    m_nTwipsPerPixelY = 1440 / std::max(1, m_pMainWnd->logicalDpiY());
+    RegisterCommands();
+    m_pMainWnd->SetRecentFiles(RecentFiles());
+
+    if (dataFile.isEmpty()) {
+        m_doc.OnNewDocument();
+        InitialUpdate();
+    } else {
+        InitialUpdate();
+        if (!OpenDocumentFile(dataFile))
+            return false;
+    }
+
+    // Centred and maximised, captioned, menus in the user's language.
+    if (QScreen* screen = m_pMainWnd->screen())
+        m_pMainWnd->move(screen->availableGeometry().center() - m_pMainWnd->rect().center());
+    m_pMainWnd->showMaximized();
+    settings.m_strTitle = settings.ComposeTitle();
+    m_pMainWnd->setWindowTitle(Utf8(settings.m_strTitle));
+    m_pMainWnd->RelabelMenus();
+    m_pMainWnd->update();
+    return true;
+}
+
+void CTEVApp::InitialUpdate()
+{
+    if (m_pView)
+        m_pView->OnInitialUpdate();
+}
+
+void CTEVApp::RegisterCommands()
+{
+    CMainFrame* frame = m_pMainWnd.get();
+    frame->SetCommandHandler(57600, [this] { OnFileNew(); });
+    frame->SetCommandHandler(57601, [this] { OnFileOpen(); });
+    frame->SetCommandHandler(57603, [this] { OnFileSave(); });
+    frame->SetCommandHandler(57604, [this] { OnFileSaveAs(); });
+    frame->SetCommandHandler(57664, [this] { OnAppAbout(); });
+    for (int i = 0; i < kRecentFileCount; ++i)
+        frame->SetCommandHandler(kIdRecentFirst + i, [this, i] { OnOpenRecentFile(i); });
+}
+
+int CTEVApp::Run()
+{
+    QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    return app ? app->exec() : 1;
+}
+
+int CTEVApp::ExitInstance()
+{
+    if (m_pMainWnd) {
+        m_pMainWnd->hide();
+        m_pMainWnd.reset();
+        m_pView = nullptr;
+    }
+    m_pRadioData.reset();
+    m_pImage.reset();
+    return 0;
+}
+
+void CTEVApp::SetMessageBoxHook(MessageBoxHook hook) { g_messageBoxHook = std::move(hook); }
+
+void CTEVApp::SetFileDialogHook(FileDialogHook hook) { g_fileDialogHook = std::move(hook); }
+
+int CTEVApp::DoMessageBox(const QString& prompt, unsigned type, unsigned /*helpPromptId*/)
+{
+    // A box that asks for no icon gets the exclamation mark.
+    if ((type & messages::kIconMask) == 0)
+        type |= messages::kIconExclamation;
+    const QString caption = Utf8(CSettings::Instance().m_strTitle);
+    if (g_messageBoxHook)
+        return g_messageBoxHook(prompt, type, caption);
+
+    QWidget* owner = g_app && g_app->m_pMainWnd ? g_app->m_pMainWnd.get() : nullptr;
+    QMessageBox box(IconOf(type), caption, prompt, ButtonsOf(type), owner);
+    const int clicked = box.exec();
+    for (const ButtonAnswer& b : kButtons)
+        if (clicked == b.button)
+            return b.answer;
+    return (type & messages::kButtonMask) == messages::kOk ? messages::kAnswerOk
+                                                            : messages::kAnswerCancel;
+}
+
+void CTEVApp::PackImage()
+{
+    if (m_pRadioData && m_pImage)
+        m_pRadioData->PackImage(*m_pImage);
+}
+
+void CTEVApp::UnpackImage()
+{
+    if (m_pRadioData && m_pImage)
+        m_pRadioData->UnpackImage(*m_pImage);
+}
+
+// --- Documents -----------------------------------------------------------------
+
+bool CTEVApp::OpenDocumentFile(const QString& path)
+{
+    if (!m_doc.OnOpenDocument(path))
+        return false;
+    const QString full = QFileInfo(path).absoluteFilePath();
+    m_doc.SetPathName(full);
+    m_doc.SetTitle(QFileInfo(full).fileName());
+    AddToRecentFileList(full);
+    InitialUpdate();
+    if (m_pMainWnd && m_pMainWnd->isVisible())
+        m_pMainWnd->UpdateFrameTitle();
+    return true;
+}
+
+void CTEVApp::OnFileNew()
+{
+    if (!m_doc.OnNewDocument())
+        return;
+    InitialUpdate();
+    m_pMainWnd->UpdateFrameTitle();
+}
+
+void CTEVApp::OnFileOpen()
+{
+    const QString path = PromptFileName(false, QString());
+    if (!path.isEmpty())
+        OpenDocumentFile(path);
+}
+
+bool CTEVApp::OnFileSave()
+{
+    if (m_doc.GetPathName().isEmpty())
+        return OnFileSaveAs();
+    return m_doc.OnSaveDocument(m_doc.GetPathName());
+}
+
+bool CTEVApp::OnFileSaveAs()
+{
+    QString proposed = m_doc.GetPathName();
+    if (proposed.isEmpty()) {
+        proposed = m_doc.GetTitle();
+        if (proposed.trimmed().isEmpty())
+            proposed = QStringLiteral("VQD");
+        proposed += QStringLiteral(".dat");
+    }
+    QString path = PromptFileName(true, proposed);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".dat");
+    if (!m_doc.OnSaveDocument(path))
+        return false;
+    const QString full = QFileInfo(path).absoluteFilePath();
+    m_doc.SetPathName(full);
+    m_doc.SetTitle(QFileInfo(full).fileName());
+    AddToRecentFileList(full);
+    return true;
+}
+
+void CTEVApp::OnOpenRecentFile(int index)
+{
+    const QStringList files = RecentFiles();
+    if (index < 0 || index >= files.size())
+        return;
+    // An entry that no longer opens leaves the list, as it would never open again.
+    if (!OpenDocumentFile(files[index]))
+        RemoveFromRecentFileList(index);
+}
+
+void CTEVApp::OnAppAbout()
+{
+    CAboutDlg about(m_pMainWnd.get());
+    about.exec();
+}
+
+QString CTEVApp::PromptFileName(bool save, const QString& proposed) const
+{
+    if (g_fileDialogHook)
+        return g_fileDialogHook(save, proposed);
+    const QString filter = QStringLiteral("%1 (*.dat)").arg(QString::fromLatin1(kFileFilter));
+    if (save)
+        return QFileDialog::getSaveFileName(m_pMainWnd.get(), QString(), proposed, filter);
+    return QFileDialog::getOpenFileName(m_pMainWnd.get(), QString(), QString(), filter);
+}
+
+// --- Recent files --------------------------------------------------------------
+
+QStringList CTEVApp::RecentFiles() const
+{
+    QSettings store;
+    store.beginGroup(QString::fromLatin1(kRecentGroup));
+    QStringList files;
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        const QString path = store.value(QStringLiteral("File%1").arg(i)).toString();
+        if (!path.isEmpty())
+            files.append(path);
+    }
+    return files;
+}
+
+void CTEVApp::WriteRecentFiles(const QStringList& files) const
+{
+    QSettings store;
+    store.beginGroup(QString::fromLatin1(kRecentGroup));
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        const QString key = QStringLiteral("File%1").arg(i);
+        if (i <= files.size())
+            store.setValue(key, files[i - 1]);
+        else
+            store.remove(key);
+    }
+    store.endGroup();
+    store.sync();
+    if (m_pMainWnd)
+        m_pMainWnd->SetRecentFiles(files);
+}
+
+void CTEVApp::AddToRecentFileList(const QString& path)
+{
+    QStringList files = RecentFiles();
+    files.removeAll(path);
+    files.prepend(path);
+    while (files.size() > kRecentFileCount)
+        files.removeLast();
+    WriteRecentFiles(files);
+}
+
+void CTEVApp::RemoveFromRecentFileList(int index)
+{
+    QStringList files = RecentFiles();
+    if (index >= 0 && index < files.size()) {
+        files.removeAt(index);
+        WriteRecentFiles(files);
+    }
+}
+
+// --- Screenshot ----------------------------------------------------------------
+
+bool CTEVApp::SaveScreenshot(const QString& path, const QSize& size)
+{
+    if (!m_pMainWnd)
+        return false;
+    m_pMainWnd->showNormal();
+    m_pMainWnd->resize(size);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    const QPixmap shot = m_pMainWnd->grab();
+    return !shot.isNull() && shot.save(path, "PNG");
+}

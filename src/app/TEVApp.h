@@ -1,0 +1,105 @@
+#pragma once
+
+#include "app/Messages.h"
+#include "app/TEVDoc.h"
+#include "codec/MemoryMap.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CMainFrame;
+class CRadioData;
+class CTEVView;
+class QApplication;
+
+// The application object: owns the QApplication, the memory image, the record
+// store and the shared tone and FM lists; starts the program (main frame, form
+// view, document), runs the commands of the File menu and of About, and shows
+// every message box of the program.
+class CTEVApp {
+public:
+    // Answers a message box in place of the user: gets the text, the type with
+    // its icon and the caption, answers the button (messages::kAnswer*).
+    using MessageBoxHook =
+        std::function<int(const QString& text, unsigned type, const QString& caption)>;
+    // Answers a file dialog: save or open, the name proposed; an empty name
+    // stands for Cancel.
+    using FileDialogHook = std::function<QString(bool save, const QString& proposed)>;
+
+    // Creates the QApplication unless one exists (tests bring their own). The
+    // settings object must exist already (CSettings::Instance()).
+    CTEVApp(int& argc, char** argv);
+    virtual ~CTEVApp();
+    CTEVApp(const CTEVApp&) = delete;
+    CTEVApp& operator=(const CTEVApp&) = delete;
+
+    static CTEVApp* Get();
+
+    // Start-up: locale, language, tone and FM lists, recent files, main frame
+    // with the form, then a new document or the data file named. False when
+    // that file cannot be opened (its message has been shown).
+    bool InitInstance(const QString& dataFile = QString());
+    int Run();
+    // Closes the main window and frees the record store and the image.
+    int ExitInstance();
+
+    // Opens a data file: reads it even when it is the open one, so choosing
+    // the open file again reloads it from disk.
+    virtual bool OpenDocumentFile(const QString& path);
+    // Every message box: caption m_strTitle, the exclamation icon when the type
+    // names none.
+    static int DoMessageBox(const QString& prompt, unsigned type = messages::kOk,
+                            unsigned helpPromptId = 0);
+
+    static void SetMessageBoxHook(MessageBoxHook hook);
+    static void SetFileDialogHook(FileDialogHook hook);
+
+    CRadioData* GetRadioData() const { return m_pRadioData.get(); }
+    void PackImage();
+    void UnpackImage();
+
+    // File and application commands.
+    void OnFileNew();
+    void OnFileOpen();
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    void OnOpenRecentFile(int index);
+    void OnAppAbout();
+
+    QStringList RecentFiles() const;
+
+    CMainFrame* MainFrame() const { return m_pMainWnd.get(); }
+    CTEVDoc* Document() { return &m_doc; }
+    CTEVView* View() const { return m_pView; }
+
+    // Lays the main window out at size, paints it and writes it as a PNG.
+    bool SaveScreenshot(const QString& path, const QSize& size);
+
+    std::unique_ptr<MemoryImage> m_pImage;
+    std::unique_ptr<CRadioData> m_pRadioData;
+    std::vector<std::string> m_toneList;
+    std::vector<std::string> m_fmList;
+    int m_nTwipsPerPixelX = 15;
+    int m_nTwipsPerPixelY = 15;
+    char m_chDecimalPoint = '.';
+
+    static constexpr int kRecentFileCount = 4;
+
+private:
+    void RegisterCommands();
+    void AddToRecentFileList(const QString& path);
+    void RemoveFromRecentFileList(int index);
+    void WriteRecentFiles(const QStringList& files) const;
+    QString PromptFileName(bool save, const QString& proposed) const;
+    void InitialUpdate();
+
+    std::unique_ptr<QApplication> m_pQtApp;
+    std::unique_ptr<CMainFrame> m_pMainWnd;
+    CTEVView* m_pView = nullptr;
+    CTEVDoc m_doc;
+};

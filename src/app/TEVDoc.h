@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/DataFile.h"
+
+#include <QString>
+
+// The document: the persistence of the memory image as a data file. It holds
+// only the data file's header buffer; the image belongs to the application
+// and the channel data to the record store.
+class CTEVDoc {
+public:
+    CTEVDoc() = default;
+
+    // Record store defaults; the title becomes the window title.
+    bool OnNewDocument();
+    // Reads the file; on success spreads the image into the record store and
+    // shows it. Any failure shows its message and leaves the image, the
+    // record store and what the form shows as they were.
+    bool OnOpenDocument(const QString& path);
+    // Gathers the form into the record store, packs the image and writes the
+    // file (through a temporary file, so a failed save keeps the old one).
+    // Failures show their message.
+    bool OnSaveDocument(const QString& path);
+
+    const QString& GetPathName() const { return m_strPathName; }
+    void SetPathName(const QString& path) { m_strPathName = path; }
+    const QString& GetTitle() const { return m_strTitle; }
+    void SetTitle(const QString& title) { m_strTitle = title; }
+    const CDataFile& File() const { return m_file; }
+
+private:
+    CDataFile m_file; // keeps the header buffer from one read or write to the next
+    QString m_strPathName;
+    QString m_strTitle;
+};

@@ -1,0 +1,35 @@
+#include "shell/AboutDlg.h"
+
+#include "app/Settings.h"
+#include "shell/DialogBuilder.h"
+#include "shell/Relabel.h"
+#include "shell/TextIds.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+constexpr int kIdProduct = 1100;
+constexpr int kIdCompany = 1102;
+constexpr int kIdClose = 1;
+} // namespace
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+{
+    const CSettings& settings = CSettings::Instance();
+    CDialogBuilder::Build(this, kTemplateId);
+    setFixedSize(size());
+    relabel::RelabelDialog(this, kTemplateId, settings);
+
+    if (auto* product = qobject_cast<QLabel*>(CDialogBuilder::Find(this, kIdProduct)))
+        product->setText(QString::fromUtf8(settings.m_strTitle.c_str()));
+    if (auto* company = qobject_cast<QLabel*>(CDialogBuilder::Find(this, kIdCompany))) {
+        std::string line = settings.m_strCompany;
+        if (settings.m_nLanguage != 1)
+            line += ' ';
+        line += settings.GetText(textid::kAboutCompanySuffix);
+        company->setText(QString::fromUtf8(line.c_str()));
+    }
+    if (auto* close = qobject_cast<QPushButton*>(CDialogBuilder::Find(this, kIdClose)))
+        connect(close, &QPushButton::clicked, this, &QDialog::accept);
+}

@@ -1,0 +1,345 @@
+#include "shell/MainFrame.h"
+
+#include "app/Settings.h"
+#include "app/TEVApp.h"
+#include "link/ComPorts.h"
+#include "shell/TextIds.h"
+#include "shell/ToolIcons.h"
+#include "view/TEVView.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+
+constexpr int kIdToolBar = 59392;
+constexpr int kIdStatusBar = 59393;
+constexpr int kIdRecentFirst = 57616;
+constexpr int kRecentCount = 4;
+constexpr int kSeparator = 0;
+constexpr int kRecentList = -1;
+
+// The main menu with the template texts the language file replaces.
+struct MenuEntry {
+    int menu; // top-level position
+    int id;   // command id, kSeparator or kRecentList
+    const char* text;
+};
+
+const char* const kTopMenus[] = {"&File", "&Device", "&View", "&Com Port", "&Help"};
+
+const MenuEntry kMenu[] = {
+    {0, 57600, "&New\tCtrl+N"},
+    {0, 57601, "&Open...\tCtrl+O"},
+    {0, 57603, "&Save\tCtrl+S"},
+    {0, 57604, "Save &As..."},
+    {0, kSeparator, ""},
+    {0, 57607, "&Print\tCtrl+P"},
+    {0, 57609, "Print Vie&w"},
+    {0, 57606, "P&rint Setup..."},
+    {0, kSeparator, ""},
+    {0, kRecentList, "Recently File"},
+    {0, kSeparator, ""},
+    {0, 57665, "&Exit"},
+    {1, 32772, "&Read\tCtrl+R"},
+    {1, kSeparator, ""},
+    {1, 32773, "&Write\tCtrl+W"},
+    {1, kSeparator, ""},
+    {1, 32783, "E2 Map(&E)\t F5"},
+    {2, kIdToolBar, "&Tool Bar"},
+    {2, kIdStatusBar, "&Status Bar"},
+    {2, kSeparator, ""},
+    {2, 32786, "Radio"},
+    {2, kSeparator, ""},
+    {2, 32788, "ANI"},
+    {2, kSeparator, ""},
+    {2, 32787, "&Adjust"},
+    {3, 32771, "&Port"},
+    {4, 57667, "I&ndex"},
+    {4, kSeparator, ""},
+    {4, 57664, "&About ..."},
+};
+
+// Toolbar buttons, left to right; 0 is a separator.
+const int kToolBar[] = {57600, 57601, 57603, 0, 57607, 0, 32772, 0, 32771, 32773, 0, 57664};
+
+// Accelerators of the main window. Help keys and pane switching have no
+// command behind them and do nothing; copy, cut, paste and undo are left to
+// the edit fields, where users expect them to work.
+struct Accelerator {
+    QKeySequence key;
+    int id; // 0: swallowed
+};
+
+// Texts that set the width of the status panes when they are created.
+const char* const kPortPaneWidthText = "9COM99";
+const char* const kRangePaneWidthText = " 440 - 450 MHz ";
+
+QString Utf8(const std::string& text) { return QString::fromUtf8(text.c_str()); }
+
+// Language files write the tab before a shortcut as "\t".
+QString MenuText(const std::string& text)
+{
+    QString s = Utf8(text);
+    s.replace(QStringLiteral("\\t"), QStringLiteral("\t"));
+    return s;
+}
+
+QLabel* Pane(const QString& widthText, QWidget* parent)
+{
+    auto* pane = new QLabel(parent);
+    pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pane->setAlignment(Qt::AlignCenter);
+    const int margins = 2 * (pane->frameWidth() + 4);
+    pane->setFixedWidth(pane->fontMetrics().horizontalAdvance(widthText) + margins);
+    return pane;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame()
+{
+    setObjectName(QStringLiteral("MainFrame"));
+    setWindowIcon(toolicons::AppIcon());
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+    SetRangePane();
+    CreateAccelerators();
+    ApplyMenuLevel(CSettings::Instance().GetLevel());
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::SetView(CTEVView* view)
+{
+    m_pView = view;
+    setCentralWidget(view);
+}
+
+QAction* CMainFrame::CommandAction(int id, const QString& text)
+{
+    auto* action = new QAction(text, this);
+    action->setData(id);
+    connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    m_commandActions.insert(id, action);
+    return action;
+}
+
+void CMainFrame::CreateMenus()
+{
+    for (int p = 0; p < static_cast<int>(std::size(kTopMenus)); ++p)
+        m_topMenus.append(menuBar()->addMenu(QString::fromLatin1(kTopMenus[p])));
+    m_pFileMenu = m_topMenus[0];
+
+    for (const MenuEntry& e : kMenu) {
+        QMenu* menu = m_topMenus[e.menu];
+        if (e.id == kSeparator) {
+            menu->addSeparator();
+        } else if (e.id == kRecentList) {
+            m_pRecentPlaceholder = menu->addAction(QString::fromLatin1(e.text));
+            m_pRecentPlaceholder->setEnabled(false);
+        } else {
+            QAction* action = CommandAction(e.id, QString::fromLatin1(e.text));
+            menu->addAction(action);
+            m_menuActions.insert(e.id, action);
+        }
+    }
+
+    // Tool Bar and Status Bar show and hide their bars, with check marks.
+    for (int id : {kIdToolBar, kIdStatusBar}) {
+        QAction* action = m_menuActions.value(id);
+        action->setCheckable(true);
+        action->setChecked(true);
+    }
+    SetCommandHandler(kIdToolBar, [this] {
+        m_pToolBar->setVisible(!m_pToolBar->isVisible());
+        m_menuActions.value(kIdToolBar)->setChecked(m_pToolBar->isVisible());
+    });
+    SetCommandHandler(kIdStatusBar, [this] {
+        statusBar()->setVisible(!statusBar()->isVisible());
+        m_menuActions.value(kIdStatusBar)->setChecked(statusBar()->isVisible());
+    });
+    SetCommandHandler(57665, [this] { close(); });
+    // Help is not built yet: Index does nothing.
+    SetCommandHandler(57667, [] {});
+
+    for (auto it = m_commandActions.begin(); it != m_commandActions.end(); ++it)
+        it.value()->setEnabled(m_handlers.contains(it.key()));
+}
+
+void CMainFrame::CreateToolBar()
+{
+    m_pToolBar = new QToolBar(this);
+    m_pToolBar->setObjectName(QStringLiteral("ToolBar"));
+    m_pToolBar->setIconSize(QSize(16, 16));
+    m_pToolBar->setMovable(true);
+    // The toolbar's own toggle entry in context menus would bypass the check mark.
+    m_pToolBar->toggleViewAction()->setVisible(false);
+    for (int id : kToolBar) {
+        if (id == 0) {
+            m_pToolBar->addSeparator();
+            continue;
+        }
+        QAction* action = CommandAction(id, QString());
+        action->setIcon(toolicons::CommandIcon(id));
+        action->setEnabled(m_handlers.contains(id));
+        action->setObjectName(QStringLiteral("tool%1").arg(id));
+        m_pToolBar->addAction(action);
+    }
+    addToolBar(Qt::TopToolBarArea, m_pToolBar);
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    m_pMessagePane = new QLabel(QStringLiteral("Ready"), this);
+    m_pMessagePane->setIndent(4);
+    statusBar()->addWidget(m_pMessagePane, 1);
+    m_pPortPane = Pane(QString::fromLatin1(kPortPaneWidthText), this);
+    m_pPortPane->setObjectName(QStringLiteral("PortPane"));
+    m_pRangePane = Pane(QString::fromLatin1(kRangePaneWidthText), this);
+    m_pRangePane->setObjectName(QStringLiteral("RangePane"));
+    statusBar()->addPermanentWidget(m_pPortPane);
+    statusBar()->addPermanentWidget(m_pRangePane);
+}
+
+void CMainFrame::CreateAccelerators()
+{
+    const Accelerator keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_N), 57600}, {QKeySequence(Qt::CTRL | Qt::Key_O), 57601},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), 57603}, {QKeySequence(Qt::CTRL | Qt::Key_P), 57607},
+        {QKeySequence(Qt::CTRL | Qt::Key_R), 32772}, {QKeySequence(Qt::CTRL | Qt::Key_W), 32773},
+        // F5 reaches the EEPROM map whether or not its menu entry is there.
+        {QKeySequence(Qt::Key_F5), kIdE2Map},
+        {QKeySequence(Qt::Key_F1), 0},               {QKeySequence(Qt::SHIFT | Qt::Key_F1), 0},
+        {QKeySequence(Qt::Key_F6), 0},               {QKeySequence(Qt::SHIFT | Qt::Key_F6), 0},
+    };
+    for (const Accelerator& a : keys) {
+        auto* shortcut = new QShortcut(a.key, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        const int id = a.id;
+        if (id != 0)
+            connect(shortcut, &QShortcut::activated, this, [this, id] { OnCommand(id); });
+    }
+}
+
+void CMainFrame::ApplyMenuLevel(int level)
+{
+    if (level == 9)
+        return;
+    QMenu* device = m_topMenus[1];
+    if (QAction* e2map = m_menuActions.take(kIdE2Map)) {
+        device->removeAction(e2map);
+        m_commandActions.remove(kIdE2Map, e2map);
+        e2map->deleteLater();
+    }
+    if (level == 5)
+        return;
+    // The separator that stood above E2 Map, now at position 3.
+    const QList<QAction*> actions = device->actions();
+    if (actions.size() > 3 && actions[3]->isSeparator())
+        device->removeAction(actions[3]);
+}
+
+void CMainFrame::SetCommandHandler(int id, std::function<void()> handler)
+{
+    if (handler)
+        m_handlers.insert(id, std::move(handler));
+    else
+        m_handlers.remove(id);
+    for (QAction* action : m_commandActions.values(id))
+        action->setEnabled(m_handlers.contains(id));
+}
+
+bool CMainFrame::OnCommand(int id)
+{
+    const auto it = m_handlers.constFind(id);
+    if (it == m_handlers.constEnd())
+        return false;
+    // A copy: a handler may replace itself (New rebuilds what it shows).
+    const std::function<void()> handler = it.value();
+    handler();
+    return true;
+}
+
+QAction* CMainFrame::MenuAction(int id) const { return m_menuActions.value(id, nullptr); }
+
+QMenu* CMainFrame::TopMenu(int position) const { return m_topMenus.value(position, nullptr); }
+
+int CMainFrame::TopMenuCount() const { return static_cast<int>(m_topMenus.size()); }
+
+void CMainFrame::SetPortPane(int port)
+{
+    m_pPortPane->setText(QString::asprintf(" COM%d ", port));
+    const std::string device = ComPorts::DevicePath(CSettings::Instance(), port);
+    m_pPortPane->setToolTip(device.empty()
+                                ? QStringLiteral("COM%1: no serial device").arg(port)
+                                : QStringLiteral("COM%1: %2").arg(port).arg(Utf8(device)));
+}
+
+void CMainFrame::SetRangePane()
+{
+    CSettings& settings = CSettings::Instance();
+    if (settings.m_nFreqRange > 2)
+        settings.m_nFreqRange = 2;
+    m_pRangePane->setText(Utf8(settings.ActiveRange().name));
+}
+
+void CMainFrame::UpdatePanes()
+{
+    SetRangePane();
+    SetPortPane(CSettings::Instance().m_nComPort);
+}
+
+void CMainFrame::RelabelMenus()
+{
+    const CSettings& settings = CSettings::Instance();
+    for (int p = 0; p < TopMenuCount(); ++p)
+        m_topMenus[p]->setTitle(MenuText(settings.GetText(textid::kMenuTitleBase + p)));
+    for (int id : textid::kMenuEntries) {
+        if (QAction* action = m_menuActions.value(id, nullptr))
+            action->setText(MenuText(settings.GetText(id)));
+    }
+    menuBar()->update();
+}
+
+void CMainFrame::UpdateFrameTitle()
+{
+    setWindowTitle(Utf8(CSettings::Instance().m_strTitle) + QStringLiteral(" - VQD"));
+}
+
+void CMainFrame::SetRecentFiles(const QStringList& paths)
+{
+    for (QAction* action : m_recentActions) {
+        m_pFileMenu->removeAction(action);
+        m_commandActions.remove(action->data().toInt(), action);
+        action->deleteLater();
+    }
+    m_recentActions.clear();
+    const int count = std::min<int>(static_cast<int>(paths.size()), kRecentCount);
+    m_pRecentPlaceholder->setVisible(count == 0);
+    for (int i = 0; i < count; ++i) {
+        const QString name = QFileInfo(paths[i]).fileName();
+        QAction* action = CommandAction(kIdRecentFirst + i, QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+        action->setToolTip(paths[i]);
+        action->setEnabled(m_handlers.contains(kIdRecentFirst + i));
+        m_pFileMenu->insertAction(m_pRecentPlaceholder, action);
+        m_recentActions.append(action);
+    }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    const std::string text = CSettings::Instance().GetMessage(textid::kMsgConfirmExit);
+    const int answer = CTEVApp::DoMessageBox(Utf8(text), messages::kYesNoCancel);
+    if (answer == messages::kAnswerYes)
+        event->accept();
+    else
+        event->ignore();
+}

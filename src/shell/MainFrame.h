@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QMap>
+#include <functional>
+
+class CTEVView;
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+// The main window: the form view in its middle, toolbar, status bar with the
+// port and range panes, the main menu with its localisation and the removal of
+// service entries by menu level, the accelerators and the close question.
+// Every menu entry, toolbar button and accelerator reaches OnCommand with its
+// command id; the parts that carry a command out register a handler for it.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Builds toolbar, status bar and menu, shows the range pane and applies the
+    // menu level of Settings.ini.
+    CMainFrame();
+    ~CMainFrame() override;
+
+    void SetView(CTEVView* view);
+    CTEVView* GetActiveView() const { return m_pView; }
+
+    // " COM%d " in the port pane; the device behind the number in its tooltip.
+    void SetPortPane(int port);
+    // The name of the active range (a range index above 2 is lowered to 2).
+    void SetRangePane();
+    // SetRangePane, then SetPortPane with the current port.
+    void UpdatePanes();
+
+    // Menu titles (32790 + position) and entries (by command id) from the
+    // language file; a missing text gives an empty title or entry.
+    void RelabelMenus();
+    // The caption after a new or opened document: the title, " - " and "VQD".
+    void UpdateFrameTitle();
+
+    // The handler of a command; entries without one are disabled, as are the
+    // entries of commands that later parts of the program provide.
+    void SetCommandHandler(int id, std::function<void()> handler);
+    bool HasCommandHandler(int id) const { return m_handlers.contains(id); }
+    // Runs the handler of a command; answers false when it has none.
+    bool OnCommand(int id);
+
+    // The entry of a command in the menu; nullptr when it is not there (E2 Map
+    // below menu level 9).
+    QAction* MenuAction(int id) const;
+    QMenu* TopMenu(int position) const;
+    int TopMenuCount() const;
+    // The recent-file entries shown (at most four).
+    void SetRecentFiles(const QStringList& paths);
+
+    QLabel* PortPane() const { return m_pPortPane; }
+    QLabel* RangePane() const { return m_pRangePane; }
+    QLabel* MessagePane() const { return m_pMessagePane; }
+    QToolBar* ToolBar() const { return m_pToolBar; }
+
+    static constexpr int kIdE2Map = 32783;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void CreateAccelerators();
+    void ApplyMenuLevel(int level);
+    QAction* CommandAction(int id, const QString& text);
+
+    CTEVView* m_pView = nullptr;
+    QToolBar* m_pToolBar = nullptr;
+    QLabel* m_pMessagePane = nullptr;
+    QLabel* m_pPortPane = nullptr;
+    QLabel* m_pRangePane = nullptr;
+    QMenu* m_pFileMenu = nullptr;
+    QAction* m_pRecentPlaceholder = nullptr;
+    QList<QAction*> m_recentActions;
+    QList<QMenu*> m_topMenus;
+    QMap<int, QAction*> m_menuActions;
+    QMultiMap<int, QAction*> m_commandActions; // menu and toolbar
+    QMap<int, std::function<void()>> m_handlers;
+};

@@ -1,0 +1,45 @@
+#include "view/CustomFormView.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+
+CCustomFormView::CCustomFormView(int templateId, QWidget* parent)
+    : QScrollArea(parent), m_nIdTemplate(templateId), m_pPage(new QWidget)
+{
+    m_pPage->setObjectName(QStringLiteral("FormPage"));
+    // A click on the form's background takes the focus from an open editor,
+    // which commits it.
+    m_pPage->setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
+    setWidgetResizable(false);
+    // On a screen larger than the form it stands in the middle.
+    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    connect(qApp, &QApplication::focusChanged, this, &CCustomFormView::OnFocusChanged);
+}
+
+CCustomFormView::~CCustomFormView() = default;
+
+bool CCustomFormView::Create(const CDialogBuilder::Factory& factory)
+{
+    if (!CDialogBuilder::Build(m_pPage, m_nIdTemplate, factory))
+        return false;
+    setWidget(m_pPage);
+    return true;
+}
+
+void CCustomFormView::OnFocusChanged(QWidget* /*old*/, QWidget* now)
+{
+    if (now && now != m_pPage && m_pPage->isAncestorOf(now))
+        m_hWndFocus = now;
+}
+
+void CCustomFormView::focusInEvent(QFocusEvent* event)
+{
+    QWidget* saved = m_hWndFocus.data();
+    if (saved && m_pPage->isAncestorOf(saved) && saved->isVisible() && saved->isEnabled()) {
+        saved->setFocus(event->reason());
+        return;
+    }
+    m_hWndFocus.clear();
+    QScrollArea::focusInEvent(event);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "codec/ViewModel.h"
+#include "view/CustomFormView.h"
+
+class CMainFrame;
+class CRadioData;
+class QTableWidget;
+
+// The main editor form (template 101): option panel, VFO group and channel
+// grid. It owns the view model, moves values between the controls, the view
+// model and the record store, and stores every option change at once.
+class CTEVView : public CCustomFormView {
+    Q_OBJECT
+
+public:
+    explicit CTEVView(CMainFrame* frame);
+    ~CTEVView() override;
+
+    // The first call relabels the form, sets up the grid and fills the fixed
+    // lists; every call then shows the record store.
+    void OnInitialUpdate() override;
+
+    // DecodeAll into the view model, then the type group, the options, and
+    // VFO A with the grid.
+    void RefreshFromRadioData();
+    // Status panes, then RefreshFromRadioData.
+    void ReloadAfterTransfer();
+    // Grid and option panel into the view model, then EncodeAll.
+    void StoreToRadioData();
+    // The VFO group into the checked VFO's record, EncodeVfo, the grid and
+    // EncodeAll again.
+    void StoreVfoToRadioData();
+    // Gives the focus to the active window so that an open editor commits.
+    void CommitEditors();
+
+    const ViewModel& Model() const { return m_model; }
+    QTableWidget* Grid() const;
+    bool IsVfoAShown() const { return m_bVfoAShown; }
+
+    static constexpr int kTemplateId = 101;
+
+private:
+    void SetUpGrid();
+    void SetUpLists();
+    void ConnectCommands();
+    void OnControlCommand(int id, bool isButton);
+
+    void TypeRefresh();
+    void OptionRefresh();
+    void OptionStore();
+    void RebuildPrioList();
+    void ShowVfo(int vfo);
+    void StoreVfo(int vfo);
+    void FillGrid(int vfo);
+    void StoreGrid(int vfo);
+    int CheckedVfo() const;
+    int ShownChannelCount() const;
+    int ChannelOfRow(int row, int vfo) const; // row counted from 1; answers 0-based index
+
+    void SelectText(int id, const std::string& text);
+    std::string SelectedText(int id) const;
+    void SetCheck(int id, int state);
+    int GetCheck(int id) const;
+    void SetEditText(int id, const std::string& text);
+    std::string EditText(int id) const;
+    void SetCell(int row, int col, const std::string& text);
+    std::string CellText(int row, int col) const;
+
+    CMainFrame* m_pFrame;
+    CRadioData* m_pRadioData = nullptr;
+    ViewModel m_model;
+    int m_nCurrentRow = 0;
+    bool m_bFirstUpdate = true;
+    bool m_bVfoAShown = true;
+};
