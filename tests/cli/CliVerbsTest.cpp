@@ -1,0 +1,326 @@
+#include "TestSupport.h"
+#include "platform/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::Quote;
+using testsupport::RunResult;
+using Bytes = std::vector<unsigned char>;
+
+const char* const kSettingsIni = "[Setting]\n"
+                                 "ModelList=KV240,KV241\n"
+                                 "ModelName=KV240\n"
+                                 "FreqRange=2\n"
+                                 "Language=0\n"
+                                 "[FreqNums]\n"
+                                 "Number=3\n"
+                                 "Freq0=136,174,136,174,0,VHF 136-174 MHz\n"
+                                 "Freq1=400,470,400,470,1,UHF 400-470 MHz\n"
+                                 "Freq2=136,174,400,470,2,VHF + UHF\n";
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string Fixture(const char* name) { return std::string(TEV_TEST_DATA) + "/" + name; }
+
+// tevcli with a Settings.ini of the test's own; the language files are the
+// ones beside the program.
+class CliVerbsTest : public ::testing::Test {
+protected:
+    CliVerbsTest()
+    {
+        testsupport::WriteText(m_dir.File("Settings.ini"), kSettingsIni);
+        m_settingsBefore = testsupport::ReadText(m_dir.File("Settings.ini"));
+    }
+
+    RunResult Cli(const std::string& args)
+    {
+        return testsupport::Run(Quote(std::string(TEV_BIN_DIR) + "/tevcli") + " --settings " +
+                                Quote(m_dir.File("Settings.ini")) + " " + args);
+    }
+    std::string File(const char* name) { return m_dir.File(name); }
+    std::string NewFile(const char* name, const std::string& options = "")
+    {
+        RunResult r = Cli("new -o " + Quote(File(name)) + " " + options);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return File(name);
+    }
+    // A failure: non-zero status and exactly one line on standard error.
+    static void ExpectRefused(const RunResult& r, const std::string& what, int status = 1)
+    {
+        EXPECT_EQ(r.status, status) << what;
+        EXPECT_EQ(Lines(r.err).size(), 1u) << what << ": " << r.err;
+        EXPECT_EQ(r.err.rfind("tevcli: ", 0), 0u) << what << ": " << r.err;
+    }
+
+    void TearDown() override
+    {
+        // The tool never writes its settings back.
+        EXPECT_EQ(testsupport::ReadText(m_dir.File("Settings.ini")), m_settingsBefore);
+    }
+
+    testsupport::TempDir m_dir;
+    std::string m_settingsBefore;
+};
+
+// --- new and info ---------------------------------------------------------------
+
+TEST_F(CliVerbsTest, NewWritesTheDefaultsAndInfoReadsThem)
+{
+    std::string path = NewFile("a.dat");
+    Bytes bytes = testsupport::ReadBytes(path);
+    ASSERT_EQ(bytes.size(), 8320u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 41),
+              "PC Program for KV240. Tessaline 20100117.");
+    EXPECT_EQ(Bytes(bytes.begin() + 128, bytes.begin() + 144),
+              (Bytes{'K', 'V', '2', '4', '0', 0, 2, 0xFF, 0x00, 0x40, 0x00, 0x47, 0x60, 0x13, 0x40,
+                     0x17}));
+
+    RunResult r = Cli("info " + Quote(path));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"model: KV240", "band: 2", "range: 2 VHF + UHF",
+                                                      "VHF: 136-174 MHz", "UHF: 400-470 MHz",
+                                                      "channels: 1"}));
+}
+
+TEST_F(CliVerbsTest, NewTakesModelAndRange)
+{
+    std::string path = NewFile("b.dat", "--model KV241 --range 1");
+    RunResult r = Cli("info " + Quote(path));
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "model: KV241");
+    EXPECT_EQ(lines[1], "band: 1");
+    EXPECT_EQ(lines[2], "range: 1 UHF 400-470 MHz");
+    // Channel 1 and the VFOs start at the range's first limit.
+    Bytes bytes = testsupport::ReadBytes(path);
+    ASSERT_EQ(bytes.size(), 8320u);
+    EXPECT_EQ(Bytes(bytes.begin() + 128 + 0x10, bytes.begin() + 128 + 0x14),
+              (Bytes{0x00, 0x00, 0x00, 0x40}));
+}
+
+TEST_F(CliVerbsTest, NewRefusesWhatIsNotAllowed)
+{
+    const std::string out = "-o " + Quote(File("n.dat"));
+    const struct {
+        std::string args;
+        const char* mentions; // part of the allowed values in the message
+    } cases[] = {
+        {out + " --model XYZ", "KV240, KV241"},
+        {out + " --range 3", "0 (VHF 136-174 MHz), 1 (UHF 400-470 MHz), 2 (VHF + UHF)"},
+        {out + " --range x", "2 (VHF + UHF)"},
+        {out + " --range", "usage"},
+        {"--model KV240", "usage"}, // no -o
+        {out + " extra", "usage"},
+    };
+    for (const auto& c : cases) {
+        RunResult r = Cli("new " + c.args);
+        ExpectRefused(r, c.args);
+        EXPECT_NE(r.err.find(c.mentions), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_FALSE(files::FileExists(File("n.dat"))) << c.args;
+    }
+}
+
+// --- channels --------------------------------------------------------------------
+
+TEST_F(CliVerbsTest, ChannelsShowsTheProgrammedChannels)
+{
+    std::string path = NewFile("a.dat");
+    RunResult r = Cli("channels " + Quote(path) + " --csv");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Lines(r.out),
+              (std::vector<std::string>{
+                  "channel,rx,tx,rxtone,txtone,power,wide,bcl,txend,scrambler,beatshift,name",
+                  "1,136.00000,136.00000,OFF,OFF,HIGH,WIDE,OFF,OFF,OFF,OFF,CH 01"}));
+
+    r = Cli("channels " + Quote(path));
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(std::regex_match(lines[1], std::regex("1 +136\\.00000 +136\\.00000 +OFF +OFF +HIGH "
+                                                      "+WIDE +OFF +OFF +OFF +OFF +CH 01")))
+        << lines[1];
+}
+
+// --- set ---------------------------------------------------------------------------
+
+TEST_F(CliVerbsTest, SetChangesOneChannelAsTheGridDoes)
+{
+    std::string path = NewFile("a.dat");
+    RunResult r = Cli("set " + Quote(path) +
+                      " 2 rx=446.00625 txtone=67.0 rxtone=D023I power=low 'name=ab 1'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = Cli("channels --csv " + Quote(path));
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 3u);
+    // A new channel takes its RX frequency as TX frequency; the name is upper case.
+    EXPECT_EQ(lines[2], "2,446.00625,446.00625,D023I,67.0,LOW,WIDE,OFF,OFF,OFF,OFF,AB 1");
+    // The record: 67.0 over "no tone" keeps the high bits; name flag 0.
+    Bytes bytes = testsupport::ReadBytes(path);
+    ASSERT_EQ(bytes.size(), 8320u);
+    const unsigned char* rec = bytes.data() + 128 + 0x20;
+    EXPECT_EQ(Bytes(rec, rec + 16), (Bytes{0x25, 0x06, 0x60, 0x44, 0x25, 0x06, 0x60, 0x44, 0x00,
+                                           0xFB, 0x00, 0xF8, 0x2F, 0xFF, 0xFE, 0xFF}));
+
+    const struct {
+        const char* assignment;
+        const char* row; // the channel's csv row afterwards; nullptr: channel gone
+    } cases[] = {
+        {"rx=145.1234", "2,145.11875,446.00625,D023I,67.0,LOW,WIDE,OFF,OFF,OFF,OFF,AB 1"},
+        {"rx=200", "2,174.00000,446.00625,D023I,67.0,LOW,WIDE,OFF,OFF,OFF,OFF,AB 1"},
+        {"tx=", "2,174.00000,,D023I,67.0,LOW,WIDE,OFF,OFF,OFF,OFF,AB 1"},
+        {"rxtone=", "2,174.00000,,OFF,67.0,LOW,WIDE,OFF,OFF,OFF,OFF,AB 1"},
+        {"bcl=ON", "2,174.00000,,OFF,67.0,LOW,WIDE,ON,OFF,OFF,OFF,AB 1"},
+        {"name=", "2,174.00000,,OFF,67.0,LOW,WIDE,ON,OFF,OFF,OFF,"},
+        {"rx=", nullptr},
+        // Taken again, the slot shows what it kept; the empty TX takes the RX.
+        {"rx=150", "2,150.00000,150.00000,OFF,67.0,LOW,WIDE,ON,OFF,OFF,OFF,"},
+    };
+    for (const auto& c : cases) {
+        r = Cli("set " + Quote(path) + " 2 " + Quote(c.assignment));
+        ASSERT_EQ(r.status, 0) << c.assignment << ": " << r.err;
+        r = Cli("channels --csv " + Quote(path));
+        lines = Lines(r.out);
+        if (c.row) {
+            ASSERT_EQ(lines.size(), 3u) << c.assignment;
+            EXPECT_EQ(lines[2], c.row) << c.assignment;
+        } else {
+            EXPECT_EQ(lines.size(), 2u) << c.assignment;
+        }
+    }
+}
+
+TEST_F(CliVerbsTest, SetRefusesValuesAndLeavesTheFileUntouched)
+{
+    std::string path = NewFile("a.dat");
+    ASSERT_EQ(Cli("set " + Quote(path) + " 3 rx=440").status, 0);
+    Bytes before = testsupport::ReadBytes(path);
+    const struct {
+        const char* args;
+        const char* mentions;
+    } cases[] = {
+        {"3 power=medium", "LOW, HIGH"},
+        {"3 rxtone=55", "67.0"},
+        {"3 txtone=d023n", "D754I"},
+        {"3 name=abcdefg", "up to 6"},
+        {"3 name=A#", "up to 6"},
+        {"3 rx=12a", "digits"},
+        {"3 rx=.", "digits"},
+        {"3 colour=red", "rx, tx, rxtone, txtone, power, wide, bcl, txend, scrambler, beatshift, "
+                         "name"},
+        {"3 power", "FIELD=VALUE"},
+        {"4 power=LOW", "set rx first"},
+        {"1 rx=", "channel 1"},
+        {"1 tx=", "channel 1"},
+        {"0 power=LOW", "1 to 99"},
+        {"100 power=LOW", "1 to 99"},
+        {"x power=LOW", "1 to 99"},
+        // A later bad value refuses the whole command.
+        {"3 power=LOW name=ok bcl=maybe", "ON, OFF"},
+        {"3", "usage"},
+    };
+    for (const auto& c : cases) {
+        RunResult r = Cli("set " + Quote(path) + " " + c.args);
+        ExpectRefused(r, c.args);
+        EXPECT_NE(r.err.find(c.mentions), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_EQ(testsupport::ReadBytes(path), before) << c.args;
+    }
+}
+
+// --- hexdump and diff ------------------------------------------------------------------
+
+TEST_F(CliVerbsTest, HexdumpShowsTheImageAsTheEepromMap)
+{
+    std::string path = NewFile("a.dat");
+    RunResult r = Cli("hexdump " + Quote(path));
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 513u);
+    EXPECT_EQ(lines[0], "Addr. __0 __1 __2 __3 __4 __5 __6 __7 __8 __9 __A __B __C __D __E __F");
+    EXPECT_EQ(lines[1], "000_ 4B 56 32 34 30 00 02 FF 00 40 00 47 60 13 40 17");
+    EXPECT_EQ(lines[2], "001_ 00 00 60 13 00 00 60 13 FF FF FF FF 3F FF FE FF");
+    EXPECT_EQ(lines[0x8B], "08A_ 15 B7 00 01 00 32 32 1E 01 02 01 02 01 01 02 01");
+    EXPECT_EQ(lines[512], "1FF_ 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+}
+
+TEST_F(CliVerbsTest, DiffListsChangedBytesInAddressOrder)
+{
+    std::string a = NewFile("a.dat");
+    std::string b = NewFile("b.dat");
+    RunResult r = Cli("diff " + Quote(a) + " " + Quote(b));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+
+    ASSERT_EQ(Cli("set " + Quote(b) + " 1 rx=145.125 power=LOW").status, 0);
+    r = Cli("diff " + Quote(a) + " " + Quote(b));
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"$0011:0x00 -> 0x25",
+                                                      "$0012:0x60 -> 0x51",
+                                                      "$0013:0x13 -> 0x14",
+                                                      "$001C:0x3F -> 0x2F"}));
+}
+
+// --- bad files through every verb --------------------------------------------------------
+
+TEST_F(CliVerbsTest, EveryVerbRefusesFilesThatAreNotDataFiles)
+{
+    std::string good = NewFile("good.dat");
+    const char* fixtures[] = {"datafile-empty.dat", "datafile-short.dat",
+                              "datafile-wrong-header.dat", "no-such-file.dat"};
+    for (const char* name : fixtures) {
+        std::string bad = Quote(Fixture(name));
+        Bytes before = testsupport::ReadBytes(Fixture(name));
+        const struct {
+            std::string args;
+            int status;
+        } runs[] = {
+            {"info " + bad, 1},
+            {"channels " + bad, 1},
+            {"set " + bad + " 1 power=LOW", 1},
+            {"hexdump " + bad, 1},
+            {"diff " + bad + " " + Quote(good), 2},
+            {"diff " + Quote(good) + " " + bad, 2},
+        };
+        for (const auto& run : runs) {
+            RunResult r = Cli(run.args);
+            ExpectRefused(r, run.args, run.status);
+            EXPECT_EQ(r.out, "") << run.args;
+        }
+        EXPECT_EQ(testsupport::ReadBytes(Fixture(name)), before) << name;
+    }
+    // Wrong argument counts.
+    for (const char* args : {"info", "channels", "hexdump", "diff a.dat", "info a b"}) {
+        RunResult r = Cli(args);
+        EXPECT_NE(r.status, 0) << args;
+        EXPECT_EQ(Lines(r.err).size(), 1u) << args;
+    }
+}
+
+TEST_F(CliVerbsTest, BytesAfterTheImageAreIgnored)
+{
+    RunResult r = Cli("info " + Quote(Fixture("datafile-extra-bytes.dat")));
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The header names OTHER1; the model shown is the image's.
+    EXPECT_EQ(Lines(r.out).at(0), "model: KV240");
+    r = Cli("hexdump " + Quote(Fixture("datafile-extra-bytes.dat")));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Lines(r.out).size(), 513u);
+}
+
+} // namespace
