@@ -1,0 +1,84 @@
+#pragma once
+
+// A desktop program on a folder of its own for one test: language files,
+// Settings.ini (or none), the settings object as the instance, message boxes
+// and file dialogs answered by the test, and the application object.
+#include "app/Settings.h"
+#include "app/TEVApp.h"
+#include "TestSupport.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <string>
+
+struct RecordedBox {
+    QString text;
+    unsigned type;
+    QString caption;
+};
+
+class GuiSession {
+public:
+    // The shipped Settings.ini, as a program folder gets it.
+    static std::string ShippedIni() { return testsupport::ReadText(std::string(TEV_RES_DIR) + "/Settings.ini"); }
+
+    // settingsIni null: no Settings.ini at all. start: run InitInstance.
+    explicit GuiSession(const char* settingsIni, bool start = true, const QString& dataFile = {})
+        : dir(settingsIni)
+    {
+        settings = std::make_unique<CSettings>(dir.ExePath());
+        CSettings::SetInstance(settings.get());
+        CTEVApp::SetMessageBoxHook([this](const QString& text, unsigned type, const QString& caption) {
+            boxes.append({text, type, caption});
+            return answers.isEmpty() ? DefaultAnswer(type) : answers.takeFirst();
+        });
+        CTEVApp::SetFileDialogHook([this](bool save, const QString& proposed) {
+            proposedNames.append(proposed);
+            savedDialogs.append(save);
+            return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+        });
+        static int argc = 1;
+        static char name[] = "tev";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<CTEVApp>(argc, argv);
+        if (start)
+            started = app->InitInstance(dataFile);
+    }
+
+    ~GuiSession()
+    {
+        app.reset();
+        CTEVApp::SetMessageBoxHook(nullptr);
+        CTEVApp::SetFileDialogHook(nullptr);
+        CSettings::SetInstance(nullptr);
+        settings.reset();
+    }
+
+    static int DefaultAnswer(unsigned type)
+    {
+        return (type & messages::kButtonMask) == messages::kOk ? messages::kAnswerOk
+                                                               : messages::kAnswerCancel;
+    }
+
+    std::string Path(const std::string& name) const { return dir.File(name); }
+    QString QPath(const std::string& name) const { return QString::fromStdString(dir.File(name)); }
+
+    // Runs tevcli on this folder's Settings.ini.
+    testsupport::RunResult Cli(const std::string& args) const
+    {
+        return testsupport::Run(std::string(TEV_BIN_DIR) + "/tevcli --settings " +
+                                testsupport::Quote(dir.File("Settings.ini")) + " " + args);
+    }
+
+    testsupport::ProgramDir dir;
+    std::unique_ptr<CSettings> settings;
+    std::unique_ptr<CTEVApp> app;
+    bool started = false;
+    QList<RecordedBox> boxes;
+    QList<int> answers;      // given to the next boxes, in order
+    QStringList fileNames;   // given to the next file dialogs; empty: Cancel
+    QStringList proposedNames;
+    QList<bool> savedDialogs;
+};

@@ -1,0 +1,176 @@
+// Start-up, title, message boxes and exit of the application object.
+#include "GuiSession.h"
+
+#include "codec/RadioData.h"
+#include "platform/Files.h"
+#include "platform/Profile.h"
+#include "shell/MainFrame.h"
+#include "shell/TextIds.h"
+#include "view/TEVView.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TEVAppTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void startsWithShippedSettings();
+    void startsWithoutSettingsIni();
+    void titleRule_data();
+    void titleRule();
+    void messageBoxCaptionAndIcon_data();
+    void messageBoxCaptionAndIcon();
+    void coreMessagesReachTheMessageBox();
+    void settingsAreWrittenBackAtExit();
+    void commandLineFileThatFailsEndsStartUp();
+
+private:
+    QTemporaryDir m_config;
+};
+
+void TEVAppTest::initTestCase()
+{
+    QVERIFY(m_config.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_config.path());
+}
+
+void TEVAppTest::startsWithShippedSettings()
+{
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    QVERIFY(s.started);
+    QVERIFY(s.boxes.isEmpty());
+    CMainFrame* frame = s.app->MainFrame();
+    QVERIFY(frame && frame->isVisible());
+    QCOMPARE(frame->windowTitle().toStdString(), "Tessaline " + s.settings->GetText(textid::kTitleSuffix));
+    QCOMPARE(frame->PortPane()->text(), QStringLiteral(" COM1 "));
+    QCOMPARE(frame->RangePane()->text(), QStringLiteral("VHF + UHF"));
+    QCOMPARE(static_cast<int>(s.app->m_toneList.size()), 259);
+    QCOMPARE(static_cast<int>(s.app->m_fmList.size()), 212);
+
+    // The new document shows channel 1 at the range's lower limit.
+    CTEVView* view = s.app->View();
+    QVERIFY(view);
+    QCOMPARE(view->Item<QComboBox>(1554)->currentIndex(), 2);
+    QCOMPARE(view->Grid()->item(0, 1)->text(), QStringLiteral("136.00000"));
+    QCOMPARE(view->Grid()->rowCount(), 49); // VHF + UHF: one bank of 49 per VFO
+}
+
+void TEVAppTest::startsWithoutSettingsIni()
+{
+    GuiSession s(nullptr);
+    QVERIFY(s.started);
+    QVERIFY(s.boxes.isEmpty());
+    QCOMPARE(s.settings->m_nComPort, 1);
+    QCOMPARE(s.settings->m_nFreqRange, 0);
+    QCOMPARE(s.app->MainFrame()->windowTitle().toStdString(),
+             " " + s.settings->GetText(textid::kTitleSuffix));
+    QCOMPARE(s.app->MainFrame()->PortPane()->text(), QStringLiteral(" COM1 "));
+    QVERIFY(s.app->MainFrame()->RangePane()->text().isEmpty());
+    QCOMPARE(s.app->View()->Grid()->rowCount(), 99);
+    // Nothing is created at start-up; the write-back at exit creates the file.
+    QVERIFY(!files::FileExists(s.Path("Settings.ini")));
+}
+
+void TEVAppTest::titleRule_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("separator");
+    QTest::newRow("English") << 0 << " ";
+    QTest::newRow("Chinese, language 1") << 1 << "";
+    QTest::newRow("Chinese, language 2") << 2 << " ";
+}
+
+void TEVAppTest::titleRule()
+{
+    QFETCH(int, language);
+    QFETCH(QString, separator);
+    const std::string ini = "[Setting]\nCompany=Acme Radio\nLanguage=" + std::to_string(language) + "\n";
+    GuiSession s(ini.c_str());
+    QVERIFY(s.started);
+    const std::string suffix = s.settings->GetText(textid::kTitleSuffix);
+    QVERIFY(!suffix.empty());
+    const std::string expected = "Acme Radio" + separator.toStdString() + suffix;
+    QCOMPARE(s.settings->m_strTitle, expected);
+    QCOMPARE(s.app->MainFrame()->windowTitle().toStdString(), expected);
+    QCOMPARE(s.settings->m_strLangPath, s.Path(language == 0 ? "QLB_EN.lng" : "QLB_CN.lng"));
+
+    // A later new document puts the title before the frame's own name.
+    s.app->OnFileNew();
+    QCOMPARE(s.app->MainFrame()->windowTitle().toStdString(), expected + " - VQD");
+}
+
+void TEVAppTest::messageBoxCaptionAndIcon_data()
+{
+    QTest::addColumn<unsigned>("type");
+    QTest::addColumn<unsigned>("shown");
+    QTest::newRow("OK gets the exclamation mark")
+        << unsigned(messages::kOk) << unsigned(messages::kOk | messages::kIconExclamation);
+    QTest::newRow("Yes/No/Cancel gets it too")
+        << unsigned(messages::kYesNoCancel)
+        << unsigned(messages::kYesNoCancel | messages::kIconExclamation);
+    QTest::newRow("an icon asked for stays")
+        << unsigned(messages::kYesNo | messages::kIconQuestion)
+        << unsigned(messages::kYesNo | messages::kIconQuestion);
+}
+
+void TEVAppTest::messageBoxCaptionAndIcon()
+{
+    QFETCH(unsigned, type);
+    QFETCH(unsigned, shown);
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    s.answers = {messages::kAnswerNo};
+    QCOMPARE(CTEVApp::DoMessageBox(QStringLiteral("Check the cable."), type), int(messages::kAnswerNo));
+    QCOMPARE(s.boxes.size(), 1);
+    QCOMPARE(s.boxes[0].text, QStringLiteral("Check the cable."));
+    QCOMPARE(s.boxes[0].type, shown);
+    QCOMPARE(s.boxes[0].caption.toStdString(), s.settings->m_strTitle);
+}
+
+void TEVAppTest::coreMessagesReachTheMessageBox()
+{
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    s.answers = {messages::kAnswerYes};
+    QCOMPARE(messages::Show("from the core", messages::kYesNo), int(messages::kAnswerYes));
+    QCOMPARE(s.boxes.size(), 1);
+    QCOMPARE(s.boxes[0].text, QStringLiteral("from the core"));
+}
+
+void TEVAppTest::settingsAreWrittenBackAtExit()
+{
+    const std::string ini = GuiSession::ShippedIni();
+    std::string iniPath;
+    {
+        GuiSession s(ini.c_str());
+        iniPath = s.Path("Settings.ini");
+        s.settings->m_nComPort = 7;
+        s.settings->m_strModelName = "KV999";
+        s.app->ExitInstance();
+        QCOMPARE(Profile::GetInt(iniPath, "Setting", "ComPort", 0), 1); // not before the end
+        s.app.reset();
+        s.settings.reset(); // the end of the process for the settings object
+        QCOMPARE(Profile::GetInt(iniPath, "Setting", "ComPort", 0), 7);
+        QCOMPARE(Profile::GetString(iniPath, "Setting", "ModelName", "", 100), std::string("KV999"));
+        QCOMPARE(Profile::GetInt(iniPath, "Setting", "FreqRange", -1), 2);
+    }
+}
+
+void TEVAppTest::commandLineFileThatFailsEndsStartUp()
+{
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str(), true, QStringLiteral(TEV_TEST_DATA "/datafile-wrong-header.dat"));
+    QVERIFY(!s.started);
+    QCOMPARE(s.boxes.size(), 1);
+    QCOMPARE(s.boxes[0].text.toStdString(), s.settings->GetMessage(textid::kMsgNotDataFile));
+}
+
+QTEST_MAIN(TEVAppTest)
+#include "TEVAppTest.moc"

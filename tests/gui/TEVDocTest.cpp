@@ -1,0 +1,271 @@
+// New, Open, Save and Save As of the document through the desktop program,
+// and the recent-file list.
+#include "GuiSession.h"
+
+#include "app/DataFile.h"
+#include "codec/RadioData.h"
+#include "shell/MainFrame.h"
+#include "shell/TextIds.h"
+#include "view/TEVView.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstring>
+
+namespace {
+
+// What the user sees of the open document, and the record store behind it.
+struct Snapshot {
+    QStringList cells;
+    QString range;
+    QString port;
+    int rangeIndex;
+    std::vector<unsigned char> store;
+
+    bool operator==(const Snapshot& o) const
+    {
+        return cells == o.cells && range == o.range && port == o.port &&
+               rangeIndex == o.rangeIndex && store == o.store;
+    }
+};
+
+Snapshot Take(const GuiSession& s)
+{
+    Snapshot snap;
+    const QTableWidget* grid = s.app->View()->Grid();
+    for (int r = 0; r < grid->rowCount(); ++r)
+        for (int c = 0; c < grid->columnCount(); ++c)
+            snap.cells.append(grid->item(r, c) ? grid->item(r, c)->text() : QString());
+    snap.range = s.app->MainFrame()->RangePane()->text();
+    snap.port = s.app->MainFrame()->PortPane()->text();
+    snap.rangeIndex = s.app->View()->Item<QComboBox>(1554)->currentIndex();
+    const RadioStore& store = s.app->GetRadioData()->GetStore();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&store);
+    snap.store.assign(bytes, bytes + sizeof store);
+    return snap;
+}
+
+// The shipped settings with a second model on offer.
+std::string TwoModelIni()
+{
+    std::string ini = GuiSession::ShippedIni();
+    const std::string key = "ModelList=KV240";
+    const std::size_t at = ini.find(key);
+    if (at != std::string::npos)
+        ini.insert(at + key.size(), ",TK77");
+    return ini;
+}
+
+} // namespace
+
+class TEVDocTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void savingUntouchedNewDocumentMatchesTevcliNew();
+    void openShowsModelAndRangeOfTheFile();
+    void openOfBadFileChangesNothing_data();
+    void openOfBadFileChangesNothing();
+    void openingTheOpenFileReadsItAgain();
+    void saveWritesBackAnOpenedFileUnchanged();
+    void failedSaveShowsItsMessage();
+    void recentFilesKeepTheLastFourNewestFirst();
+    void recentEntryThatNoLongerOpensLeavesTheList();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_config;
+};
+
+void TEVDocTest::init()
+{
+    // A fresh recent-file list for every test.
+    m_config = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_config->isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_config->path());
+}
+
+void TEVDocTest::savingUntouchedNewDocumentMatchesTevcliNew()
+{
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    QVERIFY(s.started);
+    const testsupport::RunResult cli = s.Cli("new -o " + testsupport::Quote(s.Path("cli.dat")));
+    QVERIFY2(cli.status == 0, cli.err.c_str());
+
+    // Save of a document without a name asks for one.
+    s.fileNames = {s.QPath("gui.dat")};
+    QVERIFY(s.app->OnFileSave());
+    QCOMPARE(s.savedDialogs, QList<bool>{true});
+    QVERIFY(s.boxes.isEmpty());
+
+    const std::vector<unsigned char> expected = testsupport::ReadBytes(s.Path("cli.dat"));
+    const std::vector<unsigned char> saved = testsupport::ReadBytes(s.Path("gui.dat"));
+    QCOMPARE(saved.size(), std::size_t(CDataFile::kFileSize));
+    QVERIFY(expected == saved);
+    QCOMPARE(s.app->Document()->GetPathName(), s.QPath("gui.dat"));
+}
+
+void TEVDocTest::openShowsModelAndRangeOfTheFile()
+{
+    const std::string ini = TwoModelIni();
+    GuiSession s(ini.c_str());
+    QVERIFY(s.Cli("new -o " + testsupport::Quote(s.Path("uhf.dat")) + " --model TK77 --range 1").status == 0);
+
+    QVERIFY(s.app->OpenDocumentFile(s.QPath("uhf.dat")));
+    QVERIFY(s.boxes.isEmpty());
+    QCOMPARE(s.settings->m_nFreqRange, 1);
+    QCOMPARE(s.settings->m_strModelName, std::string("TK77"));
+    QCOMPARE(s.app->MainFrame()->RangePane()->text(), QStringLiteral("UHF 400-470 MHz"));
+    CTEVView* view = s.app->View();
+    QCOMPARE(view->Item<QComboBox>(1554)->currentIndex(), 1);
+    QCOMPARE(view->Item<QComboBox>(1555)->currentText(), QStringLiteral("TK77"));
+    QVERIFY(!view->GetDlgItem(1821)->isEnabled()); // VFO B only in VHF + UHF
+    QCOMPARE(view->Grid()->rowCount(), 99);
+    QCOMPARE(view->Grid()->item(0, 1)->text(), QStringLiteral("400.00000"));
+    QCOMPARE(s.app->Document()->GetPathName(), s.QPath("uhf.dat"));
+}
+
+void TEVDocTest::openOfBadFileChangesNothing_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("result");
+    QTest::newRow("wrong header") << QStringLiteral(TEV_TEST_DATA "/datafile-wrong-header.dat")
+                                  << int(DataFileResult::NotDataFile);
+    QTest::newRow("short") << QStringLiteral(TEV_TEST_DATA "/datafile-short.dat")
+                           << int(DataFileResult::TooShort);
+    QTest::newRow("empty") << QStringLiteral(TEV_TEST_DATA "/datafile-empty.dat")
+                           << int(DataFileResult::TooShort);
+    QTest::newRow("missing") << QStringLiteral(TEV_TEST_DATA "/no-such-file.dat")
+                             << int(DataFileResult::CannotOpen);
+    QTest::newRow("a folder") << QStringLiteral(TEV_TEST_DATA) << int(DataFileResult::CannotOpen);
+}
+
+void TEVDocTest::openOfBadFileChangesNothing()
+{
+    QFETCH(QString, file);
+    QFETCH(int, result);
+    const std::string ini = TwoModelIni();
+    GuiSession s(ini.c_str());
+    QVERIFY(s.Cli("new -o " + testsupport::Quote(s.Path("uhf.dat")) + " --model TK77 --range 1").status == 0);
+    QVERIFY(s.app->OpenDocumentFile(s.QPath("uhf.dat")));
+    const Snapshot before = Take(s);
+
+    QVERIFY(!s.app->OpenDocumentFile(file));
+    QCOMPARE(s.boxes.size(), 1);
+    const std::string expected =
+        CDataFile::MessageText(static_cast<DataFileResult>(result), *s.settings);
+    QVERIFY(!expected.empty());
+    QCOMPARE(s.boxes[0].text.toStdString(), expected);
+    QVERIFY(Take(s) == before);
+    QCOMPARE(s.settings->m_strModelName, std::string("TK77"));
+    QCOMPARE(s.app->Document()->GetPathName(), s.QPath("uhf.dat"));
+    // Save still goes to the file that is open.
+    QVERIFY(s.app->OnFileSave());
+    QVERIFY(s.savedDialogs.isEmpty());
+}
+
+void TEVDocTest::openingTheOpenFileReadsItAgain()
+{
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    const std::string path = s.Path("radio.dat");
+    QVERIFY(s.Cli("new -o " + testsupport::Quote(path) + " --range 1").status == 0);
+    QVERIFY(s.app->OpenDocumentFile(s.QPath("radio.dat")));
+    QCOMPARE(s.app->MainFrame()->RangePane()->text(), QStringLiteral("UHF 400-470 MHz"));
+
+    // The file changes on disk; opening it again shows what it holds now.
+    QVERIFY(s.Cli("new -o " + testsupport::Quote(path) + " --range 0").status == 0);
+    QVERIFY(s.app->OpenDocumentFile(s.QPath("radio.dat")));
+    QCOMPARE(s.app->MainFrame()->RangePane()->text(), QStringLiteral("VHF 136-174 MHz"));
+    QCOMPARE(s.app->View()->Grid()->item(0, 1)->text(), QStringLiteral("136.00000"));
+}
+
+void TEVDocTest::saveWritesBackAnOpenedFileUnchanged()
+{
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    const std::string path = s.Path("edited.dat");
+    QVERIFY(s.Cli("new -o " + testsupport::Quote(path) + " --range 2").status == 0);
+    const testsupport::RunResult set =
+        s.Cli("set " + testsupport::Quote(path) + " 7 rx=145.50000 tx=145.50000 name=HOME");
+    QVERIFY2(set.status == 0, set.err.c_str());
+    const std::vector<unsigned char> original = testsupport::ReadBytes(path);
+
+    QVERIFY(s.app->OpenDocumentFile(s.QPath("edited.dat")));
+    QCOMPARE(s.app->View()->Grid()->item(6, 1)->text(), QStringLiteral("145.50000"));
+    QCOMPARE(s.app->View()->Grid()->item(6, 11)->text(), QStringLiteral("HOME"));
+    s.fileNames = {s.QPath("copy.dat")};
+    QVERIFY(s.app->OnFileSaveAs());
+    QVERIFY(testsupport::ReadBytes(s.Path("copy.dat")) == original);
+}
+
+void TEVDocTest::failedSaveShowsItsMessage()
+{
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    s.fileNames = {s.QPath("no-such-folder/radio.dat")};
+    QVERIFY(!s.app->OnFileSave());
+    QCOMPARE(s.boxes.size(), 1);
+    QCOMPARE(s.boxes[0].text.toStdString(),
+             CDataFile::MessageText(DataFileResult::CannotWrite, *s.settings));
+    QVERIFY(s.app->Document()->GetPathName().isEmpty());
+    QVERIFY(s.app->RecentFiles().isEmpty());
+}
+
+void TEVDocTest::recentFilesKeepTheLastFourNewestFirst()
+{
+    const std::string ini = GuiSession::ShippedIni();
+    QStringList paths;
+    {
+        GuiSession s(ini.c_str());
+        for (const char* name : {"a.dat", "b.dat", "c.dat", "d.dat", "e.dat"}) {
+            QVERIFY(s.Cli("new -o " + testsupport::Quote(s.Path(name))).status == 0);
+            QVERIFY(s.app->OpenDocumentFile(s.QPath(name)));
+            paths.append(s.QPath(name));
+        }
+        const QStringList newestFirst = {paths[4], paths[3], paths[2], paths[1]};
+        QCOMPARE(s.app->RecentFiles(), newestFirst);
+
+        // Opening a listed file moves it to the top.
+        QVERIFY(s.app->OpenDocumentFile(paths[2]));
+        QCOMPARE(s.app->RecentFiles(), QStringList({paths[2], paths[4], paths[3], paths[1]}));
+
+        // The File menu shows the four entries, and choosing one opens it.
+        QMenu* file = s.app->MainFrame()->TopMenu(0);
+        int shown = 0;
+        for (QAction* a : file->actions())
+            if (a->data().toInt() >= 57616 && a->data().toInt() < 57620 && a->isVisible())
+                ++shown;
+        QCOMPARE(shown, 4);
+        QVERIFY(s.app->MainFrame()->OnCommand(57616 + 3));
+        QCOMPARE(s.app->Document()->GetPathName(), paths[1]);
+    }
+    // The list outlives the program.
+    GuiSession again(ini.c_str());
+    QCOMPARE(again.app->RecentFiles(), QStringList({paths[1], paths[2], paths[4], paths[3]}));
+}
+
+void TEVDocTest::recentEntryThatNoLongerOpensLeavesTheList()
+{
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    for (const char* name : {"keep.dat", "gone.dat"}) {
+        QVERIFY(s.Cli("new -o " + testsupport::Quote(s.Path(name))).status == 0);
+        QVERIFY(s.app->OpenDocumentFile(s.QPath(name)));
+    }
+    QVERIFY(QFile::remove(s.QPath("gone.dat")));
+    s.app->OnOpenRecentFile(0);
+    QCOMPARE(s.boxes.size(), 1);
+    QCOMPARE(s.app->RecentFiles(), QStringList{s.QPath("keep.dat")});
+}
+
+QTEST_MAIN(TEVDocTest)
+#include "TEVDocTest.moc"

@@ -1,0 +1,5 @@
+tev_gui_test(TEVAppTest ${CMAKE_CURRENT_LIST_DIR}/TEVAppTest.cpp)
+target_include_directories(TEVAppTest PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+tev_gui_test(TEVDocTest ${CMAKE_CURRENT_LIST_DIR}/TEVDocTest.cpp)
+target_include_directories(TEVDocTest PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+add_dependencies(TEVDocTest tevcli)
