@@ -4,6 +4,7 @@
 #include "link/SerialPort.h"
 #include "platform/Files.h"
 #include "platform/Profile.h"
+#include "shell/TextIds.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -136,11 +137,27 @@ std::string ComPorts::OwnerGroup(const std::string& device)
 std::string ComPorts::PermissionNote(int number, const std::string& device,
                                      const std::string& group)
 {
-    std::string text = "COM" + std::to_string(number) + " (" + device +
-                       "): permission denied.";
+    std::string text = (number > 0 ? "COM" + std::to_string(number) + " (" + device + ")"
+                                   : device) +
+                       ": permission denied.";
     if (!group.empty())
         text += " The device belongs to group '" + group +
                 "'; add your user to that group (sudo usermod -aG " + group +
                 " $USER) and log in again.";
+    return text;
+}
+
+std::string ComPorts::RefusalNote(int number, const std::string& device, int error)
+{
+    if (error != EACCES && error != EPERM)
+        return std::string();
+    return PermissionNote(number, device, OwnerGroup(device));
+}
+
+std::string ComPorts::NoPortMessage(const CSettings& settings, const std::string& note)
+{
+    std::string text = settings.GetMessage(textid::kMsgNoPort);
+    if (!note.empty())
+        text += (text.empty() ? "" : "\n") + note;
     return text;
 }

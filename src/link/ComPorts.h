@@ -35,4 +35,8 @@ public:
     // The line shown when a device exists but its permissions refuse us.
     static std::string PermissionNote(int number, const std::string& device,
                                       const std::string& group);
+    // That note when error (an errno of a failed open) is a refusal, else empty.
+    static std::string RefusalNote(int number, const std::string& device, int error);
+    // Message 1143, followed by a refusal note when there is one.
+    static std::string NoPortMessage(const CSettings& settings, const std::string& note);
 };

@@ -3,7 +3,6 @@
 #include "app/Messages.h"
 #include "app/Settings.h"
 #include "link/ComPorts.h"
-#include "shell/TextIds.h"
 
 #include <linux/serial.h>
 
@@ -255,26 +254,16 @@ int SerialPort::OpenRadioPort()
         return OpenPort(port, kRadioBaud, kRadioByteSize, kNoParity, kOneStopBit,
                         kRadioReadTimeoutMs);
     };
-    int opened = tryPort(settings.m_nComPort);
+    // The first refusal for permissions is worth telling: the user can fix it.
     std::string note;
-    auto noteRefusal = [&](int port) {
-        if (note.empty() && (m_nLastError == EACCES || m_nLastError == EPERM)) {
-            std::string device = ComPorts::DevicePath(settings, port);
-            note = ComPorts::PermissionNote(port, device, ComPorts::OwnerGroup(device));
-        }
-    };
-    if (opened == 0)
-        noteRefusal(settings.m_nComPort);
-    for (int port = kFirstComPort; opened == 0 && port <= kLastComPort; ++port) {
+    int opened = 0;
+    for (int i = kFirstComPort - 1; opened == 0 && i <= kLastComPort; ++i) {
+        const int port = (i < kFirstComPort) ? settings.m_nComPort : i;
         opened = tryPort(port);
-        if (opened == 0)
-            noteRefusal(port);
+        if (opened == 0 && note.empty())
+            note = ComPorts::RefusalNote(port, ComPorts::DevicePath(settings, port), m_nLastError);
     }
-    if (opened == 0) {
-        std::string text = settings.GetMessage(textid::kMsgNoPort);
-        if (!note.empty())
-            text += (text.empty() ? "" : "\n") + note;
-        messages::Show(text);
-    }
+    if (opened == 0)
+        messages::Show(ComPorts::NoPortMessage(settings, note));
     return opened;
 }

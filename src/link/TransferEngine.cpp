@@ -1,6 +1,10 @@
 #include "link/TransferEngine.h"
 
+#include "app/Messages.h"
 #include "app/Settings.h"
+#include "link/ComPorts.h"
+#include "link/NumberFormat.h"
+#include "shell/TextIds.h"
 
 #include <cstring>
 
@@ -19,6 +23,27 @@ void TransferEngine::Send(int message, long lParam)
 {
     if (m_handler)
         m_handler(message, lParam);
+}
+
+std::string TransferEngine::EventText(const CSettings& settings, int message, long lParam)
+{
+    switch (message) {
+    case kMsgBlockRead:
+    case kMsgBlockWritten: {
+        int text = message == kMsgBlockRead ? textid::kTransferReadProgress
+                                            : textid::kTransferWriteProgress;
+        std::string line = FormatWithNumber(settings.GetText(text), lParam);
+        // The percent sign follows the number, unless the text brought its own.
+        if (line.empty() || line.back() != '%')
+            line += '%';
+        return line;
+    }
+    case kMsgReadFailed:
+    case kMsgWriteFailed:
+        return FormatWithNumber(settings.GetMessage(message), lParam & 0xFFFF);
+    default:
+        return settings.GetMessage(message);
+    }
 }
 
 TransferEngine::Result TransferEngine::Handshake()
@@ -57,6 +82,8 @@ TransferEngine::Result TransferEngine::ConnectDevice(const std::string& device)
     if (!m_link.OpenDevice(device, SerialPort::kRadioBaud, SerialPort::kRadioByteSize,
                            SerialPort::kNoParity, SerialPort::kOneStopBit,
                            SerialPort::kRadioReadTimeoutMs)) {
+        messages::Show(ComPorts::NoPortMessage(
+            CSettings::Instance(), ComPorts::RefusalNote(0, device, m_link.LastError())));
         Send(kMsgNoPort, 0);
         return m_result = kNoPort;
     }

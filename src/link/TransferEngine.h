@@ -84,6 +84,11 @@ public:
     // Waits for the worker to end; answers its result.
     Result Wait();
 
+    // What the user reads for an event: the progress line of 1134 and 1135
+    // (language texts 1604 and 1605 with the percentage), the language
+    // message of the others (1138 and 1139 with the block address).
+    static std::string EventText(const CSettings& settings, int message, long lParam);
+
     static int ReadPercent(long address) { return static_cast<int>(address * 100 / 8176); }
     static int WritePercent(std::size_t block)
     {

@@ -38,12 +38,15 @@ protected:
 
 TEST_F(RadioLinkTest, HandshakeGivesTheIdentityTextAndByte)
 {
-    Start({"--identity", "BF5R01"});
+    std::vector<unsigned char> image(8192, 0xFF);
+    image[6] = 0x02; // the simulator sends its band byte as identity byte 6
+    testsupport::WriteBytes(m_dir.File("image.bin"), image);
+    Start({"--identity", "BF5R01", "--image", m_dir.File("image.bin")});
     std::string text = "unchanged";
     unsigned char byte = 0x55;
     ASSERT_TRUE(m_link.EnterProgramMode(text, byte));
     EXPECT_EQ(text, "BF5R01");
-    EXPECT_EQ(byte, 0xFF); // identity byte 6 is EEPROM byte 6 of a new radio
+    EXPECT_EQ(byte, 0x02);
     EXPECT_EQ(Log(), (std::vector<std::string>{"PROGRAM", "IDENT", "ACK"}));
 }
 

@@ -6,3 +6,5 @@ tev_e2e_test(RadioLinkTest ${CMAKE_CURRENT_LIST_DIR}/RadioLinkTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SimProcess.cpp)
 tev_e2e_test(TransferEngineTest ${CMAKE_CURRENT_LIST_DIR}/TransferEngineTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SimProcess.cpp)
+tev_e2e_test(CliTransferTest ${CMAKE_CURRENT_LIST_DIR}/CliTransferTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SimProcess.cpp)

@@ -3,6 +3,8 @@
 #include "Simulator.h"
 
 #include "app/DataFile.h"
+#include "app/RadioImage.h"
+#include "app/Settings.h"
 #include "platform/Files.h"
 
 #include <algorithm>
@@ -37,8 +39,8 @@ const char kHelp[] =
     "Plays the radio on a pseudo-terminal; prints its device path on the first line.\n"
     "\n"
     "  --image FILE            EEPROM from a .dat data file or a raw 8192-byte image\n"
-    "                          (default: 0xFF with the model name at 0x0000)\n"
-    "  --model NAME            model name of the default EEPROM (default KV240)\n"
+    "                          (default: a new document's image, as tev makes it)\n"
+    "  --model NAME            model name of that new image (default: Settings.ini's)\n"
     "  --out FILE              write the EEPROM there on exit (.dat: data file, else raw)\n"
     "  --link PATH             also make PATH a symbolic link to the device\n"
     "  --identity TEXT         six identity characters (default: EEPROM bytes 0-5)\n"
@@ -115,9 +117,17 @@ bool SaveImage(const std::string& path, const std::vector<unsigned char>& eeprom
     return files::WriteFileAtomically(path, eeprom.data(), eeprom.size());
 }
 
+std::string ModelOfEeprom(const std::vector<unsigned char>& eeprom)
+{
+    std::string model;
+    for (std::size_t i = 0; i < 6 && i < eeprom.size() && eeprom[i] != 0 && eeprom[i] != 0xFF; ++i)
+        model += static_cast<char>(eeprom[i]);
+    return model;
+}
+
 struct Options {
     std::string image, out, link, identity, log;
-    std::string model = "KV240";
+    std::string model;
     bool lineTime = false;
     CSimulator::Faults faults;
 };
@@ -231,11 +241,20 @@ int main(int argc, char** argv)
             return 2;
         }
     } else {
-        // A new radio: erased EEPROM with its model name at 0x0000.
-        for (std::size_t i = 0; i < 6; ++i)
-            eeprom[i] = i < options.model.size() ? static_cast<unsigned char>(options.model[i])
-                                                 : 0x00;
+        // A new radio holds what the program gives a new document, built from
+        // the Settings.ini and language files beside this program.
+        CSettings settings(files::ExecutablePath());
+        settings.m_bWriteBackAtExit = false;
+        settings.LoadLanguage();
+        if (!options.model.empty())
+            settings.m_strModelName = options.model;
+        CRadioImage radio(settings);
+        radio.NewDocument();
+        radio.PackImage();
+        eeprom.assign(radio.Image().begin(), radio.Image().end());
     }
+    if (options.model.empty())
+        options.model = ModelOfEeprom(eeprom);
 
     int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Verb.h"
+
+#include <string>
+#include <vector>
+
+// The part that tevcli read and tevcli write share: the port options
+// (--port N | --device PATH), one whole-image transfer with a progress bar on
+// standard error, the radio's identity and the messages of a failure.
+class CliTransfer {
+public:
+    // Takes --port and --device out of args; false after printing the error.
+    bool TakePortOptions(const VerbInfo& verb, std::vector<std::string>& args);
+    // Runs the transfer on image (8192 bytes); true when every block moved.
+    bool Run(CliContext& context, int mode, unsigned char* image);
+
+private:
+    void ShowProgress(const std::string& text, long percent);
+    void EndProgressLine();
+
+    std::string m_strDevice;
+    int m_nPort = 0;
+    bool m_bLineOpen = false;
+};

@@ -1,0 +1,64 @@
+#include "CliTransfer.h"
+#include "Verb.h"
+
+#include "app/DataFile.h"
+#include "app/Settings.h"
+#include "link/TransferEngine.h"
+#include "platform/Files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <unistd.h>
+
+namespace {
+
+int RunRead(CliContext& context);
+
+const VerbInfo kVerb = {"read", "read -o FILE.dat [--port N | --device PATH]",
+                        "read the radio's memory into a data file", &RunRead};
+VerbRegistrar reg(kVerb);
+
+// The model name the radio holds at 0x0000: up to six characters, ended by a
+// zero byte; empty when they are not printable.
+std::string ModelOfImage(const MemoryImage& image)
+{
+    std::string model;
+    for (std::size_t i = 0; i < 6 && image[i] != 0; ++i) {
+        if (!std::isprint(image[i]))
+            return std::string();
+        model += static_cast<char>(image[i]);
+    }
+    return model;
+}
+
+int RunRead(CliContext& context)
+{
+    std::vector<std::string> args = context.args;
+    std::string output;
+    bool bad = false;
+    bool haveOutput = TakeOption(args, "-o", output, bad);
+    CliTransfer transfer;
+    if (!transfer.TakePortOptions(kVerb, args))
+        return 1;
+    if (bad || !haveOutput || output.empty() || !args.empty())
+        return UsageError(kVerb);
+    // Refuse at once what would only fail after the whole transfer.
+    if (::access(files::FolderOf(output).c_str(), W_OK) != 0)
+        return Fail("cannot write into the folder of " + output);
+
+    MemoryImage image{};
+    if (!transfer.Run(context, TransferEngine::kRead, image.data()))
+        return 1;
+
+    // The file is written only now that the whole image arrived, and through
+    // a temporary file, so an existing file is replaced only by a complete one.
+    std::string model = ModelOfImage(image);
+    CDataFile file;
+    DataFileResult result =
+        file.Write(output, image, model.empty() ? context.settings.m_strModelName : model);
+    if (result != DataFileResult::Ok)
+        return Fail(output + ": " + CDataFile::MessageText(result, context.settings));
+    return 0;
+}
+
+} // namespace

@@ -1,0 +1,40 @@
+#include "CliTransfer.h"
+#include "Verb.h"
+
+#include "app/DataFile.h"
+#include "app/Settings.h"
+#include "link/TransferEngine.h"
+
+#include <cstdio>
+
+namespace {
+
+int RunWrite(CliContext& context);
+
+const VerbInfo kVerb = {"write", "write FILE.dat [--port N | --device PATH]",
+                        "write a data file's memory image into the radio", &RunWrite};
+VerbRegistrar reg(kVerb);
+
+int RunWrite(CliContext& context)
+{
+    std::vector<std::string> args = context.args;
+    CliTransfer transfer;
+    if (!transfer.TakePortOptions(kVerb, args))
+        return 1;
+    if (args.size() != 1 || args[0].empty() || args[0][0] == '-')
+        return UsageError(kVerb);
+    const std::string& input = args[0];
+
+    // The image goes to the radio exactly as the file stores it.
+    MemoryImage image{};
+    CDataFile file;
+    DataFileResult result = file.Read(input, image);
+    if (result != DataFileResult::Ok)
+        return Fail(input + ": " + CDataFile::MessageText(result, context.settings));
+
+    if (!transfer.Run(context, TransferEngine::kWrite, image.data()))
+        return 1;
+    return 0;
+}
+
+} // namespace

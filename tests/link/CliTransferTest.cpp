@@ -1,0 +1,173 @@
+#include "SimProcess.h"
+#include "TestSupport.h"
+
+#include "app/DataFile.h"
+#include "app/Settings.h"
+#include "platform/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+using testsupport::Quote;
+using testsupport::ReadBytes;
+using testsupport::RunResult;
+using testsupport::TempDir;
+using testsupport::WriteBytes;
+
+namespace {
+
+// tevcli with a Settings.ini of the test's own that puts the simulator on COM2.
+class CliTransferTest : public ::testing::Test {
+protected:
+    void StartSim(std::vector<std::string> args)
+    {
+        args.insert(args.end(), {"--out", m_dir.File("radio-after.bin")});
+        m_sim = std::make_unique<SimProcess>(args);
+        ASSERT_FALSE(m_sim->Device().empty());
+        WriteSettings({"/nonexistent/1", m_sim->Device()});
+    }
+    void WriteSettings(const std::vector<std::string>& devices)
+    {
+        testsupport::WriteText(m_dir.File("Settings.ini"), PortsIni(1, devices));
+    }
+    RunResult Tevcli(const std::string& arguments)
+    {
+        return testsupport::Run(Quote(std::string(TEV_BIN_DIR) + "/tevcli") + " --settings " +
+                   Quote(m_dir.File("Settings.ini")) + " " + arguments);
+    }
+    std::string Message(int number)
+    {
+        CSettings settings(std::string(TEV_BIN_DIR) + "/tevcli", m_dir.File("Settings.ini"));
+        settings.m_bWriteBackAtExit = false;
+        settings.LoadLanguage();
+        return settings.GetMessage(number);
+    }
+    // A data file whose image is the pattern of seed.
+    std::string MakeDataFile(const std::string& name, unsigned seed)
+    {
+        MemoryImage image{};
+        std::vector<unsigned char> pattern = PatternImage(seed);
+        std::copy(pattern.begin(), pattern.end(), image.begin());
+        CDataFile file;
+        EXPECT_EQ(file.Write(m_dir.File(name), image, "KV240"), DataFileResult::Ok);
+        return m_dir.File(name);
+    }
+
+    TempDir m_dir;
+    std::unique_ptr<SimProcess> m_sim;
+};
+
+TEST_F(CliTransferTest, ReadWritesTheRadiosImageIntoADataFile)
+{
+    std::vector<unsigned char> radio = PatternImage(5);
+    WriteBytes(m_dir.File("radio.bin"), radio);
+    StartSim({"--image", m_dir.File("radio.bin"), "--identity", "RADIO1"});
+
+    RunResult r = Tevcli("read -o " + Quote(m_dir.File("got.dat")));
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<unsigned char> file = ReadBytes(m_dir.File("got.dat"));
+    ASSERT_EQ(file.size(), CDataFile::kFileSize);
+    EXPECT_EQ(std::memcmp(file.data(), CDataFile::kHeaderText, CDataFile::kHeaderTextSize), 0);
+    EXPECT_TRUE(std::equal(radio.begin(), radio.end(), file.begin() + CDataFile::kHeaderSize));
+    EXPECT_NE(r.err.find("RADIO1"), std::string::npos);
+    EXPECT_NE(r.err.find("\r["), std::string::npos);
+    EXPECT_NE(r.err.find("100%"), std::string::npos);
+    EXPECT_NE(r.err.find(Message(1136)), std::string::npos);
+}
+
+TEST_F(CliTransferTest, WriteLeavesTheRadioHoldingTheFilesImage)
+{
+    StartSim({});
+    std::string input = MakeDataFile("send.dat", 77);
+    RunResult r = Tevcli("write " + Quote(input) + " --device " + Quote(m_sim->Device()));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find(Message(1137)), std::string::npos);
+    m_sim->Stop();
+    EXPECT_EQ(ReadBytes(m_dir.File("radio-after.bin")), PatternImage(77));
+}
+
+// A failed read: message, failure status, and the existing file untouched.
+struct ReadFailure {
+    const char* simOption; // nullptr: no simulator, no port at all
+    int message;
+    const char* shownAddress;
+};
+
+class CliReadFailureTest : public CliTransferTest,
+                           public ::testing::WithParamInterface<ReadFailure> {};
+
+TEST_P(CliReadFailureTest, LeavesTheExistingFileUntouched)
+{
+    const ReadFailure& f = GetParam();
+    if (f.simOption)
+        StartSim({f.simOption, "0x30"});
+    else
+        WriteSettings({});
+    std::string existing = MakeDataFile("keep.dat", 9);
+    const std::vector<unsigned char> before = ReadBytes(existing);
+
+    RunResult r = Tevcli("read -o " + Quote(existing));
+    EXPECT_NE(r.status, 0);
+    std::string expected = Message(f.message);
+    if (f.shownAddress) {
+        std::size_t at = expected.find("%04X");
+        ASSERT_NE(at, std::string::npos);
+        expected.replace(at, 4, f.shownAddress);
+    }
+    EXPECT_NE(r.err.find(expected), std::string::npos) << r.err;
+    EXPECT_EQ(ReadBytes(existing), before);
+
+    RunResult fresh = Tevcli("read -o " + Quote(m_dir.File("new.dat")));
+    EXPECT_NE(fresh.status, 0);
+    EXPECT_FALSE(files::FileExists(m_dir.File("new.dat")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, CliReadFailureTest,
+                         ::testing::Values(ReadFailure{"--silent-from", 1138, "0030"},
+                                           ReadFailure{"--close-at", 1138, "0030"},
+                                           ReadFailure{nullptr, 1143, nullptr}));
+
+TEST_F(CliTransferTest, SilentHandshakeShows1146)
+{
+    StartSim({"--silent-handshake"});
+    RunResult r = Tevcli("read -o " + Quote(m_dir.File("x.dat")) + " --port 2");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find(Message(1146)), std::string::npos) << r.err;
+}
+
+TEST_F(CliTransferTest, RefusedWriteShows1139WithTheAddress)
+{
+    StartSim({"--refuse-write", "0x30"});
+    std::string input = MakeDataFile("send.dat", 1);
+    RunResult r = Tevcli("write " + Quote(input));
+    EXPECT_NE(r.status, 0);
+    std::string expected = Message(1139);
+    expected.replace(expected.find("%04X"), 4, "0030");
+    EXPECT_NE(r.err.find(expected), std::string::npos) << r.err;
+}
+
+TEST_F(CliTransferTest, BadArgumentsFailBeforeAnyTransfer)
+{
+    WriteSettings({});
+    std::string input = MakeDataFile("send.dat", 1);
+    const std::string cases[] = {
+        "read",                                                   // no -o
+        "read -o " + Quote(m_dir.File("a.dat")) + " --port 0",    // out of 1..16
+        "read -o " + Quote(m_dir.File("a.dat")) + " --port 17",
+        "read -o " + Quote(m_dir.File("a.dat")) + " --port 1 --device /dev/null",
+        "read -o /nonexistent/folder/a.dat",
+        "write",
+        "write " + Quote(m_dir.File("missing.dat")),
+        "write " + Quote(input) + " extra",
+    };
+    for (const std::string& c : cases) {
+        RunResult r = Tevcli(c);
+        EXPECT_NE(r.status, 0) << c;
+        EXPECT_FALSE(r.err.empty()) << c;
+        EXPECT_EQ(r.err.find(Message(1143)), std::string::npos) << c << ": no port was tried";
+    }
+}
+
+} // namespace
