@@ -5,22 +5,21 @@
 
 #include <QFocusEvent>
 
-BandLimitEdit::BandLimitEdit(QWidget* parent) : FilteredEdit(parent) { SetAllowed("0123456789"); }
+BandLimitEdit::BandLimitEdit(QWidget* parent) : FilteredEdit(parent) {
+    SetAllowed("0123456789");
+}
 
-void BandLimitEdit::SetValue(int mhz)
-{
+void BandLimitEdit::SetValue(int mhz) {
     m_nValue = mhz;
     setText(QString::number(mhz));
 }
 
-int BandLimitEdit::Normalise()
-{
+int BandLimitEdit::Normalise() {
     SetValue(rangerules::LimitBandLimit(text().toStdString(), CSettings::Instance().m_nFreqRange));
     return m_nValue;
 }
 
-void BandLimitEdit::focusOutEvent(QFocusEvent* event)
-{
+void BandLimitEdit::focusOutEvent(QFocusEvent* event) {
     if (event->reason() == Qt::PopupFocusReason) {
         FilteredEdit::focusOutEvent(event);
         return;

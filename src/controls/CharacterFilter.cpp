@@ -2,8 +2,7 @@
 
 namespace charfilter {
 
-bool IsAccepted(const std::string& allowed, unsigned int ch)
-{
+bool IsAccepted(const std::string& allowed, unsigned int ch) {
     if (ch == 8 || ch == 10 || ch == 13)
         return true;
     if (ch > 0xFF)
@@ -14,8 +13,7 @@ bool IsAccepted(const std::string& allowed, unsigned int ch)
     return false;
 }
 
-bool IsTextAccepted(const std::string& allowed, const std::u32string& text)
-{
+bool IsTextAccepted(const std::string& allowed, const std::u32string& text) {
     if (text.empty())
         return false;
     for (char32_t ch : text)

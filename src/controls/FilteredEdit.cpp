@@ -24,8 +24,7 @@ constexpr int kCarriageReturn = 13;
 
 // Keys whose character edits or ends the entry; some platforms deliver them
 // without text.
-int EditingCharacter(const QKeyEvent* event)
-{
+int EditingCharacter(const QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Backspace:
         return kBackspace;
@@ -40,8 +39,7 @@ int EditingCharacter(const QKeyEvent* event)
 // Tab, Escape and Delete are keys of the dialog or the edit, not typed
 // characters: they pass unfiltered, as they do not reach the character filter
 // of a native edit.
-bool IsNavigationCharacter(char16_t ch)
-{
+bool IsNavigationCharacter(char16_t ch) {
     return (ch < 32 && ch != kBackspace && ch != 10 && ch != kCarriageReturn) || ch == 127;
 }
 
@@ -49,47 +47,45 @@ bool IsNavigationCharacter(char16_t ch)
 
 FilteredEdit::FilteredEdit(QWidget* parent) : QLineEdit(parent) {}
 
-void FilteredEdit::SetAllowed(const char* chars, int length)
-{
+void FilteredEdit::SetAllowed(const char* chars, int length) {
     m_strAllowed.clear();
     if (chars && length > 0)
         m_strAllowed.assign(chars, static_cast<std::size_t>(length));
 }
 
-void FilteredEdit::SetAllowed(const std::string& chars) { m_strAllowed = chars; }
+void FilteredEdit::SetAllowed(const std::string& chars) {
+    m_strAllowed = chars;
+}
 
-void FilteredEdit::AddAllowed(char ch) { m_strAllowed.push_back(ch); }
+void FilteredEdit::AddAllowed(char ch) {
+    m_strAllowed.push_back(ch);
+}
 
-FilteredEdit::BeepHook FilteredEdit::SetBeepHook(BeepHook hook)
-{
+FilteredEdit::BeepHook FilteredEdit::SetBeepHook(BeepHook hook) {
     BeepHook previous = s_pfnBeep;
     s_pfnBeep = hook;
     return previous;
 }
 
-void FilteredEdit::Beep()
-{
+void FilteredEdit::Beep() {
     if (s_pfnBeep)
         s_pfnBeep();
     else
         QApplication::beep();
 }
 
-char FilteredEdit::LocaleDecimalPoint()
-{
+char FilteredEdit::LocaleDecimalPoint() {
     const std::lconv* lc = std::localeconv();
     if (lc && lc->decimal_point && lc->decimal_point[0])
         return lc->decimal_point[0];
     return '.';
 }
 
-bool FilteredEdit::IsTextAllowed(const QString& text) const
-{
+bool FilteredEdit::IsTextAllowed(const QString& text) const {
     return charfilter::IsTextAccepted(m_strAllowed, text.toStdU32String());
 }
 
-bool FilteredEdit::PasteFiltered()
-{
+bool FilteredEdit::PasteFiltered() {
     if (isReadOnly())
         return false;
     const QClipboard* clipboard = QGuiApplication::clipboard();
@@ -106,20 +102,22 @@ bool FilteredEdit::PasteFiltered()
     return true;
 }
 
-QMenu* FilteredEdit::CreateContextMenu()
-{
+QMenu* FilteredEdit::CreateContextMenu() {
     QMenu* menu = createStandardContextMenu();
+    // The standard menu names its entries only by their texts, which the edit
+    // translates with its own context; the same lookup finds Paste in any language.
+    const QString pasteText = QLineEdit::tr("&Paste");
     for (QAction* action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-paste")) {
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == pasteText) {
             disconnect(action, nullptr, this, nullptr);
             connect(action, &QAction::triggered, this, [this] { PasteFiltered(); });
+            action->setObjectName(QStringLiteral("edit-paste"));
         }
     }
     return menu;
 }
 
-void FilteredEdit::keyPressEvent(QKeyEvent* event)
-{
+void FilteredEdit::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Paste)) {
         PasteFiltered();
         event->accept();
@@ -157,15 +155,13 @@ void FilteredEdit::keyPressEvent(QKeyEvent* event)
         emit characterAccepted(static_cast<int>(ch));
 }
 
-void FilteredEdit::contextMenuEvent(QContextMenuEvent* event)
-{
+void FilteredEdit::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = CreateContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }
 
-void FilteredEdit::inputMethodEvent(QInputMethodEvent* event)
-{
+void FilteredEdit::inputMethodEvent(QInputMethodEvent* event) {
     const QString commit = event->commitString();
     if (commit.isEmpty()) {
         QLineEdit::inputMethodEvent(event);
@@ -182,8 +178,7 @@ void FilteredEdit::inputMethodEvent(QInputMethodEvent* event)
         emit characterAccepted(static_cast<int>(ch));
 }
 
-void FilteredEdit::dropEvent(QDropEvent* event)
-{
+void FilteredEdit::dropEvent(QDropEvent* event) {
     const QMimeData* mime = event->mimeData();
     if (!mime || !mime->hasText() || !IsTextAllowed(mime->text())) {
         Beep();

@@ -31,8 +31,8 @@ public:
     // beeps and leaves the field as it was. True when something was pasted.
     bool PasteFiltered();
 
-    // The standard edit menu with its Paste routed through PasteFiltered. The
-    // caller owns the menu.
+    // The standard edit menu with its Paste (object name "edit-paste") routed
+    // through PasteFiltered. The caller owns the menu.
     QMenu* CreateContextMenu();
 
     // Every beep of the family goes through here; tests replace the hook to

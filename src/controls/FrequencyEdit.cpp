@@ -2,40 +2,36 @@
 
 #include <QFocusEvent>
 
-FrequencyEdit::FrequencyEdit(QWidget* parent) : FilteredEdit(parent)
-{
+FrequencyEdit::FrequencyEdit(QWidget* parent) : FilteredEdit(parent) {
     SetAllowed("0123456789");
     AddAllowed(LocaleDecimalPoint());
 }
 
-void FrequencyEdit::SetBands(int lower1, int upper1, int lower2, int upper2)
-{
+void FrequencyEdit::SetBands(int lower1, int upper1, int lower2, int upper2) {
     m_bands = freqrules::BandsFromMhz(lower1, upper1, lower2, upper2);
 }
 
-void FrequencyEdit::SetRange(double lower, double upper)
-{
+void FrequencyEdit::SetRange(double lower, double upper) {
     m_bands = freqrules::RangeFromMhz(lower, upper);
 }
 
-void FrequencyEdit::SetFromBcd(std::uint32_t bcd) { Show(freqrules::FromBcd(bcd)); }
+void FrequencyEdit::SetFromBcd(std::uint32_t bcd) {
+    Show(freqrules::FromBcd(bcd));
+}
 
-std::string FrequencyEdit::GetCanonicalText()
-{
+std::string FrequencyEdit::GetCanonicalText() {
     Show(freqrules::Normalise(text().toStdString(), m_bands, m_bEmptyAllowed));
     return m_strText;
 }
 
-void FrequencyEdit::focusOutEvent(QFocusEvent* event)
-{
+void FrequencyEdit::focusOutEvent(QFocusEvent* event) {
     FilteredEdit::focusOutEvent(event);
     // A context menu borrows the focus while the user is still editing.
     if (event->reason() != Qt::PopupFocusReason)
         GetCanonicalText();
 }
 
-void FrequencyEdit::Show(const freqrules::Frequency& frequency)
-{
+void FrequencyEdit::Show(const freqrules::Frequency& frequency) {
     m_nValue = frequency.bcd;
     m_nRasterFlag = frequency.raster;
     m_strText = frequency.text;

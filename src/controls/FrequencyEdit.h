@@ -1,8 +1,8 @@
 #pragma once
 
+#include "codec/FieldCodec.h"
 #include "controls/FilteredEdit.h"
 #include "controls/FrequencyRules.h"
-#include "codec/FieldCodec.h"
 
 #include <cstdint>
 #include <string>

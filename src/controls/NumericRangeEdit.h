@@ -19,7 +19,8 @@ public:
     const RangeSpec& GetRangeSpec() const { return m_range; }
 
     // Focus-loss rule. A text without a number goes back to the text the
-    // field held when it took the focus, so an emptied field loses nothing.
+    // field held before the user began to edit it, so an emptied field loses
+    // nothing.
     void Normalise();
     // One spin step, the whole text selected afterwards.
     void Spin(bool up);
@@ -35,5 +36,6 @@ protected:
 private:
     RangeSpec m_range{0, 0, 0, 0, 0, 0, 0};
     std::string m_strText;
-    std::string m_strBeforeEdit;
+    std::string m_strBeforeEdit; // the text before the user's edit began
+    bool m_bEditing = false;
 };

@@ -15,8 +15,7 @@ constexpr int kUhfLow = 400;
 constexpr int kUhfHigh = 470;
 
 // Leading decimal integer ("%d"), saturated to int; false when there is none.
-bool ReadInt(const std::string& text, long long& value)
-{
+bool ReadInt(const std::string& text, long long& value) {
     const char* p = text.c_str();
     char* end = nullptr;
     long long v = std::strtoll(p, &end, 10);
@@ -30,8 +29,7 @@ bool ReadInt(const std::string& text, long long& value)
     return true;
 }
 
-std::string IntText(long long v)
-{
+std::string IntText(long long v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%lld", v);
     return buf;
@@ -39,8 +37,7 @@ std::string IntText(long long v)
 
 } // namespace
 
-int LimitBandLimit(const std::string& text, int freqRange)
-{
+int LimitBandLimit(const std::string& text, int freqRange) {
     long long v = 0;
     if (!ReadInt(text, v))
         v = 0;
@@ -59,8 +56,7 @@ int LimitBandLimit(const std::string& text, int freqRange)
     return static_cast<int>(v);
 }
 
-bool NormaliseNumeric(const std::string& text, const RangeSpec& spec, std::string& out)
-{
+bool NormaliseNumeric(const std::string& text, const RangeSpec& spec, std::string& out) {
     long long v = 0;
     if (spec.step == 0 || !ReadInt(text, v)) {
         out = text;
@@ -75,8 +71,7 @@ bool NormaliseNumeric(const std::string& text, const RangeSpec& spec, std::strin
     return true;
 }
 
-std::string SpinNumeric(const std::string& text, const RangeSpec& spec, bool up)
-{
+std::string SpinNumeric(const std::string& text, const RangeSpec& spec, bool up) {
     if (spec.step <= 0 || spec.divisor == 0)
         return text;
     const long long first = spec.first;

@@ -7,8 +7,7 @@
 
 namespace {
 
-QToolButton* MakeArrow(Qt::ArrowType arrow, QWidget* parent)
-{
+QToolButton* MakeArrow(Qt::ArrowType arrow, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setArrowType(arrow);
     button->setAutoRepeat(true);
@@ -19,8 +18,7 @@ QToolButton* MakeArrow(Qt::ArrowType arrow, QWidget* parent)
 
 } // namespace
 
-RangeSpinButton::RangeSpinButton(QWidget* parent) : QWidget(parent)
-{
+RangeSpinButton::RangeSpinButton(QWidget* parent) : QWidget(parent) {
     m_pUp = MakeArrow(Qt::UpArrow, this);
     m_pDown = MakeArrow(Qt::DownArrow, this);
     auto* layout = new QVBoxLayout(this);
@@ -32,10 +30,11 @@ RangeSpinButton::RangeSpinButton(QWidget* parent) : QWidget(parent)
     connect(m_pDown, &QToolButton::clicked, this, [this] { Step(false); });
 }
 
-void RangeSpinButton::SetBuddy(NumericRangeEdit* buddy) { m_pBuddy = buddy; }
+void RangeSpinButton::SetBuddy(NumericRangeEdit* buddy) {
+    m_pBuddy = buddy;
+}
 
-void RangeSpinButton::Step(bool up)
-{
+void RangeSpinButton::Step(bool up) {
     if (m_pBuddy && m_pBuddy->isEnabled())
         m_pBuddy->Spin(up);
 }

@@ -6,8 +6,7 @@ namespace {
 
 const std::string kDigits = "0123456789";
 
-TEST(CharacterFilter, AcceptsTheSetAndTheEditingCharacters)
-{
+TEST(CharacterFilter, AcceptsTheSetAndTheEditingCharacters) {
     struct {
         std::string allowed;
         unsigned int ch;
@@ -21,8 +20,8 @@ TEST(CharacterFilter, AcceptsTheSetAndTheEditingCharacters)
         {"", 10, true},
         {"", 13, true},
         {"", '5', false},
-        {kDigits, 9, false},        // Tab is not an editing character
-        {kDigits, 1, false},        // Ctrl+A
+        {kDigits, 9, false}, // Tab is not an editing character
+        {kDigits, 1, false}, // Ctrl+A
         {kDigits, 0, false},
         {kDigits, 0x100 + '5', false}, // a wide character whose low byte is a digit
         {"\xE9", 0xE9, true},          // bytes above 127 compare unsigned
@@ -33,12 +32,13 @@ TEST(CharacterFilter, AcceptsTheSetAndTheEditingCharacters)
     }
 }
 
-TEST(CharacterFilter, PastedTextMustBeAllowedThroughout)
-{
+TEST(CharacterFilter, PastedTextMustBeAllowedThroughout) {
     EXPECT_TRUE(charfilter::IsTextAccepted(kDigits, U"123"));
     EXPECT_FALSE(charfilter::IsTextAccepted(kDigits, U"12a"));
     EXPECT_FALSE(charfilter::IsTextAccepted(kDigits, U"a12"));
-    EXPECT_FALSE(charfilter::IsTextAccepted(kDigits, std::u32string(U"12\0" U"3", 4)));
+    EXPECT_FALSE(charfilter::IsTextAccepted(kDigits, std::u32string(U"12\0"
+                                                                    U"3",
+                                                                    4)));
     EXPECT_FALSE(charfilter::IsTextAccepted(kDigits, U""));
 }
 

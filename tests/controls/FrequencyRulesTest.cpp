@@ -16,22 +16,21 @@ struct NormaliseCase {
 
 // Bands of the VHF and UHF range: 136..174 and 400..470 MHz.
 const NormaliseCase kCases[] = {
-    {"200", "174.00000", 0x17400000u, freqrules::kRaster5k},      // between the bands
-    {"100", "136.00000", 0x13600000u, freqrules::kRaster5k},      // below lower 1
-    {"480", "470.00000", 0x47000000u, freqrules::kRaster5k},      // above upper 2
-    {"470", "470.00000", 0x47000000u, freqrules::kRaster5k},      // at upper 2
-    {"174.5", "174.00000", 0x17400000u, freqrules::kRaster5k},    // just above upper 1
+    {"200", "174.00000", 0x17400000u, freqrules::kRaster5k},   // between the bands
+    {"100", "136.00000", 0x13600000u, freqrules::kRaster5k},   // below lower 1
+    {"480", "470.00000", 0x47000000u, freqrules::kRaster5k},   // above upper 2
+    {"470", "470.00000", 0x47000000u, freqrules::kRaster5k},   // at upper 2
+    {"174.5", "174.00000", 0x17400000u, freqrules::kRaster5k}, // just above upper 1
     {"399.99999", "174.00000", 0x17400000u, freqrules::kRaster5k},
     {"400", "400.00000", 0x40000000u, freqrules::kRaster5k},
     {"145.1234", "145.11875", 0x14511875u, freqrules::kRaster6k25}, // down to 6.25 kHz
     {"145.125", "145.12500", 0x14512500u, freqrules::kRaster5k},    // on the 5 kHz raster
     {"446.00625", "446.00625", 0x44600625u, freqrules::kRaster6k25},
     {"136.00624", "136.00000", 0x13600000u, freqrules::kRaster6k25}, // rounded down, not up
-    {"145.000004", "145.00000", 0x14500000u, freqrules::kRaster5k},  // below half a 10 Hz unit drops
+    {"145.000004", "145.00000", 0x14500000u, freqrules::kRaster5k}, // below half a 10 Hz unit drops
 };
 
-TEST(FrequencyRules, NormaliseLimitsToBothBandsAndRasters)
-{
+TEST(FrequencyRules, NormaliseLimitsToBothBandsAndRasters) {
     const freqrules::Bands bands = freqrules::BandsFromMhz(136, 174, 400, 470);
     for (const NormaliseCase& c : kCases) {
         SCOPED_TRACE(c.typed);
@@ -42,8 +41,7 @@ TEST(FrequencyRules, NormaliseLimitsToBothBandsAndRasters)
     }
 }
 
-TEST(FrequencyRules, EmptyFieldIsNoFrequencyUnlessEmptyIsRefused)
-{
+TEST(FrequencyRules, EmptyFieldIsNoFrequencyUnlessEmptyIsRefused) {
     const freqrules::Bands bands = freqrules::BandsFromMhz(136, 174, 400, 470);
     const freqrules::Frequency empty = freqrules::Normalise("", bands);
     EXPECT_EQ(empty.bcd, 0xFFFFFFFFu);
@@ -55,8 +53,7 @@ TEST(FrequencyRules, EmptyFieldIsNoFrequencyUnlessEmptyIsRefused)
     EXPECT_EQ(zero.bcd, 0x13600000u);
 }
 
-TEST(FrequencyRules, SingleBandWithFractionalUpperLimitKeepsItsLastUnit)
-{
+TEST(FrequencyRules, SingleBandWithFractionalUpperLimitKeepsItsLastUnit) {
     // The frequency step field: 0 to 69.995 MHz. 69.995 is not exact in binary.
     const freqrules::Bands bands = freqrules::RangeFromMhz(0.0, 69.995);
     EXPECT_EQ(bands.hi1, 6999500u);
@@ -67,8 +64,7 @@ TEST(FrequencyRules, SingleBandWithFractionalUpperLimitKeepsItsLastUnit)
     EXPECT_EQ(freqrules::Normalise("0.00625", bands).text, "0.00625");
 }
 
-TEST(FrequencyRules, FromBcdRastersWithoutLimiting)
-{
+TEST(FrequencyRules, FromBcdRastersWithoutLimiting) {
     struct {
         std::uint32_t bcd;
         const char* text;

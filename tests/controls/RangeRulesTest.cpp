@@ -7,21 +7,20 @@
 
 namespace {
 
-TEST(RangeRules, BandLimitIsKeptInsideTheBandsOfTheRange)
-{
+TEST(RangeRules, BandLimitIsKeptInsideTheBandsOfTheRange) {
     struct {
         int range;
         const char* typed;
         int expected;
     } const cases[] = {
-        {0, "100", 136},  {0, "150", 150}, {0, "200", 174}, {0, "450", 174},
-        {1, "300", 400},  {1, "450", 450}, {1, "480", 470}, {1, "150", 400},
-        {2, "300", 174},  {2, "480", 470}, {2, "100", 136}, {2, "175", 174},
-        {2, "399", 174},  {2, "400", 400}, {2, "174", 174}, {2, "136", 136},
-        {2, "", 136},     // no digits read as 0
-        {7, "300", 174},  // any other range index behaves like both bands
-        {-1, "480", 470},
-        {2, "99999999999", 470}, // too many digits saturate instead of wrapping round
+        {0, "100", 136},  {0, "150", 150},         {0, "200", 174}, {0, "450", 174},
+        {1, "300", 400},  {1, "450", 450},         {1, "480", 470}, {1, "150", 400},
+        {2, "300", 174},  {2, "480", 470},         {2, "100", 136}, {2, "175", 174},
+        {2, "399", 174},  {2, "400", 400},         {2, "174", 174}, {2, "136", 136},
+        {2, "", 136},                              // no digits read as 0
+        {7, "300", 174},                           // any other range index behaves like both bands
+        {-1, "480", 470}, {2, "99999999999", 470}, // too many digits saturate instead of wrapping
+                                                   // round
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.range) + " '" + c.typed + "'");
@@ -32,13 +31,12 @@ TEST(RangeRules, BandLimitIsKeptInsideTheBandsOfTheRange)
 const RangeSpec kTenToHundredBy5{10, 5, 100, 1, 0, 1, 0};
 const RangeSpec kUnfilled{0, 0, 0, 0, 0, 0, 0};
 
-TEST(RangeRules, FocusLossCutsToTheStepAndKeepsInsideFirstAndLast)
-{
+TEST(RangeRules, FocusLossCutsToTheStepAndKeepsInsideFirstAndLast) {
     struct {
         const char* typed;
         const char* expected;
     } const cases[] = {
-        {"23", "20"}, {"25", "25"}, {"7", "10"}, {"12", "10"},
+        {"23", "20"},   {"25", "25"},   {"7", "10"}, {"12", "10"},
         {"250", "100"}, {"100", "100"}, {"0", "10"}, {"99999999999", "100"},
     };
     for (const auto& c : cases) {
@@ -49,8 +47,7 @@ TEST(RangeRules, FocusLossCutsToTheStepAndKeepsInsideFirstAndLast)
     }
 }
 
-TEST(RangeRules, FocusLossLeavesTextWithoutNumberOrUnfilledSpecAsTyped)
-{
+TEST(RangeRules, FocusLossLeavesTextWithoutNumberOrUnfilledSpecAsTyped) {
     struct {
         const char* typed;
         const RangeSpec* spec;
@@ -70,32 +67,31 @@ struct SpinCase {
     const char* expected;
 };
 
-TEST(RangeRules, SpinStepsAndWrapsAround)
-{
+TEST(RangeRules, SpinStepsAndWrapsAround) {
     const RangeSpec by5{0, 5, 100, 1, 0, 1, 0};
     const RangeSpec offRaster{3, 5, 99, 1, 0, 1, 0};
-    const RangeSpec tenths{0, 10, 100, 10, 0, 1, 0};   // shows 0..10, raw 0..100
+    const RangeSpec tenths{0, 10, 100, 10, 0, 1, 0};    // shows 0..10, raw 0..100
     const RangeSpec fineTenths{0, 1, 100, 10, 0, 1, 0}; // raw step finer than shown unit
     const RangeSpec halfTenths{0, 5, 100, 10, 0, 1, 0};
     const SpinCase cases[] = {
         // divisor 1: spin and focus-loss rule agree
         {by5, "20", true, "25"},
         {by5, "20", false, "15"},
-        {by5, "23", true, "25"},   // cut to the raster first
+        {by5, "23", true, "25"}, // cut to the raster first
         {by5, "23", false, "15"},
-        {by5, "100", true, "0"},   // wraps at last
-        {by5, "0", false, "100"},  // wraps at first
+        {by5, "100", true, "0"},  // wraps at last
+        {by5, "0", false, "100"}, // wraps at first
         {by5, "95", true, "100"},
         {by5, "5", false, "0"},
-        {by5, "150", true, "0"},   // above last
+        {by5, "150", true, "0"}, // above last
         {by5, "150", false, "100"},
-        {by5, "", true, "0"},      // emptied field
+        {by5, "", true, "0"}, // emptied field
         {by5, "", false, "100"},
         {offRaster, "3", true, "5"}, // a first off the raster does not hold the spin
         {offRaster, "1", true, "3"},
         {offRaster, "95", true, "99"}, // a step past last stops on it
         {offRaster, "99", true, "3"},
-        {offRaster, "5", false, "3"},  // a step past first stops on it
+        {offRaster, "5", false, "3"}, // a step past first stops on it
         {offRaster, "3", false, "99"},
         // divisor 10: the field shows raw / 10
         {tenths, "3", true, "4"},
@@ -108,15 +104,13 @@ TEST(RangeRules, SpinStepsAndWrapsAround)
         {halfTenths, "10", true, "0"},
     };
     for (const SpinCase& c : cases) {
-        SCOPED_TRACE(std::string("'") + c.shown + (c.up ? "' up" : "' down") +
-                     " step " + std::to_string(c.spec.step) + " divisor " +
-                     std::to_string(c.spec.divisor));
+        SCOPED_TRACE(std::string("'") + c.shown + (c.up ? "' up" : "' down") + " step " +
+                     std::to_string(c.spec.step) + " divisor " + std::to_string(c.spec.divisor));
         EXPECT_EQ(rangerules::SpinNumeric(c.shown, c.spec, c.up), c.expected);
     }
 }
 
-TEST(RangeRules, SpinWithUnfilledSpecLeavesTheText)
-{
+TEST(RangeRules, SpinWithUnfilledSpecLeavesTheText) {
     const RangeSpec noDivisor{0, 5, 100, 0, 0, 1, 0};
     for (const RangeSpec* spec : {&kUnfilled, &noDivisor}) {
         EXPECT_EQ(rangerules::SpinNumeric("42", *spec, true), "42");
