@@ -123,18 +123,15 @@ void FilteredEdit::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (event->modifiers() & Qt::ControlModifier) {
-        const int key = event->key();
-        if (key == Qt::Key_C || key == Qt::Key_X || key == Qt::Key_Z) {
-            QLineEdit::keyPressEvent(event); // copy, cut, undo (and the redo on Ctrl+Shift+Z)
-            return;
-        }
-        if (key >= Qt::Key_A && key <= Qt::Key_Z) {
-            Beep(); // a control character: never in an allowed set
-            event->accept();
-            return;
-        }
-        QLineEdit::keyPressEvent(event); // word-wise moves and deletes
+    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut) ||
+        event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const int key = event->key();
+    if ((event->modifiers() & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z) {
+        Beep(); // a control character (Ctrl+A among them): never in an allowed set
+        event->accept();
         return;
     }
 
