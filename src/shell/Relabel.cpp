@@ -1,6 +1,7 @@
 #include "shell/Relabel.h"
 
 #include "app/Settings.h"
+#include "controls/NumericRangeEdit.h"
 #include "shell/DialogBuilder.h"
 
 #include <QAbstractButton>
@@ -65,7 +66,7 @@ void RelabelControl(QWidget* dialog, QWidget* control, const CSettings& settings
         AddEntries(combo, text);
     } else if (auto* list = qobject_cast<QListWidget*>(control)) {
         AddEntries(list, text);
-    } else if (auto* edit = dynamic_cast<IRangeSpecEdit*>(control)) {
+    } else if (auto* edit = qobject_cast<NumericRangeEdit*>(control)) {
         RangeSpec spec;
         // A malformed spec (not seven integers, a zero step or divisor) is
         // ignored: the edit keeps its range rather than dividing by zero.

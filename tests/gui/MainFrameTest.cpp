@@ -1,0 +1,231 @@
+// The main frame: menu level, menu texts, accelerators, status panes, toolbar
+// and the close question.
+#include "GuiSession.h"
+
+#include "shell/MainFrame.h"
+#include "shell/TextIds.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+
+namespace {
+
+std::string IniWithLevel(int level)
+{
+    std::string ini = GuiSession::ShippedIni();
+    const std::size_t at = ini.find("\nLevel=");
+    if (at != std::string::npos)
+        ini.erase(at, ini.find('\n', at + 1) - at);
+    return ini + "\n[Level]\nLevel=" + std::to_string(level) + "\n";
+}
+
+// The Device menu as a string: command ids, "-" for separators.
+QString DeviceMenu(CMainFrame* frame)
+{
+    QStringList items;
+    for (QAction* a : frame->TopMenu(1)->actions())
+        items.append(a->isSeparator() ? QStringLiteral("-") : QString::number(a->data().toInt()));
+    return items.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class MainFrameTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void menuLevel_data();
+    void menuLevel();
+    void menusTakeTheLanguageTexts();
+    void missingMenuTitleIsEmpty();
+    void closeAsksAndOnlyYesCloses_data();
+    void closeAsksAndOnlyYesCloses();
+    void exitCommandAsksTheSameQuestion();
+    void portPaneShowsNumberAndDevice();
+    void rangeAboveTwoIsLowered();
+    void toolbarButtonsHaveIcons();
+    void commandsWithoutHandlerAreDisabled();
+
+private:
+    QTemporaryDir m_config;
+};
+
+void MainFrameTest::initTestCase()
+{
+    QVERIFY(m_config.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_config.path());
+}
+
+void MainFrameTest::menuLevel_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("device");
+    QTest::newRow("no level") << -1 << "32772 - 32773";
+    QTest::newRow("level 0") << 0 << "32772 - 32773";
+    QTest::newRow("level 5") << 5 << "32772 - 32773 -";
+    QTest::newRow("level 9") << 9 << "32772 - 32773 - 32783";
+}
+
+void MainFrameTest::menuLevel()
+{
+    QFETCH(int, level);
+    QFETCH(QString, device);
+    const std::string ini = level < 0 ? GuiSession::ShippedIni() : IniWithLevel(level);
+    GuiSession s(ini.c_str());
+    CMainFrame* frame = s.app->MainFrame();
+    QCOMPARE(DeviceMenu(frame), device);
+    QCOMPARE(frame->MenuAction(CMainFrame::kIdE2Map) != nullptr, level == 9);
+
+    // F5 reaches the E2 Map command whatever the menu shows.
+    int e2map = 0;
+    frame->SetCommandHandler(CMainFrame::kIdE2Map, [&e2map] { ++e2map; });
+    frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame));
+    QTest::keyClick(frame, Qt::Key_F5);
+    QCOMPARE(e2map, 1);
+}
+
+void MainFrameTest::menusTakeTheLanguageTexts()
+{
+    const std::string ini = IniWithLevel(9);
+    GuiSession s(ini.c_str());
+    CMainFrame* frame = s.app->MainFrame();
+    QCOMPARE(frame->TopMenuCount(), 5);
+    for (int p = 0; p < frame->TopMenuCount(); ++p) {
+        const std::string title = s.settings->GetText(textid::kMenuTitleBase + p);
+        QVERIFY(!title.empty());
+        QCOMPARE(frame->TopMenu(p)->title().toStdString(), title);
+    }
+    for (int id : textid::kMenuEntries) {
+        QAction* action = frame->MenuAction(id);
+        QVERIFY2(action, qPrintable(QString::number(id)));
+        QString expected = QString::fromStdString(s.settings->GetText(id));
+        expected.replace(QStringLiteral("\\t"), QStringLiteral("\t"));
+        QCOMPARE(action->text(), expected);
+    }
+    // The shortcut after the tab is shown as the entry's key.
+    QVERIFY(frame->MenuAction(57600)->text().contains(QLatin1Char('\t')));
+}
+
+void MainFrameTest::missingMenuTitleIsEmpty()
+{
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str(), false);
+    // A language file without the first menu title.
+    std::string lang = testsupport::ReadText(s.Path("QLB_EN.lng"));
+    const std::size_t at = lang.find("S0232790=");
+    QVERIFY(at != std::string::npos);
+    lang.insert(at, ";");
+    testsupport::WriteText(s.Path("QLB_EN.lng"), lang);
+    QVERIFY(s.app->InitInstance());
+    QVERIFY(s.app->MainFrame()->TopMenu(0)->title().isEmpty());
+    QCOMPARE(s.app->MainFrame()->TopMenu(1)->title().toStdString(), s.settings->GetText(32791));
+}
+
+void MainFrameTest::closeAsksAndOnlyYesCloses_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("No") << int(messages::kAnswerNo) << false;
+    QTest::newRow("Cancel") << int(messages::kAnswerCancel) << false;
+    QTest::newRow("Yes") << int(messages::kAnswerYes) << true;
+}
+
+void MainFrameTest::closeAsksAndOnlyYesCloses()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    CMainFrame* frame = s.app->MainFrame();
+    s.answers = {answer};
+    QCOMPARE(frame->close(), closes);
+    QCOMPARE(frame->isVisible(), !closes);
+    QCOMPARE(s.boxes.size(), 1);
+    QCOMPARE(s.boxes[0].text.toStdString(), s.settings->GetMessage(textid::kMsgConfirmExit));
+    QCOMPARE(s.boxes[0].type & messages::kButtonMask, unsigned(messages::kYesNoCancel));
+}
+
+void MainFrameTest::exitCommandAsksTheSameQuestion()
+{
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    s.answers = {messages::kAnswerNo};
+    QVERIFY(s.app->MainFrame()->OnCommand(57665));
+    QCOMPARE(s.boxes.size(), 1);
+    QVERIFY(s.app->MainFrame()->isVisible());
+}
+
+void MainFrameTest::portPaneShowsNumberAndDevice()
+{
+    const std::string ini = GuiSession::ShippedIni() + "\n[Ports]\nCOM3=/dev/ttyRADIO\n";
+    GuiSession s(ini.c_str());
+    CMainFrame* frame = s.app->MainFrame();
+    frame->SetPortPane(3);
+    QCOMPARE(frame->PortPane()->text(), QStringLiteral(" COM3 "));
+    QVERIFY(frame->PortPane()->toolTip().contains(QStringLiteral("/dev/ttyRADIO")));
+    // The pane keeps the width its creation text gave it.
+    const int width = frame->PortPane()->width();
+    frame->SetPortPane(16);
+    QCOMPARE(frame->PortPane()->text(), QStringLiteral(" COM16 "));
+    QCOMPARE(frame->PortPane()->width(), width);
+}
+
+void MainFrameTest::rangeAboveTwoIsLowered()
+{
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    s.settings->m_nFreqRange = 3;
+    s.app->MainFrame()->SetRangePane();
+    QCOMPARE(s.settings->m_nFreqRange, 2);
+    QCOMPARE(s.app->MainFrame()->RangePane()->text(), QStringLiteral("VHF + UHF"));
+}
+
+void MainFrameTest::toolbarButtonsHaveIcons()
+{
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    QList<int> ids;
+    for (QAction* a : s.app->MainFrame()->ToolBar()->actions()) {
+        if (a->isSeparator())
+            continue;
+        ids.append(a->data().toInt());
+        QVERIFY2(!a->icon().isNull(), qPrintable(QString::number(a->data().toInt())));
+    }
+    QCOMPARE(ids, QList<int>({57600, 57601, 57603, 57607, 32772, 32771, 32773, 57664}));
+    // Each button has a picture of its own.
+    QList<QImage> pictures;
+    for (QAction* a : s.app->MainFrame()->ToolBar()->actions()) {
+        if (a->isSeparator())
+            continue;
+        const QImage image = a->icon().pixmap(16, 16).toImage();
+        QVERIFY(!pictures.contains(image));
+        pictures.append(image);
+    }
+}
+
+void MainFrameTest::commandsWithoutHandlerAreDisabled()
+{
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    CMainFrame* frame = s.app->MainFrame();
+    QVERIFY(frame->MenuAction(57600)->isEnabled());
+    const bool before = frame->MenuAction(32786)->isEnabled();
+    int radio = 0;
+    frame->SetCommandHandler(32786, [&radio] { ++radio; });
+    QVERIFY(frame->MenuAction(32786)->isEnabled());
+    frame->MenuAction(32786)->trigger();
+    QCOMPARE(radio, 1);
+    frame->SetCommandHandler(32786, nullptr);
+    QCOMPARE(frame->MenuAction(32786)->isEnabled(), before);
+    QVERIFY(!frame->OnCommand(32786));
+}
+
+QTEST_MAIN(MainFrameTest)
+#include "MainFrameTest.moc"
