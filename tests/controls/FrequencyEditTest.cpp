@@ -2,6 +2,7 @@
 #include "EditTestWindow.h"
 #include "TestSupport.h"
 
+#include <QFocusEvent>
 #include <QTest>
 
 #include <clocale>
@@ -105,6 +106,19 @@ private slots:
         QCOMPARE(edit.text(), QString("145.11875"));
         QCOMPARE(edit.Value(), 0x14511875u);
         QCOMPARE(int(edit.RasterFlag()), 1);
+    }
+
+    void contextMenuFocusLossKeepsTheTypedText() {
+        FrequencyEdit edit;
+        edit.SetBands(136, 174, 400, 470);
+        edit.setText("145.1");
+        QFocusEvent toMenu(QEvent::FocusOut, Qt::PopupFocusReason);
+        QApplication::sendEvent(&edit, &toMenu);
+        QCOMPARE(edit.text(), QString("145.1"));
+
+        QFocusEvent away(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(&edit, &away);
+        QCOMPARE(edit.text(), QString("145.10000"));
     }
 
     void singleRangeLimitsTheStepField() {
