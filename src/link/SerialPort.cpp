@@ -87,13 +87,14 @@ bool SerialPort::Close()
     // Clear the exclusive flag: it outlives our descriptor while anyone else
     // still holds the tty, and would refuse the next open.
     ::ioctl(m_fd, TIOCNXCL);
-    if (::close(m_fd) != 0 && errno != EINTR) {
+    // Linux releases the descriptor even when close() reports an error, so it
+    // is never kept: closing it again could hit a descriptor reused meanwhile.
+    bool closed = ::close(m_fd) == 0 || errno == EINTR;
+    if (!closed)
         m_nLastError = errno;
-        return false;
-    }
     m_fd = -1;
     m_strDevice.clear();
-    return true;
+    return closed;
 }
 
 bool SerialPort::Configure(std::uint32_t baud, int byteSize, int parity, int stopBits)

@@ -29,7 +29,8 @@ public:
     // raises DTR. On failure the port stays closed and LastError() tells why
     // (an errno value: ENOENT, EACCES, EBUSY, ...).
     bool Open(const std::string& device);
-    // True at once when closed; false (port kept) when closing failed.
+    // True at once when closed; false when the system reported an error on
+    // closing (the port counts as closed all the same).
     bool Close();
     bool IsOpen() const { return m_fd >= 0; }
 
