@@ -1,0 +1,171 @@
+// The form view: initial updates, the store on every option change, the VFO
+// buttons and what the type group enables.
+#include "GuiSession.h"
+
+#include "codec/FieldCodec.h"
+#include "codec/RadioData.h"
+#include "view/TEVView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// What the record store holds, as the form would show it.
+ViewModel Decoded(const GuiSession& s)
+{
+    ViewModel model;
+    s.app->GetRadioData()->DecodeAll(model);
+    return model;
+}
+
+// Picks another item the way a user does, with its notification.
+void Choose(QComboBox* combo, int index)
+{
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+std::string IniWithRange(int range)
+{
+    std::string ini = GuiSession::ShippedIni();
+    const std::size_t at = ini.find("FreqRange=");
+    if (at != std::string::npos)
+        ini.replace(at, ini.find('\n', at) - at, "FreqRange=" + std::to_string(range));
+    return ini;
+}
+
+} // namespace
+
+class TEVViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void laterInitialUpdatesOnlyRefresh();
+    void optionChangesReachTheRecordStoreAtOnce();
+    void aniAndPrioScanEnableTheirLists();
+    void vfoButtonsSwapBanksAndKeepTheShownValues();
+    void singleBandRangeDisablesSecondVfo();
+
+private:
+    QTemporaryDir m_config;
+};
+
+void TEVViewTest::initTestCase()
+{
+    QVERIFY(m_config.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_config.path());
+}
+
+void TEVViewTest::laterInitialUpdatesOnlyRefresh()
+{
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    CTEVView* view = s.app->View();
+    const int ids[] = {1474, 1827, 1823, 1255, 1554};
+    QList<int> counts;
+    for (int id : ids) {
+        counts.append(view->Item<QComboBox>(id)->count());
+        QVERIFY2(counts.last() > 0, qPrintable(QString::number(id)));
+    }
+    QCOMPARE(view->Item<QComboBox>(1823)->count(), 259);
+    QCOMPARE(view->Item<QComboBox>(1255)->count(), 80);
+
+    s.app->OnFileNew();
+    s.app->OnFileNew();
+    for (int i = 0; i < static_cast<int>(std::size(ids)); ++i)
+        QCOMPARE(view->Item<QComboBox>(ids[i])->count(), counts[i]);
+}
+
+void TEVViewTest::optionChangesReachTheRecordStoreAtOnce()
+{
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    CTEVView* view = s.app->View();
+    auto* sqla = view->Item<QComboBox>(1474);
+    const int other = (sqla->currentIndex() + 1) % sqla->count();
+    QVERIFY(other != sqla->currentIndex());
+    Choose(sqla, other);
+    QCOMPARE(QString::fromStdString(Decoded(s).sqlA), sqla->itemText(other));
+
+    // A check box click stores every option, itself included.
+    auto* battSave = view->Item<QCheckBox>(1466);
+    const int before = Decoded(s).battSave;
+    battSave->click();
+    QCOMPARE(Decoded(s).battSave, 1 - before);
+    QCOMPARE(QString::fromStdString(Decoded(s).sqlA), sqla->itemText(other));
+}
+
+void TEVViewTest::aniAndPrioScanEnableTheirLists()
+{
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    CTEVView* view = s.app->View();
+    auto* ani = view->Item<QCheckBox>(1478);
+    QCOMPARE(view->GetDlgItem(1253)->isEnabled(), ani->isChecked());
+    ani->click();
+    QCOMPARE(view->GetDlgItem(1253)->isEnabled(), ani->isChecked());
+    QCOMPARE(view->GetDlgItem(1255)->isEnabled(), ani->isChecked());
+    QCOMPARE(Decoded(s).ani, ani->isChecked() ? 1 : 0);
+
+    auto* prioScan = view->Item<QCheckBox>(1341);
+    prioScan->click();
+    QCOMPARE(view->GetDlgItem(1336)->isEnabled(), prioScan->isChecked());
+    // The PRIO list offers the channels that hold a frequency: channel 1 of a new image.
+    QCOMPARE(view->Item<QComboBox>(1336)->count(), 1);
+    QCOMPARE(view->Item<QComboBox>(1336)->itemText(0), QStringLiteral("1"));
+}
+
+void TEVViewTest::vfoButtonsSwapBanksAndKeepTheShownValues()
+{
+    const std::string ini = IniWithRange(2);
+    GuiSession s(ini.c_str());
+    QVERIFY(s.Cli("new -o " + testsupport::Quote(s.Path("banks.dat")) + " --range 2").status == 0);
+    QVERIFY(s.Cli("set " + testsupport::Quote(s.Path("banks.dat")) + " 51 rx=440.00000 tx=440.00000")
+                .status == 0);
+    QVERIFY(s.app->OpenDocumentFile(s.QPath("banks.dat")));
+    CTEVView* view = s.app->View();
+    QTableWidget* grid = view->Grid();
+    QCOMPARE(grid->rowCount(), 49);
+    QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("136.00000"));
+
+    auto* rx = view->Item<QLineEdit>(1831);
+    rx->setText(QStringLiteral("145.00000"));
+    view->Item<QRadioButton>(1821)->click();
+    QVERIFY(!view->IsVfoAShown());
+    // Grid row 1 is channel 51 while VFO B is shown.
+    QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("440.00000"));
+    ViewModel model;
+    s.app->GetRadioData()->DecodeVfo(0, model);
+    QCOMPARE(codec::BcdToFrequencyText(model.Vfo(0).rxFreq), std::string("145.00000"));
+
+    view->Item<QRadioButton>(1820)->click();
+    QVERIFY(view->IsVfoAShown());
+    QCOMPARE(rx->text(), QStringLiteral("145.00000"));
+    QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("136.00000"));
+}
+
+void TEVViewTest::singleBandRangeDisablesSecondVfo()
+{
+    const std::string ini = IniWithRange(0);
+    GuiSession s(ini.c_str());
+    CTEVView* view = s.app->View();
+    for (int id : {1821, 1476, 1325})
+        QVERIFY2(!view->GetDlgItem(id)->isEnabled(), qPrintable(QString::number(id)));
+    QVERIFY(view->Item<QRadioButton>(1820)->isChecked());
+    QVERIFY(!view->Item<QRadioButton>(1821)->isChecked());
+    // Only the VHF limits can be edited in the VHF range.
+    QVERIFY(view->GetDlgItem(1566)->isEnabled());
+    QVERIFY(!view->GetDlgItem(1563)->isEnabled());
+    QCOMPARE(view->Grid()->rowCount(), 99);
+}
+
+QTEST_MAIN(TEVViewTest)
+#include "TEVViewTest.moc"
