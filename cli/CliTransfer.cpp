@@ -14,8 +14,7 @@ constexpr int kBarWidth = 30;
 
 // The identity as the user can read it: printable characters kept, others as
 // \xNN.
-std::string Printable(const std::string& text)
-{
+std::string Printable(const std::string& text) {
     std::string out;
     for (unsigned char c : text) {
         if (std::isprint(c)) {
@@ -31,8 +30,7 @@ std::string Printable(const std::string& text)
 
 } // namespace
 
-bool CliTransfer::TakePortOptions(const VerbInfo& verb, std::vector<std::string>& args)
-{
+bool CliTransfer::TakePortOptions(const VerbInfo& verb, std::vector<std::string>& args) {
     std::string port;
     bool bad = false;
     bool havePort = TakeOption(args, "--port", port, bad);
@@ -57,8 +55,7 @@ bool CliTransfer::TakePortOptions(const VerbInfo& verb, std::vector<std::string>
     return true;
 }
 
-void CliTransfer::ShowProgress(const std::string& text, long percent)
-{
+void CliTransfer::ShowProgress(const std::string& text, long percent) {
     long filled = percent * kBarWidth / 100;
     std::string bar(static_cast<std::size_t>(filled < 0 ? 0 : filled), '#');
     bar.resize(kBarWidth, ' ');
@@ -67,22 +64,21 @@ void CliTransfer::ShowProgress(const std::string& text, long percent)
     m_bLineOpen = true;
 }
 
-void CliTransfer::EndProgressLine()
-{
+void CliTransfer::EndProgressLine() {
     if (m_bLineOpen)
         std::fputc('\n', stderr);
     m_bLineOpen = false;
 }
 
-bool CliTransfer::Run(CliContext& context, int mode, unsigned char* image)
-{
+bool CliTransfer::Run(CliContext& context, int mode, unsigned char* image) {
     CSettings& settings = context.settings;
     if (m_nPort > 0)
         settings.m_nComPort = m_nPort; // tried first; the search follows
     TransferEngine engine(mode, image);
     long shown = -1;
     engine.SetEventHandler([&](int message, long lParam) {
-        if (message == TransferEngine::kMsgBlockRead || message == TransferEngine::kMsgBlockWritten) {
+        if (message == TransferEngine::kMsgBlockRead ||
+            message == TransferEngine::kMsgBlockWritten) {
             if (lParam != shown)
                 ShowProgress(TransferEngine::EventText(settings, message, lParam), lParam);
             shown = lParam;
@@ -94,14 +90,13 @@ bool CliTransfer::Run(CliContext& context, int mode, unsigned char* image)
             messages::Show(TransferEngine::EventText(settings, message, lParam));
     });
 
-    TransferEngine::Result result = m_strDevice.empty() ? engine.Connect(settings)
-                                                        : engine.ConnectDevice(m_strDevice);
+    TransferEngine::Result result =
+        m_strDevice.empty() ? engine.Connect(settings) : engine.ConnectDevice(m_strDevice);
     if (result != TransferEngine::kIdle)
         return false;
-    std::string where = m_strDevice.empty()
-                            ? "COM" + std::to_string(engine.PortNumber()) + " (" +
-                                  engine.Link().DevicePath() + ")"
-                            : m_strDevice;
+    std::string where = m_strDevice.empty() ? "COM" + std::to_string(engine.PortNumber()) + " (" +
+                                                  engine.Link().DevicePath() + ")"
+                                            : m_strDevice;
     char identityByte[8];
     std::snprintf(identityByte, sizeof identityByte, "0x%02X", engine.IdentityByte());
     std::fprintf(stderr, "Radio on %s: %s, identity byte %s\n", where.c_str(),

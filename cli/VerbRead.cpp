@@ -20,8 +20,7 @@ VerbRegistrar reg(kVerb);
 
 // The model name the radio holds at 0x0000: up to six characters, ended by a
 // zero byte; empty when they are not printable.
-std::string ModelOfImage(const MemoryImage& image)
-{
+std::string ModelOfImage(const MemoryImage& image) {
     std::string model;
     for (std::size_t i = 0; i < 6 && image[i] != 0; ++i) {
         if (!std::isprint(image[i]))
@@ -31,8 +30,7 @@ std::string ModelOfImage(const MemoryImage& image)
     return model;
 }
 
-int RunRead(CliContext& context)
-{
+int RunRead(CliContext& context) {
     std::vector<std::string> args = context.args;
     std::string output;
     bool bad = false;

@@ -15,8 +15,7 @@ const VerbInfo kVerb = {"write", "write FILE.dat [--port N | --device PATH]",
                         "write a data file's memory image into the radio", &RunWrite};
 VerbRegistrar reg(kVerb);
 
-int RunWrite(CliContext& context)
-{
+int RunWrite(CliContext& context) {
     std::vector<std::string> args = context.args;
     CliTransfer transfer;
     if (!transfer.TakePortOptions(kVerb, args))

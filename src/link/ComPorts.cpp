@@ -20,8 +20,7 @@ namespace {
 const char* const kFamilies[] = {"ttyUSB", "ttyACM", "ttyS"};
 
 // Index of a name of the form <prefix><digits>, or -1.
-long DeviceIndex(const std::string& name, const std::string& prefix)
-{
+long DeviceIndex(const std::string& name, const std::string& prefix) {
     if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
         return -1;
     std::string digits = name.substr(prefix.size());
@@ -33,8 +32,7 @@ long DeviceIndex(const std::string& name, const std::string& prefix)
 
 // A ttyS entry that the kernel registered without finding a UART reports
 // type 0 (unknown); only those with a real chip behind them count.
-bool HasUart(const std::string& sysDir, const std::string& name)
-{
+bool HasUart(const std::string& sysDir, const std::string& name) {
     std::string type;
     if (!files::ReadWholeFile(sysDir + "/" + name + "/type", type, 64))
         return false;
@@ -43,8 +41,7 @@ bool HasUart(const std::string& sysDir, const std::string& name)
 
 } // namespace
 
-std::vector<std::string> ComPorts::Detect(const std::string& devDir, const std::string& sysDir)
-{
+std::vector<std::string> ComPorts::Detect(const std::string& devDir, const std::string& sysDir) {
     std::vector<std::string> names;
     if (DIR* dir = ::opendir(devDir.c_str())) {
         while (dirent* e = ::readdir(dir))
@@ -69,8 +66,7 @@ std::vector<std::string> ComPorts::Detect(const std::string& devDir, const std::
     return result;
 }
 
-std::string ComPorts::DevicePath(const CSettings& settings, int number)
-{
+std::string ComPorts::DevicePath(const CSettings& settings, int number) {
     if (number < SerialPort::kFirstComPort || number > SerialPort::kLastComPort)
         return std::string();
     char key[16];
@@ -83,8 +79,7 @@ std::string ComPorts::DevicePath(const CSettings& settings, int number)
     return index < detected.size() ? detected[index] : std::string();
 }
 
-std::vector<ComPorts::Entry> ComPorts::List(const CSettings& settings)
-{
+std::vector<ComPorts::Entry> ComPorts::List(const CSettings& settings) {
     std::vector<Entry> list;
     for (int n = SerialPort::kFirstComPort; n <= SerialPort::kLastComPort; ++n) {
         Entry entry;
@@ -120,12 +115,11 @@ std::vector<ComPorts::Entry> ComPorts::List(const CSettings& settings)
     return list;
 }
 
-std::string ComPorts::OwnerGroup(const std::string& device)
-{
+std::string ComPorts::OwnerGroup(const std::string& device) {
     struct stat st {};
     if (device.empty() || ::stat(device.c_str(), &st) != 0)
         return std::string();
-    group grp {};
+    group grp{};
     group* found = nullptr;
     std::vector<char> buffer(16384);
     if (::getgrgid_r(st.st_gid, &grp, buffer.data(), buffer.size(), &found) == 0 && found &&
@@ -135,11 +129,10 @@ std::string ComPorts::OwnerGroup(const std::string& device)
 }
 
 std::string ComPorts::PermissionNote(int number, const std::string& device,
-                                     const std::string& group)
-{
-    std::string text = (number > 0 ? "COM" + std::to_string(number) + " (" + device + ")"
-                                   : device) +
-                       ": permission denied.";
+                                     const std::string& group) {
+    std::string text =
+        (number > 0 ? "COM" + std::to_string(number) + " (" + device + ")" : device) +
+        ": permission denied.";
     if (!group.empty())
         text += " The device belongs to group '" + group +
                 "'; add your user to that group (sudo usermod -aG " + group +
@@ -147,15 +140,13 @@ std::string ComPorts::PermissionNote(int number, const std::string& device,
     return text;
 }
 
-std::string ComPorts::RefusalNote(int number, const std::string& device, int error)
-{
+std::string ComPorts::RefusalNote(int number, const std::string& device, int error) {
     if (error != EACCES && error != EPERM)
         return std::string();
     return PermissionNote(number, device, OwnerGroup(device));
 }
 
-std::string ComPorts::NoPortMessage(const CSettings& settings, const std::string& note)
-{
+std::string ComPorts::NoPortMessage(const CSettings& settings, const std::string& note) {
     std::string text = settings.GetMessage(textid::kMsgNoPort);
     if (!note.empty())
         text += (text.empty() ? "" : "\n") + note;

@@ -17,7 +17,7 @@ public:
         int number = 0;
         std::string device; // empty when the number names no device
         State state = kMissing;
-        std::string group;  // owning group of a refused device
+        std::string group; // owning group of a refused device
     };
 
     // Serial devices in COM order. The folders are parameters for tests.

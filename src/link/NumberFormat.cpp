@@ -3,8 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-std::string FormatWithNumber(const std::string& format, long value)
-{
+std::string FormatWithNumber(const std::string& format, long value) {
     std::string out;
     bool used = false;
     std::size_t i = 0;

@@ -7,7 +7,9 @@
 
 namespace {
 
-void PauseMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void PauseMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 const unsigned char kProgram[] = {'P', 'R', 'O', 'G', 'R', 'A', 'M'};
 constexpr std::size_t kHeaderLength = 4; // command, address high, address low, length
@@ -16,8 +18,7 @@ constexpr std::size_t kMaxData = 255 - kHeaderLength;
 } // namespace
 
 bool RadioLink::Exchange(const unsigned char* request, std::size_t requestLength,
-                         unsigned char* answer, std::size_t answerLength)
-{
+                         unsigned char* answer, std::size_t answerLength) {
     PurgeInput();
     Write(request, requestLength); // a failed write shows as a missing answer
     PauseMs(kAnswerPauseMs);
@@ -25,9 +26,7 @@ bool RadioLink::Exchange(const unsigned char* request, std::size_t requestLength
 }
 
 bool RadioLink::ExchangeWithRetries(const unsigned char* request, std::size_t requestLength,
-                                    unsigned char* answer, std::size_t answerLength,
-                                    int retries)
-{
+                                    unsigned char* answer, std::size_t answerLength, int retries) {
     for (int attempt = 0; attempt <= retries; ++attempt) {
         if (Exchange(request, requestLength, answer, answerLength))
             return true;
@@ -35,8 +34,7 @@ bool RadioLink::ExchangeWithRetries(const unsigned char* request, std::size_t re
     return false;
 }
 
-bool RadioLink::EnterProgramMode(std::string& identityText, unsigned char& identityByte)
-{
+bool RadioLink::EnterProgramMode(std::string& identityText, unsigned char& identityByte) {
     unsigned char ack = 0;
     if (!ExchangeWithRetries(kProgram, sizeof kProgram, &ack, 1, kRetries) || ack != kAck)
         return false;
@@ -53,8 +51,7 @@ bool RadioLink::EnterProgramMode(std::string& identityText, unsigned char& ident
     return true;
 }
 
-bool RadioLink::ReadBlock(std::uint16_t address, std::size_t n, unsigned char* dest)
-{
+bool RadioLink::ReadBlock(std::uint16_t address, std::size_t n, unsigned char* dest) {
     if (!dest || n == 0 || n > kMaxData)
         return false;
     const unsigned char request[kHeaderLength] = {
@@ -68,9 +65,8 @@ bool RadioLink::ReadBlock(std::uint16_t address, std::size_t n, unsigned char* d
     return true;
 }
 
-bool RadioLink::SendCommand(unsigned char command, unsigned char lengthByte,
-                            std::uint16_t address, std::size_t n, const unsigned char* source)
-{
+bool RadioLink::SendCommand(unsigned char command, unsigned char lengthByte, std::uint16_t address,
+                            std::size_t n, const unsigned char* source) {
     if (!source || n > kMaxData)
         return false;
     std::vector<unsigned char> request(kHeaderLength + n);
@@ -81,22 +77,17 @@ bool RadioLink::SendCommand(unsigned char command, unsigned char lengthByte,
     std::memcpy(request.data() + kHeaderLength, source, n);
     PauseMs(kWritePauseMs);
     unsigned char ack = 0;
-    return ExchangeWithRetries(request.data(), request.size(), &ack, 1, kRetries) &&
-           ack == kAck;
+    return ExchangeWithRetries(request.data(), request.size(), &ack, 1, kRetries) && ack == kAck;
 }
 
-bool RadioLink::WriteBlock(std::uint16_t address, std::size_t n, const unsigned char* source)
-{
+bool RadioLink::WriteBlock(std::uint16_t address, std::size_t n, const unsigned char* source) {
     return SendCommand(kCmdWrite, static_cast<unsigned char>(kBlockSize), address, n, source);
 }
 
-bool RadioLink::TuneWrite(std::uint16_t address, std::size_t n, const unsigned char* source)
-{
+bool RadioLink::TuneWrite(std::uint16_t address, std::size_t n, const unsigned char* source) {
     return SendCommand(kCmdTune, static_cast<unsigned char>(kBlockSize), address, n, source);
 }
 
-bool RadioLink::AdjustLive(std::uint16_t address, std::size_t n, const unsigned char* source)
-{
-    return SendCommand(kCmdAdjust, static_cast<unsigned char>(kAdjustSize), address, n,
-                       source);
+bool RadioLink::AdjustLive(std::uint16_t address, std::size_t n, const unsigned char* source) {
+    return SendCommand(kCmdAdjust, static_cast<unsigned char>(kAdjustSize), address, n, source);
 }

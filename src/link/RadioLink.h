@@ -37,8 +37,8 @@ public:
     bool AdjustLive(std::uint16_t address, std::size_t n, const unsigned char* source);
 
 private:
-    bool Exchange(const unsigned char* request, std::size_t requestLength,
-                  unsigned char* answer, std::size_t answerLength);
+    bool Exchange(const unsigned char* request, std::size_t requestLength, unsigned char* answer,
+                  std::size_t answerLength);
     bool ExchangeWithRetries(const unsigned char* request, std::size_t requestLength,
                              unsigned char* answer, std::size_t answerLength, int retries);
     bool SendCommand(unsigned char command, unsigned char lengthByte, std::uint16_t address,

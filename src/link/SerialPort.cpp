@@ -24,12 +24,11 @@ struct BaudEntry {
 };
 
 const BaudEntry kBauds[] = {
-    {1200, B1200},   {2400, B2400},   {4800, B4800},     {9600, B9600},
-    {19200, B19200}, {38400, B38400}, {57600, B57600},   {115200, B115200},
+    {1200, B1200},   {2400, B2400},   {4800, B4800},   {9600, B9600},
+    {19200, B19200}, {38400, B38400}, {57600, B57600}, {115200, B115200},
 };
 
-bool BaudCode(std::uint32_t baud, speed_t& code)
-{
+bool BaudCode(std::uint32_t baud, speed_t& code) {
     for (const BaudEntry& e : kBauds) {
         if (e.baud == baud) {
             code = e.code;
@@ -39,18 +38,18 @@ bool BaudCode(std::uint32_t baud, speed_t& code)
     return false;
 }
 
-long long NowMs()
-{
+long long NowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 } // namespace
 
-SerialPort::~SerialPort() { Close(); }
+SerialPort::~SerialPort() {
+    Close();
+}
 
-bool SerialPort::Open(const std::string& device)
-{
+bool SerialPort::Open(const std::string& device) {
     if (IsOpen())
         Close();
     m_nLastError = 0;
@@ -80,8 +79,7 @@ bool SerialPort::Open(const std::string& device)
     return true;
 }
 
-bool SerialPort::Close()
-{
+bool SerialPort::Close() {
     if (!IsOpen())
         return true;
     // Clear the exclusive flag: it outlives our descriptor while anyone else
@@ -97,8 +95,7 @@ bool SerialPort::Close()
     return closed;
 }
 
-bool SerialPort::Configure(std::uint32_t baud, int byteSize, int parity, int stopBits)
-{
+bool SerialPort::Configure(std::uint32_t baud, int byteSize, int parity, int stopBits) {
     termios tio{};
     if (!IsOpen() || ::tcgetattr(m_fd, &tio) != 0)
         return false;
@@ -111,10 +108,18 @@ bool SerialPort::Configure(std::uint32_t baud, int byteSize, int parity, int sto
     tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS | HUPCL);
     tio.c_cflag |= CLOCAL | CREAD;
     switch (byteSize) {
-    case 5: tio.c_cflag |= CS5; break;
-    case 6: tio.c_cflag |= CS6; break;
-    case 7: tio.c_cflag |= CS7; break;
-    default: tio.c_cflag |= CS8; break;
+    case 5:
+        tio.c_cflag |= CS5;
+        break;
+    case 6:
+        tio.c_cflag |= CS6;
+        break;
+    case 7:
+        tio.c_cflag |= CS7;
+        break;
+    default:
+        tio.c_cflag |= CS8;
+        break;
     }
     if (parity == kOddParity)
         tio.c_cflag |= PARENB | PARODD;
@@ -136,18 +141,18 @@ bool SerialPort::Configure(std::uint32_t baud, int byteSize, int parity, int sto
     return true;
 }
 
-void SerialPort::SetReadTimeout(std::uint32_t milliseconds) { m_nReadTimeoutMs = milliseconds; }
+void SerialPort::SetReadTimeout(std::uint32_t milliseconds) {
+    m_nReadTimeoutMs = milliseconds;
+}
 
-void SerialPort::PurgeInput()
-{
+void SerialPort::PurgeInput() {
     if (!IsOpen())
         return;
     TakeErrorBaseline();
     ::tcflush(m_fd, TCIFLUSH);
 }
 
-void SerialPort::TakeErrorBaseline()
-{
+void SerialPort::TakeErrorBaseline() {
     serial_icounter_struct counters{};
     m_bHaveCounters = ::ioctl(m_fd, TIOCGICOUNT, &counters) == 0;
     if (m_bHaveCounters)
@@ -155,8 +160,7 @@ void SerialPort::TakeErrorBaseline()
                         counters.overrun + counters.brk + counters.buf_overrun;
 }
 
-bool SerialPort::LineErrorSinceBaseline()
-{
+bool SerialPort::LineErrorSinceBaseline() {
     if (!m_bHaveCounters)
         return false;
     std::uint64_t before = m_nErrorCount;
@@ -164,8 +168,7 @@ bool SerialPort::LineErrorSinceBaseline()
     return m_bHaveCounters && m_nErrorCount != before;
 }
 
-std::size_t SerialPort::Write(const void* data, std::size_t count)
-{
+std::size_t SerialPort::Write(const void* data, std::size_t count) {
     if (!IsOpen() || !data)
         return 0;
     const unsigned char* p = static_cast<const unsigned char*>(data);
@@ -183,8 +186,7 @@ std::size_t SerialPort::Write(const void* data, std::size_t count)
     return done;
 }
 
-std::size_t SerialPort::Read(void* buffer, std::size_t count)
-{
+std::size_t SerialPort::Read(void* buffer, std::size_t count) {
     if (!IsOpen() || !buffer)
         return 0;
     unsigned char* out = static_cast<unsigned char*>(buffer);
@@ -227,9 +229,8 @@ std::size_t SerialPort::Read(void* buffer, std::size_t count)
     return got;
 }
 
-bool SerialPort::OpenDevice(const std::string& device, std::uint32_t baud, int byteSize,
-                            int parity, int stopBits, std::uint32_t timeoutMs)
-{
+bool SerialPort::OpenDevice(const std::string& device, std::uint32_t baud, int byteSize, int parity,
+                            int stopBits, std::uint32_t timeoutMs) {
     if (device.empty() || !Open(device)) {
         if (device.empty())
             m_nLastError = ENOENT;
@@ -242,14 +243,12 @@ bool SerialPort::OpenDevice(const std::string& device, std::uint32_t baud, int b
 }
 
 int SerialPort::OpenPort(int port, std::uint32_t baud, int byteSize, int parity, int stopBits,
-                         std::uint32_t timeoutMs)
-{
+                         std::uint32_t timeoutMs) {
     std::string device = ComPorts::DevicePath(CSettings::Instance(), port);
     return OpenDevice(device, baud, byteSize, parity, stopBits, timeoutMs) ? port : 0;
 }
 
-int SerialPort::OpenRadioPort()
-{
+int SerialPort::OpenRadioPort() {
     const CSettings& settings = CSettings::Instance();
     auto tryPort = [this](int port) {
         return OpenPort(port, kRadioBaud, kRadioByteSize, kNoParity, kOneStopBit,

@@ -16,7 +16,7 @@ public:
     static constexpr std::uint32_t kRadioBaud = 38400;
     static constexpr int kRadioByteSize = 8;
     static constexpr std::uint32_t kRadioReadTimeoutMs = 80;
-    static constexpr int kSettleMs = 50;   // pause after opening a port
+    static constexpr int kSettleMs = 50; // pause after opening a port
     static constexpr int kFirstComPort = 1;
     static constexpr int kLastComPort = 16;
 

@@ -9,24 +9,19 @@
 #include <cstring>
 
 TransferEngine::TransferEngine(int mode, unsigned char* image)
-    : m_nMode(mode == kWrite ? kWrite : kRead), m_pImage(image)
-{
-}
+    : m_nMode(mode == kWrite ? kWrite : kRead), m_pImage(image) {}
 
-TransferEngine::~TransferEngine()
-{
+TransferEngine::~TransferEngine() {
     Cancel();
     Join();
 }
 
-void TransferEngine::Send(int message, long lParam)
-{
+void TransferEngine::Send(int message, long lParam) {
     if (m_handler)
         m_handler(message, lParam);
 }
 
-std::string TransferEngine::EventText(const CSettings& settings, int message, long lParam)
-{
+std::string TransferEngine::EventText(const CSettings& settings, int message, long lParam) {
     switch (message) {
     case kMsgBlockRead:
     case kMsgBlockWritten: {
@@ -46,8 +41,7 @@ std::string TransferEngine::EventText(const CSettings& settings, int message, lo
     }
 }
 
-TransferEngine::Result TransferEngine::Handshake()
-{
+TransferEngine::Result TransferEngine::Handshake() {
     std::string identity;
     unsigned char identityByte = 0;
     if (!m_link.EnterProgramMode(identity, identityByte)) {
@@ -64,8 +58,7 @@ TransferEngine::Result TransferEngine::Handshake()
     return m_result = kIdle;
 }
 
-TransferEngine::Result TransferEngine::Connect(CSettings& settings)
-{
+TransferEngine::Result TransferEngine::Connect(CSettings& settings) {
     m_nPort = m_link.OpenRadioPort();
     if (m_nPort == 0) {
         Send(kMsgNoPort, 0);
@@ -76,8 +69,7 @@ TransferEngine::Result TransferEngine::Connect(CSettings& settings)
     return Handshake();
 }
 
-TransferEngine::Result TransferEngine::ConnectDevice(const std::string& device)
-{
+TransferEngine::Result TransferEngine::ConnectDevice(const std::string& device) {
     m_nPort = 0;
     if (!m_link.OpenDevice(device, SerialPort::kRadioBaud, SerialPort::kRadioByteSize,
                            SerialPort::kNoParity, SerialPort::kOneStopBit,
@@ -90,8 +82,7 @@ TransferEngine::Result TransferEngine::ConnectDevice(const std::string& device)
     return Handshake();
 }
 
-TransferEngine::Result TransferEngine::RunBlocks()
-{
+TransferEngine::Result TransferEngine::RunBlocks() {
     if (!m_pImage || !m_link.IsOpen())
         return m_result = kNoPort;
     m_nFailedAddress = -1;
@@ -128,15 +119,13 @@ TransferEngine::Result TransferEngine::RunBlocks()
     return m_result;
 }
 
-TransferEngine::Result TransferEngine::Execute(CSettings& settings)
-{
+TransferEngine::Result TransferEngine::Execute(CSettings& settings) {
     if (Connect(settings) != kIdle)
         return m_result;
     return RunBlocks();
 }
 
-bool TransferEngine::Start(CSettings& settings)
-{
+bool TransferEngine::Start(CSettings& settings) {
     if (m_worker.joinable())
         return false;
     m_bCancel = false;
@@ -144,8 +133,7 @@ bool TransferEngine::Start(CSettings& settings)
     return true;
 }
 
-bool TransferEngine::StartBlocks()
-{
+bool TransferEngine::StartBlocks() {
     if (m_worker.joinable())
         return false;
     m_bCancel = false;
@@ -153,8 +141,7 @@ bool TransferEngine::StartBlocks()
     return true;
 }
 
-void TransferEngine::Join()
-{
+void TransferEngine::Join() {
     if (!m_worker.joinable())
         return;
     // An event handler that destroys the engine runs on the worker itself.
@@ -164,8 +151,7 @@ void TransferEngine::Join()
         m_worker.join();
 }
 
-TransferEngine::Result TransferEngine::Wait()
-{
+TransferEngine::Result TransferEngine::Wait() {
     Join();
     return m_result;
 }

@@ -34,13 +34,13 @@ public:
     };
 
     // Event numbers; they double as language message numbers.
-    static constexpr int kMsgBlockRead = 1134;     // lParam: percent
-    static constexpr int kMsgBlockWritten = 1135;  // lParam: percent
+    static constexpr int kMsgBlockRead = 1134;    // lParam: percent
+    static constexpr int kMsgBlockWritten = 1135; // lParam: percent
     static constexpr int kMsgReadComplete = 1136;
     static constexpr int kMsgWriteComplete = 1137;
-    static constexpr int kMsgReadFailed = 1138;    // lParam: block address
-    static constexpr int kMsgWriteFailed = 1139;   // lParam: block address
-    static constexpr int kMsgNoPort = 1143;        // already shown to the user
+    static constexpr int kMsgReadFailed = 1138;  // lParam: block address
+    static constexpr int kMsgWriteFailed = 1139; // lParam: block address
+    static constexpr int kMsgNoPort = 1143;      // already shown to the user
     static constexpr int kMsgHandshakeFailed = 1146;
 
     static constexpr std::size_t kImageSize = 8192;
@@ -90,8 +90,7 @@ public:
     static std::string EventText(const CSettings& settings, int message, long lParam);
 
     static int ReadPercent(long address) { return static_cast<int>(address * 100 / 8176); }
-    static int WritePercent(std::size_t block)
-    {
+    static int WritePercent(std::size_t block) {
         return static_cast<int>((block + 1) * 100 / kBlockCount);
     }
 

@@ -21,32 +21,27 @@ namespace {
 // tevcli with a Settings.ini of the test's own that puts the simulator on COM2.
 class CliTransferTest : public ::testing::Test {
 protected:
-    void StartSim(std::vector<std::string> args)
-    {
+    void StartSim(std::vector<std::string> args) {
         args.insert(args.end(), {"--out", m_dir.File("radio-after.bin")});
         m_sim = std::make_unique<SimProcess>(args);
         ASSERT_FALSE(m_sim->Device().empty());
         WriteSettings({"/nonexistent/1", m_sim->Device()});
     }
-    void WriteSettings(const std::vector<std::string>& devices)
-    {
+    void WriteSettings(const std::vector<std::string>& devices) {
         testsupport::WriteText(m_dir.File("Settings.ini"), PortsIni(1, devices));
     }
-    RunResult Tevcli(const std::string& arguments)
-    {
+    RunResult Tevcli(const std::string& arguments) {
         return testsupport::Run(Quote(std::string(TEV_BIN_DIR) + "/tevcli") + " --settings " +
-                   Quote(m_dir.File("Settings.ini")) + " " + arguments);
+                                Quote(m_dir.File("Settings.ini")) + " " + arguments);
     }
-    std::string Message(int number)
-    {
+    std::string Message(int number) {
         CSettings settings(std::string(TEV_BIN_DIR) + "/tevcli", m_dir.File("Settings.ini"));
         settings.m_bWriteBackAtExit = false;
         settings.LoadLanguage();
         return settings.GetMessage(number);
     }
     // A data file whose image is the pattern of seed.
-    std::string MakeDataFile(const std::string& name, unsigned seed)
-    {
+    std::string MakeDataFile(const std::string& name, unsigned seed) {
         MemoryImage image{};
         std::vector<unsigned char> pattern = PatternImage(seed);
         std::copy(pattern.begin(), pattern.end(), image.begin());
@@ -59,8 +54,7 @@ protected:
     std::unique_ptr<SimProcess> m_sim;
 };
 
-TEST_F(CliTransferTest, ReadWritesTheRadiosImageIntoADataFile)
-{
+TEST_F(CliTransferTest, ReadWritesTheRadiosImageIntoADataFile) {
     std::vector<unsigned char> radio = PatternImage(5);
     WriteBytes(m_dir.File("radio.bin"), radio);
     StartSim({"--image", m_dir.File("radio.bin"), "--identity", "RADIO1"});
@@ -77,8 +71,7 @@ TEST_F(CliTransferTest, ReadWritesTheRadiosImageIntoADataFile)
     EXPECT_NE(r.err.find(Message(1136)), std::string::npos);
 }
 
-TEST_F(CliTransferTest, WriteLeavesTheRadioHoldingTheFilesImage)
-{
+TEST_F(CliTransferTest, WriteLeavesTheRadioHoldingTheFilesImage) {
     StartSim({});
     std::string input = MakeDataFile("send.dat", 77);
     RunResult r = Tevcli("write " + Quote(input) + " --device " + Quote(m_sim->Device()));
@@ -98,8 +91,7 @@ struct ReadFailure {
 class CliReadFailureTest : public CliTransferTest,
                            public ::testing::WithParamInterface<ReadFailure> {};
 
-TEST_P(CliReadFailureTest, LeavesTheExistingFileUntouched)
-{
+TEST_P(CliReadFailureTest, LeavesTheExistingFileUntouched) {
     const ReadFailure& f = GetParam();
     if (f.simOption)
         StartSim({f.simOption, "0x30"});
@@ -129,16 +121,14 @@ INSTANTIATE_TEST_SUITE_P(Failures, CliReadFailureTest,
                                            ReadFailure{"--close-at", 1138, "0030"},
                                            ReadFailure{nullptr, 1143, nullptr}));
 
-TEST_F(CliTransferTest, SilentHandshakeShows1146)
-{
+TEST_F(CliTransferTest, SilentHandshakeShows1146) {
     StartSim({"--silent-handshake"});
     RunResult r = Tevcli("read -o " + Quote(m_dir.File("x.dat")) + " --port 2");
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.err.find(Message(1146)), std::string::npos) << r.err;
 }
 
-TEST_F(CliTransferTest, RefusedWriteShows1139WithTheAddress)
-{
+TEST_F(CliTransferTest, RefusedWriteShows1139WithTheAddress) {
     StartSim({"--refuse-write", "0x30"});
     std::string input = MakeDataFile("send.dat", 1);
     RunResult r = Tevcli("write " + Quote(input));
@@ -148,13 +138,12 @@ TEST_F(CliTransferTest, RefusedWriteShows1139WithTheAddress)
     EXPECT_NE(r.err.find(expected), std::string::npos) << r.err;
 }
 
-TEST_F(CliTransferTest, BadArgumentsFailBeforeAnyTransfer)
-{
+TEST_F(CliTransferTest, BadArgumentsFailBeforeAnyTransfer) {
     WriteSettings({});
     std::string input = MakeDataFile("send.dat", 1);
     const std::string cases[] = {
-        "read",                                                   // no -o
-        "read -o " + Quote(m_dir.File("a.dat")) + " --port 0",    // out of 1..16
+        "read",                                                // no -o
+        "read -o " + Quote(m_dir.File("a.dat")) + " --port 0", // out of 1..16
         "read -o " + Quote(m_dir.File("a.dat")) + " --port 17",
         "read -o " + Quote(m_dir.File("a.dat")) + " --port 1 --device /dev/null",
         "read -o /nonexistent/folder/a.dat",

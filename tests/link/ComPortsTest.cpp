@@ -21,12 +21,11 @@ namespace {
 
 // A fake /dev and /sys/class/tty: USB adapters come first in numeric (not
 // text) order, then ACM devices, then only the ttyS ports with a UART.
-TEST(ComPortsDetectTest, OrdersUsbThenAcmThenRealUartsNumerically)
-{
+TEST(ComPortsDetectTest, OrdersUsbThenAcmThenRealUartsNumerically) {
     TempDir dev;
     TempDir sys;
-    for (const char* name : {"ttyS0", "ttyS1", "ttyS2", "ttyUSB10", "ttyUSB2", "ttyACM0",
-                             "ttyUSBx", "tty5", "ttyS"})
+    for (const char* name :
+         {"ttyS0", "ttyS1", "ttyS2", "ttyUSB10", "ttyUSB2", "ttyACM0", "ttyUSBx", "tty5", "ttyS"})
         WriteText(dev.File(name), "");
     for (auto entry : {std::make_pair("ttyS0", "0\n"), std::make_pair("ttyS1", "4\n")}) {
         mkdir(sys.File(entry.first).c_str(), 0755);
@@ -39,16 +38,14 @@ TEST(ComPortsDetectTest, OrdersUsbThenAcmThenRealUartsNumerically)
     EXPECT_EQ(ComPorts::Detect(d, s), expected);
 }
 
-TEST(ComPortsTest, PortsSectionNamesTheDeviceOfANumber)
-{
+TEST(ComPortsTest, PortsSectionNamesTheDeviceOfANumber) {
     TestSettings settings("[Setting]\nComPort=3\n[Ports]\nCOM3=/dev/my-radio\n");
     EXPECT_EQ(ComPorts::DevicePath(settings.Get(), 3), "/dev/my-radio");
     EXPECT_EQ(ComPorts::DevicePath(settings.Get(), 0), "");
     EXPECT_EQ(ComPorts::DevicePath(settings.Get(), 17), "");
 }
 
-TEST(ComPortsTest, ListTellsWhichPortsOpenAndWhichAreMissingOrBusy)
-{
+TEST(ComPortsTest, ListTellsWhichPortsOpenAndWhichAreMissingOrBusy) {
     int master = -1, slaveFree = -1, master2 = -1, slaveHeld = -1;
     char freeName[128] = {}, heldName[128] = {};
     ASSERT_EQ(openpty(&master, &slaveFree, freeName, nullptr, nullptr), 0);
@@ -75,8 +72,7 @@ TEST(ComPortsTest, ListTellsWhichPortsOpenAndWhichAreMissingOrBusy)
         close(fd);
 }
 
-TEST(ComPortsTest, PermissionNoteNamesThePortDeviceAndGroup)
-{
+TEST(ComPortsTest, PermissionNoteNamesThePortDeviceAndGroup) {
     std::string note = ComPorts::PermissionNote(3, "/dev/ttyUSB0", "dialout");
     EXPECT_NE(note.find("COM3"), std::string::npos);
     EXPECT_NE(note.find("/dev/ttyUSB0"), std::string::npos);
@@ -85,8 +81,7 @@ TEST(ComPortsTest, PermissionNoteNamesThePortDeviceAndGroup)
     EXPECT_EQ(ComPorts::PermissionNote(3, "/dev/x", "").find("group"), std::string::npos);
 }
 
-TEST(ComPortsTest, OwnerGroupIsTheNameOfTheFilesGroup)
-{
+TEST(ComPortsTest, OwnerGroupIsTheNameOfTheFilesGroup) {
     TempDir dir;
     WriteText(dir.File("dev"), "");
     struct stat st {};
@@ -98,8 +93,7 @@ TEST(ComPortsTest, OwnerGroupIsTheNameOfTheFilesGroup)
 }
 
 // Only an unprivileged user can be refused; root opens any device.
-TEST(ComPortsTest, ARefusedDeviceIsReportedWithItsGroupAndNamedIn1143)
-{
+TEST(ComPortsTest, ARefusedDeviceIsReportedWithItsGroupAndNamedIn1143) {
     if (geteuid() == 0)
         GTEST_SKIP() << "root is never refused; the note itself is tested above";
     TempDir dir;

@@ -12,26 +12,23 @@ struct FormatCase {
 
 class NumberFormatTest : public ::testing::TestWithParam<FormatCase> {};
 
-TEST_P(NumberFormatTest, FillsTheOneNumberAndNothingElse)
-{
+TEST_P(NumberFormatTest, FillsTheOneNumberAndNothingElse) {
     const FormatCase& c = GetParam();
     EXPECT_EQ(FormatWithNumber(c.format, c.value), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, NumberFormatTest,
-    ::testing::Values(
-        FormatCase{"Reading failed at address 0x%04X.", 0x0130,
-                   "Reading failed at address 0x0130."},
-        FormatCase{"Reading... %d%%", 45, "Reading... 45%"},
-        FormatCase{"%3d|%-3d|", 7, "  7|%-3d|"},       // a second conversion stays text
-        FormatCase{"at %x", 0x1FF0, "at 1ff0"},
-        FormatCase{"%ld blocks", 512, "512 blocks"},   // a length modifier is accepted
-        FormatCase{"%s and %n", 5, "%s and %n"},        // never read or written through
-        FormatCase{"%s then %d", 5, "%s then 5"},
-        FormatCase{"%999999999d", 1, "%999999999d"},    // absurd width refused
-        FormatCase{"no number", 3, "no number"},
-        FormatCase{"trailing %", 3, "trailing %"},
-        FormatCase{"", 3, ""}));
+    ::testing::Values(FormatCase{"Reading failed at address 0x%04X.", 0x0130,
+                                 "Reading failed at address 0x0130."},
+                      FormatCase{"Reading... %d%%", 45, "Reading... 45%"},
+                      FormatCase{"%3d|%-3d|", 7, "  7|%-3d|"}, // a second conversion stays text
+                      FormatCase{"at %x", 0x1FF0, "at 1ff0"},
+                      FormatCase{"%ld blocks", 512, "512 blocks"}, // a length modifier is accepted
+                      FormatCase{"%s and %n", 5, "%s and %n"},     // never read or written through
+                      FormatCase{"%s then %d", 5, "%s then 5"},
+                      FormatCase{"%999999999d", 1, "%999999999d"}, // absurd width refused
+                      FormatCase{"no number", 3, "no number"},
+                      FormatCase{"trailing %", 3, "trailing %"}, FormatCase{"", 3, ""}));
 
 } // namespace

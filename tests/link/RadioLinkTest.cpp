@@ -15,16 +15,14 @@ namespace {
 // One simulator per test, its requests logged, and a link opened on it.
 class RadioLinkTest : public ::testing::Test {
 protected:
-    void Start(std::vector<std::string> args)
-    {
+    void Start(std::vector<std::string> args) {
         args.insert(args.end(), {"--log", m_dir.File("log"), "--out", m_dir.File("out")});
         m_sim = std::make_unique<SimProcess>(args);
         ASSERT_FALSE(m_sim->Device().empty());
         ASSERT_TRUE(m_link.OpenDevice(m_sim->Device(), 38400, 8, SerialPort::kNoParity,
                                       SerialPort::kOneStopBit, 80));
     }
-    bool Handshake()
-    {
+    bool Handshake() {
         std::string text;
         unsigned char byte = 0;
         return m_link.EnterProgramMode(text, byte);
@@ -36,8 +34,7 @@ protected:
     RadioLink m_link;
 };
 
-TEST_F(RadioLinkTest, HandshakeGivesTheIdentityTextAndByte)
-{
+TEST_F(RadioLinkTest, HandshakeGivesTheIdentityTextAndByte) {
     std::vector<unsigned char> image(8192, 0xFF);
     image[6] = 0x02; // the simulator sends its band byte as identity byte 6
     testsupport::WriteBytes(m_dir.File("image.bin"), image);
@@ -50,8 +47,7 @@ TEST_F(RadioLinkTest, HandshakeGivesTheIdentityTextAndByte)
     EXPECT_EQ(Log(), (std::vector<std::string>{"PROGRAM", "IDENT", "ACK"}));
 }
 
-TEST_F(RadioLinkTest, RefusedProgramIsNotRetriedAndAsksNoIdentity)
-{
+TEST_F(RadioLinkTest, RefusedProgramIsNotRetriedAndAsksNoIdentity) {
     Start({"--refuse-handshake"});
     std::string text = "unchanged";
     unsigned char byte = 0x55;
@@ -61,15 +57,13 @@ TEST_F(RadioLinkTest, RefusedProgramIsNotRetriedAndAsksNoIdentity)
     EXPECT_EQ(Log(), std::vector<std::string>{"PROGRAM"});
 }
 
-TEST_F(RadioLinkTest, SilentRadioGetsEachRequestFourTimes)
-{
+TEST_F(RadioLinkTest, SilentRadioGetsEachRequestFourTimes) {
     Start({"--silent-handshake"});
     EXPECT_FALSE(Handshake());
     EXPECT_EQ(Log(), std::vector<std::string>(4, "PROGRAM"));
 }
 
-TEST_F(RadioLinkTest, ShortIdentityFailsAfterFourAttempts)
-{
+TEST_F(RadioLinkTest, ShortIdentityFailsAfterFourAttempts) {
     Start({"--short-identity"});
     EXPECT_FALSE(Handshake());
     std::vector<std::string> log = Log();
@@ -77,8 +71,7 @@ TEST_F(RadioLinkTest, ShortIdentityFailsAfterFourAttempts)
     EXPECT_EQ(CountLines(log, "ACK"), 0);
 }
 
-TEST_F(RadioLinkTest, ReadBlockCopiesTheDataBytesOfTheAnswer)
-{
+TEST_F(RadioLinkTest, ReadBlockCopiesTheDataBytesOfTheAnswer) {
     std::vector<unsigned char> image = PatternImage(3);
     testsupport::WriteBytes(m_dir.File("image.bin"), image);
     Start({"--image", m_dir.File("image.bin")});
@@ -100,8 +93,7 @@ struct ReadFault {
 class RadioLinkReadFaultTest : public RadioLinkTest,
                                public ::testing::WithParamInterface<ReadFault> {};
 
-TEST_P(RadioLinkReadFaultTest, RetriesOnlyMissingAnswers)
-{
+TEST_P(RadioLinkReadFaultTest, RetriesOnlyMissingAnswers) {
     const ReadFault& f = GetParam();
     Start({f.option, f.value});
     ASSERT_TRUE(Handshake());
@@ -119,16 +111,15 @@ TEST_P(RadioLinkReadFaultTest, RetriesOnlyMissingAnswers)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, RadioLinkReadFaultTest,
-    ::testing::Values(ReadFault{"--drop", "0x40", true, 2},      // one lost answer
-                      ReadFault{"--drop", "0x40:3", true, 4},    // the fourth try still counts
+    ::testing::Values(ReadFault{"--drop", "0x40", true, 2},   // one lost answer
+                      ReadFault{"--drop", "0x40:3", true, 4}, // the fourth try still counts
                       ReadFault{"--silent-from", "0x40", false, 4},
                       ReadFault{"--short-answer", "0x40", false, 4},
                       ReadFault{"--slow", "0x40:600", false, 4}, // later than all tries
                       ReadFault{"--wrong-first-byte", "0x40", false, 1},
                       ReadFault{"--line-error", "0x40", false, 1}));
 
-TEST_F(RadioLinkTest, WriteBlockSendsLowerCaseWAddressAndData)
-{
+TEST_F(RadioLinkTest, WriteBlockSendsLowerCaseWAddressAndData) {
     Start({});
     ASSERT_TRUE(Handshake());
     unsigned char data[16];
@@ -141,8 +132,7 @@ TEST_F(RadioLinkTest, WriteBlockSendsLowerCaseWAddressAndData)
     EXPECT_EQ(std::memcmp(back, data, 16), 0);
 }
 
-TEST_F(RadioLinkTest, RefusedWriteIsNotRetried)
-{
+TEST_F(RadioLinkTest, RefusedWriteIsNotRetried) {
     Start({"--refuse-write", "0x20"});
     ASSERT_TRUE(Handshake());
     unsigned char data[16] = {};
@@ -151,8 +141,7 @@ TEST_F(RadioLinkTest, RefusedWriteIsNotRetried)
     EXPECT_EQ(CountLines(log, "w 0020 10 00000000000000000000000000000000"), 1);
 }
 
-TEST_F(RadioLinkTest, TuneWriteAndAdjustLiveSendTheirFrames)
-{
+TEST_F(RadioLinkTest, TuneWriteAndAdjustLiveSendTheirFrames) {
     Start({});
     ASSERT_TRUE(Handshake());
     unsigned char data[16];
@@ -169,8 +158,7 @@ TEST_F(RadioLinkTest, TuneWriteAndAdjustLiveSendTheirFrames)
 // Finding the port: the stored number first, then COM1 to COM16.
 class OpenRadioPortTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         messages::SetHandler([this](const std::string& text, unsigned) {
             m_shown.push_back(text);
             return messages::kAnswerOk;
@@ -180,8 +168,7 @@ protected:
     std::vector<std::string> m_shown;
 };
 
-TEST_F(OpenRadioPortTest, AStoredPortThatDoesNotExistIsSkipped)
-{
+TEST_F(OpenRadioPortTest, AStoredPortThatDoesNotExistIsSkipped) {
     SimProcess sim;
     ASSERT_FALSE(sim.Device().empty());
     // COM5 is stored but names nothing; the search finds the radio on COM2.
@@ -193,16 +180,14 @@ TEST_F(OpenRadioPortTest, AStoredPortThatDoesNotExistIsSkipped)
     EXPECT_TRUE(m_shown.empty());
 }
 
-TEST_F(OpenRadioPortTest, TheStoredPortIsTriedFirst)
-{
+TEST_F(OpenRadioPortTest, TheStoredPortIsTriedFirst) {
     SimProcess first, second;
     TestSettings settings(PortsIni(2, {first.Device(), second.Device()}));
     RadioLink link;
     EXPECT_EQ(link.OpenRadioPort(), 2);
 }
 
-TEST_F(OpenRadioPortTest, NoPortAtAllShows1143Once)
-{
+TEST_F(OpenRadioPortTest, NoPortAtAllShows1143Once) {
     TestSettings settings(PortsIni(0, {}));
     RadioLink link;
     EXPECT_EQ(link.OpenRadioPort(), 0);

@@ -16,13 +16,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-long long MsSince(Clock::time_point start)
-{
+long long MsSince(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-long long ThreadCpuUs()
-{
+long long ThreadCpuUs() {
     rusage usage{};
     getrusage(RUSAGE_THREAD, &usage);
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec +
@@ -33,31 +31,27 @@ long long ThreadCpuUs()
 // port under test opens the slave by its path.
 class SerialPortTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         char name[128] = {};
         ASSERT_EQ(openpty(&m_master, &m_slave, name, nullptr, nullptr), 0);
         m_device = name;
         ASSERT_TRUE(m_port.Open(m_device)) << std::strerror(m_port.LastError());
         ASSERT_TRUE(m_port.Configure(38400, 8, SerialPort::kNoParity, SerialPort::kOneStopBit));
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         m_port.Close();
         if (m_master >= 0)
             close(m_master);
         close(m_slave);
     }
-    void RadioSends(const std::string& bytes, int afterMs)
-    {
+    void RadioSends(const std::string& bytes, int afterMs) {
         m_sender = std::thread([this, bytes, afterMs] {
             std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
             ASSERT_EQ(write(m_master, bytes.data(), bytes.size()),
                       static_cast<ssize_t>(bytes.size()));
         });
     }
-    void JoinSender()
-    {
+    void JoinSender() {
         if (m_sender.joinable())
             m_sender.join();
     }
@@ -69,8 +63,7 @@ protected:
     std::thread m_sender;
 };
 
-TEST_F(SerialPortTest, ReadReturnsAsSoonAsTheRequestedBytesAreQueued)
-{
+TEST_F(SerialPortTest, ReadReturnsAsSoonAsTheRequestedBytesAreQueued) {
     m_port.SetReadTimeout(3000);
     RadioSends("ABCDE", 50);
     char buffer[5] = {};
@@ -81,8 +74,7 @@ TEST_F(SerialPortTest, ReadReturnsAsSoonAsTheRequestedBytesAreQueued)
     JoinSender();
 }
 
-TEST_F(SerialPortTest, ReadGathersAnAnswerThatArrivesInPieces)
-{
+TEST_F(SerialPortTest, ReadGathersAnAnswerThatArrivesInPieces) {
     m_port.SetReadTimeout(2000);
     m_sender = std::thread([this] {
         for (char c : std::string("R0123")) {
@@ -96,8 +88,7 @@ TEST_F(SerialPortTest, ReadGathersAnAnswerThatArrivesInPieces)
     JoinSender();
 }
 
-TEST_F(SerialPortTest, ShortAnswerIsReturnedAfterTheTimeoutAsFarAsItCame)
-{
+TEST_F(SerialPortTest, ShortAnswerIsReturnedAfterTheTimeoutAsFarAsItCame) {
     m_port.SetReadTimeout(150);
     RadioSends("xyz", 0);
     char buffer[8] = {};
@@ -110,8 +101,7 @@ TEST_F(SerialPortTest, ShortAnswerIsReturnedAfterTheTimeoutAsFarAsItCame)
     JoinSender();
 }
 
-TEST_F(SerialPortTest, WaitingForASilentLineCostsNoProcessorTime)
-{
+TEST_F(SerialPortTest, WaitingForASilentLineCostsNoProcessorTime) {
     m_port.SetReadTimeout(400);
     char buffer[4];
     long long cpuBefore = ThreadCpuUs();
@@ -122,8 +112,7 @@ TEST_F(SerialPortTest, WaitingForASilentLineCostsNoProcessorTime)
     EXPECT_LT(ThreadCpuUs() - cpuBefore, 40000);
 }
 
-TEST_F(SerialPortTest, ZeroTimeoutWaitsUntilTheBytesArrive)
-{
+TEST_F(SerialPortTest, ZeroTimeoutWaitsUntilTheBytesArrive) {
     m_port.SetReadTimeout(0);
     RadioSends("12", 300);
     char buffer[2] = {};
@@ -133,8 +122,7 @@ TEST_F(SerialPortTest, ZeroTimeoutWaitsUntilTheBytesArrive)
     JoinSender();
 }
 
-TEST_F(SerialPortTest, ReadEndsWhenTheLineCloses)
-{
+TEST_F(SerialPortTest, ReadEndsWhenTheLineCloses) {
     m_port.SetReadTimeout(0); // would wait forever on an open, silent line
     ASSERT_EQ(write(m_master, "ab", 2), 2);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -149,8 +137,7 @@ TEST_F(SerialPortTest, ReadEndsWhenTheLineCloses)
     EXPECT_LT(MsSince(start), 1000);
 }
 
-TEST_F(SerialPortTest, PurgeInputDiscardsWhatWasReceived)
-{
+TEST_F(SerialPortTest, PurgeInputDiscardsWhatWasReceived) {
     ASSERT_EQ(write(m_master, "stale", 5), 5);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     m_port.PurgeInput();
@@ -159,8 +146,7 @@ TEST_F(SerialPortTest, PurgeInputDiscardsWhatWasReceived)
     EXPECT_EQ(m_port.Read(buffer, 5), 0u);
 }
 
-TEST_F(SerialPortTest, WriteReachesTheOtherEnd)
-{
+TEST_F(SerialPortTest, WriteReachesTheOtherEnd) {
     const unsigned char request[] = {0x52, 0x1F, 0xF0, 0x10};
     EXPECT_EQ(m_port.Write(request, sizeof request), sizeof request);
     unsigned char seen[4] = {};
@@ -173,8 +159,7 @@ TEST_F(SerialPortTest, WriteReachesTheOtherEnd)
     EXPECT_EQ(std::memcmp(seen, request, sizeof seen), 0);
 }
 
-TEST_F(SerialPortTest, ConfigureSetsARawLineAt38400With8N1)
-{
+TEST_F(SerialPortTest, ConfigureSetsARawLineAt38400With8N1) {
     termios tio{};
     ASSERT_EQ(tcgetattr(m_slave, &tio), 0);
     EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B38400));
@@ -187,8 +172,7 @@ TEST_F(SerialPortTest, ConfigureSetsARawLineAt38400With8N1)
     EXPECT_EQ(tio.c_oflag & OPOST, 0u);
 }
 
-TEST_F(SerialPortTest, APortHeldByOneObjectCannotBeOpenedByAnother)
-{
+TEST_F(SerialPortTest, APortHeldByOneObjectCannotBeOpenedByAnother) {
     SerialPort second;
     EXPECT_FALSE(second.Open(m_device));
     EXPECT_EQ(second.LastError(), EBUSY);
@@ -198,16 +182,14 @@ TEST_F(SerialPortTest, APortHeldByOneObjectCannotBeOpenedByAnother)
     EXPECT_TRUE(second.Open(m_device));
 }
 
-TEST(SerialPortStateTest, CloseOnAClosedPortAnswersTrue)
-{
+TEST(SerialPortStateTest, CloseOnAClosedPortAnswersTrue) {
     SerialPort port;
     EXPECT_TRUE(port.Close());
     EXPECT_TRUE(port.Close());
     EXPECT_FALSE(port.IsOpen());
 }
 
-TEST(SerialPortStateTest, AMissingDeviceFailsAndLeavesThePortClosed)
-{
+TEST(SerialPortStateTest, AMissingDeviceFailsAndLeavesThePortClosed) {
     SerialPort port;
     EXPECT_FALSE(port.Open("/nonexistent/ttyUSB99"));
     EXPECT_EQ(port.LastError(), ENOENT);

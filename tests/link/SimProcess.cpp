@@ -10,8 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-SimProcess::SimProcess(const std::vector<std::string>& args)
-{
+SimProcess::SimProcess(const std::vector<std::string>& args) {
     int out[2];
     if (::pipe(out) != 0)
         return;
@@ -43,10 +42,11 @@ SimProcess::SimProcess(const std::vector<std::string>& args)
     m_device = line;
 }
 
-SimProcess::~SimProcess() { Stop(); }
+SimProcess::~SimProcess() {
+    Stop();
+}
 
-int SimProcess::Stop()
-{
+int SimProcess::Stop() {
     if (m_pid <= 0)
         return -1;
     ::kill(m_pid, SIGTERM);
@@ -56,8 +56,7 @@ int SimProcess::Stop()
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string PortsIni(int storedPort, const std::vector<std::string>& devices)
-{
+std::string PortsIni(int storedPort, const std::vector<std::string>& devices) {
     std::ostringstream ini;
     ini << "[Setting]\nLanguage=0\nModelName=KV240\nComPort=" << storedPort << "\n[Ports]\n";
     for (int n = 1; n <= 16; ++n) {
@@ -69,26 +68,25 @@ std::string PortsIni(int storedPort, const std::vector<std::string>& devices)
     return ini.str();
 }
 
-TestSettings::TestSettings(const std::string& ini) : m_dir(ini.c_str())
-{
+TestSettings::TestSettings(const std::string& ini) : m_dir(ini.c_str()) {
     m_settings = std::make_unique<CSettings>(m_dir.ExePath());
     m_settings->m_bWriteBackAtExit = false;
     m_settings->LoadLanguage();
     CSettings::SetInstance(m_settings.get());
 }
 
-TestSettings::~TestSettings() { CSettings::SetInstance(nullptr); }
+TestSettings::~TestSettings() {
+    CSettings::SetInstance(nullptr);
+}
 
-std::vector<unsigned char> PatternImage(unsigned seed)
-{
+std::vector<unsigned char> PatternImage(unsigned seed) {
     std::vector<unsigned char> image(8192);
     for (std::size_t n = 0; n < image.size(); ++n)
         image[n] = static_cast<unsigned char>((n * 7 + seed) & 0xFF);
     return image;
 }
 
-std::vector<std::string> LogLines(const std::string& path)
-{
+std::vector<std::string> LogLines(const std::string& path) {
     std::vector<std::string> lines;
     std::istringstream in(testsupport::ReadText(path));
     std::string line;
@@ -97,8 +95,7 @@ std::vector<std::string> LogLines(const std::string& path)
     return lines;
 }
 
-int CountLines(const std::vector<std::string>& lines, const std::string& line)
-{
+int CountLines(const std::vector<std::string>& lines, const std::string& line) {
     int count = 0;
     for (const std::string& l : lines)
         count += (l == line) ? 1 : 0;

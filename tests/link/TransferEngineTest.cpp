@@ -27,8 +27,7 @@ class TransferEngineTest : public ::testing::Test {
 protected:
     static constexpr int kSimPort = 3;
 
-    void StartSim(std::vector<std::string> args)
-    {
+    void StartSim(std::vector<std::string> args) {
         WriteBytes(m_dir.File("radio.bin"), m_radioImage);
         args.insert(args.end(), {"--image", m_dir.File("radio.bin"), "--out",
                                  m_dir.File("after.bin"), "--log", m_dir.File("log")});
@@ -37,19 +36,16 @@ protected:
         m_settings = std::make_unique<TestSettings>(
             PortsIni(7, {"/nonexistent/1", "/nonexistent/2", m_sim->Device()}));
     }
-    void Attach(TransferEngine& engine)
-    {
+    void Attach(TransferEngine& engine) {
         engine.SetEventHandler([this](int message, long lParam) {
             m_events.push_back({message, lParam});
         });
     }
-    std::vector<unsigned char> RadioAfterwards()
-    {
+    std::vector<unsigned char> RadioAfterwards() {
         m_sim->Stop();
         return ReadBytes(m_dir.File("after.bin"));
     }
-    void SetUp() override
-    {
+    void SetUp() override {
         messages::SetHandler([this](const std::string& text, unsigned) {
             m_shown.push_back(text);
             return messages::kAnswerOk;
@@ -65,8 +61,7 @@ protected:
     std::vector<std::string> m_shown;
 };
 
-std::vector<long> Percentages(const std::vector<Event>& events, int message)
-{
+std::vector<long> Percentages(const std::vector<Event>& events, int message) {
     std::vector<long> values;
     for (const Event& e : events)
         if (e.message == message)
@@ -76,8 +71,7 @@ std::vector<long> Percentages(const std::vector<Event>& events, int message)
 
 // One whole read, with one answer lost on the way: the lost answer is asked
 // again and the transfer still completes.
-TEST_F(TransferEngineTest, FullReadGivesTheRadiosImageAndReportsProgress)
-{
+TEST_F(TransferEngineTest, FullReadGivesTheRadiosImageAndReportsProgress) {
     std::copy(std::begin("KV240"), std::end("KV240"), m_radioImage.begin());
     StartSim({"--drop", "0x0130"});
     std::vector<unsigned char> image(8192, 0x00);
@@ -86,7 +80,8 @@ TEST_F(TransferEngineTest, FullReadGivesTheRadiosImageAndReportsProgress)
     engine.SetEventHandler([&](int message, long lParam) {
         m_events.push_back({message, lParam});
         if (message == TransferEngine::kMsgBlockRead)
-            imageUntouchedDuringRead = imageUntouchedDuringRead &&
+            imageUntouchedDuringRead =
+                imageUntouchedDuringRead &&
                 std::all_of(image.begin(), image.end(), [](unsigned char b) { return b == 0; });
     });
 
@@ -110,8 +105,7 @@ TEST_F(TransferEngineTest, FullReadGivesTheRadiosImageAndReportsProgress)
     EXPECT_EQ(m_events.back().message, TransferEngine::kMsgReadComplete);
 }
 
-TEST_F(TransferEngineTest, FullWriteLeavesTheRadioHoldingTheImage)
-{
+TEST_F(TransferEngineTest, FullWriteLeavesTheRadioHoldingTheImage) {
     StartSim({});
     std::vector<unsigned char> image = PatternImage(200);
     const std::vector<unsigned char> sent = image;
@@ -142,8 +136,7 @@ struct BlockFault {
 class TransferFaultTest : public TransferEngineTest,
                           public ::testing::WithParamInterface<BlockFault> {};
 
-TEST_P(TransferFaultTest, FailsAtTheBlockAndLeavesTheImage)
-{
+TEST_P(TransferFaultTest, FailsAtTheBlockAndLeavesTheImage) {
     const BlockFault& f = GetParam();
     StartSim({f.option, f.value});
     std::vector<unsigned char> image(8192, 0x5A);
@@ -154,7 +147,7 @@ TEST_P(TransferFaultTest, FailsAtTheBlockAndLeavesTheImage)
     EXPECT_EQ(engine.FailedAddress(), 0x0030);
     ASSERT_FALSE(m_events.empty());
     const int failure = f.mode == TransferEngine::kRead ? TransferEngine::kMsgReadFailed
-                                                         : TransferEngine::kMsgWriteFailed;
+                                                        : TransferEngine::kMsgWriteFailed;
     EXPECT_EQ(m_events.back().message, failure);
     EXPECT_EQ(m_events.back().lParam, 0x0030);
     EXPECT_EQ(m_events.size(), 4u); // three blocks, then the failure
@@ -183,8 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockFault{TransferEngine::kWrite, "--silent-from", "0x30"},
                       BlockFault{TransferEngine::kWrite, "--close-at", "0x30"}));
 
-TEST_F(TransferEngineTest, SilentHandshakeReports1146AndClosesThePort)
-{
+TEST_F(TransferEngineTest, SilentHandshakeReports1146AndClosesThePort) {
     StartSim({"--silent-handshake"});
     std::vector<unsigned char> image(8192, 0x5A);
     TransferEngine engine(TransferEngine::kRead, image.data());
@@ -198,8 +190,7 @@ TEST_F(TransferEngineTest, SilentHandshakeReports1146AndClosesThePort)
     EXPECT_TRUE(std::all_of(image.begin(), image.end(), [](unsigned char b) { return b == 0x5A; }));
 }
 
-TEST_F(TransferEngineTest, NoPortShows1143OnceAndKeepsTheStoredPort)
-{
+TEST_F(TransferEngineTest, NoPortShows1143OnceAndKeepsTheStoredPort) {
     TestSettings settings(PortsIni(7, {}));
     std::vector<unsigned char> image(8192, 0x5A);
     TransferEngine engine(TransferEngine::kRead, image.data());
@@ -211,8 +202,7 @@ TEST_F(TransferEngineTest, NoPortShows1143OnceAndKeepsTheStoredPort)
     EXPECT_EQ(settings.Get().m_nComPort, 7);
 }
 
-TEST_F(TransferEngineTest, ModelCheckSeesTheIdentityAndCanStopTheTransfer)
-{
+TEST_F(TransferEngineTest, ModelCheckSeesTheIdentityAndCanStopTheTransfer) {
     StartSim({"--identity", "ABC123"});
     std::vector<unsigned char> image(8192, 0x5A);
     TransferEngine engine(TransferEngine::kWrite, image.data());
@@ -232,8 +222,7 @@ TEST_F(TransferEngineTest, ModelCheckSeesTheIdentityAndCanStopTheTransfer)
     EXPECT_EQ(LogLines(m_dir.File("log")).size(), 3u); // the handshake only
 }
 
-TEST_F(TransferEngineTest, CancelOnTheWorkerStopsBetweenBlocksAndKeepsTheImage)
-{
+TEST_F(TransferEngineTest, CancelOnTheWorkerStopsBetweenBlocksAndKeepsTheImage) {
     StartSim({});
     std::vector<unsigned char> image(8192, 0x5A);
     TransferEngine engine(TransferEngine::kRead, image.data());
@@ -249,8 +238,7 @@ TEST_F(TransferEngineTest, CancelOnTheWorkerStopsBetweenBlocksAndKeepsTheImage)
     EXPECT_TRUE(std::all_of(image.begin(), image.end(), [](unsigned char b) { return b == 0x5A; }));
 }
 
-TEST_F(TransferEngineTest, DestroyingARunningEngineEndsItsWorkerPromptly)
-{
+TEST_F(TransferEngineTest, DestroyingARunningEngineEndsItsWorkerPromptly) {
     StartSim({});
     std::vector<unsigned char> image(8192, 0x5A);
     auto engine = std::make_unique<TransferEngine>(TransferEngine::kRead, image.data());

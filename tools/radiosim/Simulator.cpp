@@ -20,8 +20,7 @@ volatile std::sig_atomic_t g_stop = 0;
 
 // Sleeps without busy waiting; a stop request cuts it short so that the
 // program can end promptly.
-void SleepUs(long us)
-{
+void SleepUs(long us) {
     if (us <= 0 || g_stop)
         return;
     timespec ts{us / 1000000, (us % 1000000) * 1000};
@@ -30,18 +29,18 @@ void SleepUs(long us)
 
 } // namespace
 
-void CSimulator::RequestStop() { g_stop = 1; }
+void CSimulator::RequestStop() {
+    g_stop = 1;
+}
 
 CSimulator::CSimulator(const std::vector<unsigned char>& eeprom, const Faults& faults)
-    : m_eeprom(eeprom), m_faults(faults)
-{
+    : m_eeprom(eeprom), m_faults(faults) {
     m_eeprom.resize(kEepromSize, 0xFF);
     // The radio names itself with its model name and band byte.
     m_strIdentity.assign(reinterpret_cast<const char*>(m_eeprom.data()), 6);
 }
 
-void CSimulator::Log(const char* format, ...)
-{
+void CSimulator::Log(const char* format, ...) {
     if (!m_pLog)
         return;
     va_list args;
@@ -52,16 +51,14 @@ void CSimulator::Log(const char* format, ...)
     std::fflush(m_pLog);
 }
 
-static long long NowMs()
-{
+static long long NowMs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
 void CSimulator::Answer(const std::vector<unsigned char>& bytes, std::size_t requestLength,
-                        int delayMs)
-{
+                        int delayMs) {
     // The request and the answer take their time on a real line; the answer
     // is written when its last byte would have arrived.
     if (m_bLineTime)
@@ -75,24 +72,21 @@ void CSimulator::Answer(const std::vector<unsigned char>& bytes, std::size_t req
     Send(bytes);
 }
 
-int CSimulator::MsUntilNextAnswer() const
-{
+int CSimulator::MsUntilNextAnswer() const {
     if (m_pending.empty())
         return -1;
     long long left = m_pending.front().dueMs - NowMs();
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
-void CSimulator::SendDueAnswers()
-{
+void CSimulator::SendDueAnswers() {
     while (!m_pending.empty() && m_pending.front().dueMs <= NowMs()) {
         Send(m_pending.front().bytes);
         m_pending.pop_front();
     }
 }
 
-void CSimulator::Send(const std::vector<unsigned char>& bytes)
-{
+void CSimulator::Send(const std::vector<unsigned char>& bytes) {
     if (m_nOutFd < 0) {
         m_sent.insert(m_sent.end(), bytes.begin(), bytes.end());
         return;
@@ -109,8 +103,7 @@ void CSimulator::Send(const std::vector<unsigned char>& bytes)
     }
 }
 
-CSimulator::Outcome CSimulator::Feed(const unsigned char* data, std::size_t count)
-{
+CSimulator::Outcome CSimulator::Feed(const unsigned char* data, std::size_t count) {
     m_in.insert(m_in.end(), data, data + count);
     while (!m_in.empty() && !g_stop) {
         std::size_t consumed = 0;
@@ -124,8 +117,7 @@ CSimulator::Outcome CSimulator::Feed(const unsigned char* data, std::size_t coun
     return kGoOn;
 }
 
-CSimulator::Outcome CSimulator::Handle(std::size_t& consumed)
-{
+CSimulator::Outcome CSimulator::Handle(std::size_t& consumed) {
     const unsigned char first = m_in[0];
     switch (first) {
     case 'P': {
@@ -190,9 +182,8 @@ CSimulator::Outcome CSimulator::Handle(std::size_t& consumed)
     }
 }
 
-CSimulator::Outcome CSimulator::HandleBlock(unsigned char command, long address,
-                                            std::size_t length, const unsigned char* data)
-{
+CSimulator::Outcome CSimulator::HandleBlock(unsigned char command, long address, std::size_t length,
+                                            const unsigned char* data) {
     std::string hex;
     if (command != 'R') {
         char two[3];

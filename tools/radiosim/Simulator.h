@@ -23,13 +23,13 @@ public:
         long nSilentFrom = -1;         // no answer to blocks at or above this address
         long nDropAt = -1;             // drop the first nDropCount answers at this address
         int nDropCount = 1;
-        long nWrongFirstByteAt = -1;   // read answer starting with 0x57 instead of 'R'
-        long nShortAnswerAt = -1;      // read answer cut to half its length
-        long nRefuseWriteAt = -1;      // 0x15 instead of 0x06 to a write
-        long nSlowAt = -1;             // answer only after nSlowMs
+        long nWrongFirstByteAt = -1; // read answer starting with 0x57 instead of 'R'
+        long nShortAnswerAt = -1;    // read answer cut to half its length
+        long nRefuseWriteAt = -1;    // 0x15 instead of 0x06 to a write
+        long nSlowAt = -1;           // answer only after nSlowMs
         int nSlowMs = 600;
-        long nCloseAt = -1;            // the line closes when this block is asked for
-        long nLineErrorAt = -1;        // a break and garbage instead of the answer
+        long nCloseAt = -1;     // the line closes when this block is asked for
+        long nLineErrorAt = -1; // a break and garbage instead of the answer
     };
 
     // What to do after the bytes were taken in.

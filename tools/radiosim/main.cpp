@@ -26,8 +26,7 @@ constexpr std::size_t kImageSize = CSimulator::kEepromSize;
 
 int g_signalPipe[2] = {-1, -1};
 
-void OnSignal(int)
-{
+void OnSignal(int) {
     CSimulator::RequestStop();
     const char c = 's';
     ssize_t ignored = ::write(g_signalPipe[1], &c, 1);
@@ -63,8 +62,7 @@ const char kHelp[] =
     "                          wrong answer\n"
     "  --help                  this text\n";
 
-bool ParseNumber(const std::string& text, long& value)
-{
+bool ParseNumber(const std::string& text, long& value) {
     if (text.empty())
         return false;
     char* end = nullptr;
@@ -77,8 +75,7 @@ bool ParseNumber(const std::string& text, long& value)
 }
 
 // "ADDR" or "ADDR:N".
-bool ParsePair(const std::string& text, long& address, int& second)
-{
+bool ParsePair(const std::string& text, long& address, int& second) {
     std::size_t colon = text.find(':');
     long n = second;
     if (colon != std::string::npos && !ParseNumber(text.substr(colon + 1), n))
@@ -87,8 +84,7 @@ bool ParsePair(const std::string& text, long& address, int& second)
     return ParseNumber(text.substr(0, colon), address);
 }
 
-bool LoadImage(const std::string& path, std::vector<unsigned char>& eeprom)
-{
+bool LoadImage(const std::string& path, std::vector<unsigned char>& eeprom) {
     std::vector<unsigned char> bytes;
     if (!files::ReadWholeFile(path, bytes, 1024 * 1024))
         return false;
@@ -105,20 +101,17 @@ bool LoadImage(const std::string& path, std::vector<unsigned char>& eeprom)
 }
 
 bool SaveImage(const std::string& path, const std::vector<unsigned char>& eeprom,
-               const std::string& model)
-{
+               const std::string& model) {
     if (path.size() > 4 && path.compare(path.size() - 4, 4, ".dat") == 0) {
         MemoryImage image{};
-        std::copy(eeprom.begin(), eeprom.begin() + static_cast<long>(image.size()),
-                  image.begin());
+        std::copy(eeprom.begin(), eeprom.begin() + static_cast<long>(image.size()), image.begin());
         CDataFile file;
         return file.Write(path, image, model) == DataFileResult::Ok;
     }
     return files::WriteFileAtomically(path, eeprom.data(), eeprom.size());
 }
 
-std::string ModelOfEeprom(const std::vector<unsigned char>& eeprom)
-{
+std::string ModelOfEeprom(const std::vector<unsigned char>& eeprom) {
     std::string model;
     for (std::size_t i = 0; i < 6 && i < eeprom.size() && eeprom[i] != 0 && eeprom[i] != 0xFF; ++i)
         model += static_cast<char>(eeprom[i]);
@@ -133,8 +126,7 @@ struct Options {
 };
 
 // Answers 0 to go on, 1 for --help, -1 after a message.
-int ParseOptions(int argc, char** argv, Options& o)
-{
+int ParseOptions(int argc, char** argv, Options& o) {
     struct AddressOption {
         const char* name;
         long* address;
@@ -197,8 +189,7 @@ int ParseOptions(int argc, char** argv, Options& o)
                 continue;
             int unused = 0;
             if (!ParsePair(value, *ao.address, ao.second ? *ao.second : unused)) {
-                std::fprintf(stderr, "radiosim: bad address for %s: %s\n", ao.name,
-                             value.c_str());
+                std::fprintf(stderr, "radiosim: bad address for %s: %s\n", ao.name, value.c_str());
                 return -1;
             }
             known = true;
@@ -212,8 +203,7 @@ int ParseOptions(int argc, char** argv, Options& o)
     return 0;
 }
 
-bool MakeRaw(int fd)
-{
+bool MakeRaw(int fd) {
     termios tio{};
     if (::tcgetattr(fd, &tio) != 0)
         return false;
@@ -224,8 +214,7 @@ bool MakeRaw(int fd)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     Options options;
     int parsed = ParseOptions(argc, argv, options);
     if (parsed != 0) {
