@@ -174,7 +174,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
         if (known)
             continue;
         if (i + 1 >= argc) {
-            std::fprintf(stderr, "radiosim: unknown option or missing value: %s\n", argv[i]);
+            std::fprintf(stderr, "radiosim: unknown option or missing value: %s (see --help)\n",
+                         argv[i]);
             return -1;
         }
         std::string value = argv[i + 1];
@@ -189,7 +190,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
                 continue;
             int unused = 0;
             if (!ParsePair(value, *ao.address, ao.second ? *ao.second : unused)) {
-                std::fprintf(stderr, "radiosim: bad address for %s: %s\n", ao.name, value.c_str());
+                std::fprintf(stderr, "radiosim: bad address for %s: %s (see --help)\n", ao.name,
+                             value.c_str());
                 return -1;
             }
             known = true;
@@ -217,10 +219,12 @@ bool MakeRaw(int fd) {
 int main(int argc, char** argv) {
     Options options;
     int parsed = ParseOptions(argc, argv, options);
-    if (parsed != 0) {
-        std::fputs(kHelp, parsed > 0 ? stdout : stderr);
-        return parsed > 0 ? 0 : 2;
+    if (parsed > 0) {
+        std::fputs(kHelp, stdout);
+        return 0;
     }
+    if (parsed < 0)
+        return 2;
 
     std::vector<unsigned char> eeprom(kImageSize, 0xFF);
     if (!options.image.empty()) {
