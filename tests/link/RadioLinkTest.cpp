@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadFault{"--drop", "0x40:3", true, 4}, // the fourth try still counts
                       ReadFault{"--silent-from", "0x40", false, 4},
                       ReadFault{"--short-answer", "0x40", false, 4},
-                      ReadFault{"--slow", "0x40:600", false, 4}, // later than all tries
+                      ReadFault{"--slow", "0x40:900", false, 4}, // later than all tries
                       ReadFault{"--wrong-first-byte", "0x40", false, 1},
                       ReadFault{"--line-error", "0x40", false, 1}));
 

@@ -27,7 +27,7 @@ public:
         long nShortAnswerAt = -1;    // read answer cut to half its length
         long nRefuseWriteAt = -1;    // 0x15 instead of 0x06 to a write
         long nSlowAt = -1;           // answer only after nSlowMs
-        int nSlowMs = 600;
+        int nSlowMs = 900;
         long nCloseAt = -1;     // the line closes when this block is asked for
         long nLineErrorAt = -1; // a break and garbage instead of the answer
     };

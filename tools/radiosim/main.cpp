@@ -55,7 +55,7 @@ const char kHelp[] =
     "  --wrong-first-byte ADDR read answer at ADDR starts with 0x57\n"
     "  --short-answer ADDR     read answer at ADDR cut to half its length\n"
     "  --refuse-write ADDR     0x15 instead of 0x06 to the write at ADDR\n"
-    "  --slow ADDR[:MS]        answer at ADDR only after MS ms (default 600)\n"
+    "  --slow ADDR[:MS]        answer at ADDR only after MS ms (default 900)\n"
     "  --close-at ADDR         close the line when ADDR is asked for\n"
     "  --line-error ADDR       send a break, then garbage (0xFF 0x00...) as the answer;\n"
     "                          a pseudo-terminal drops the break, so the PC sees a\n"

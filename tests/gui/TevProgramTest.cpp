@@ -1,0 +1,119 @@
+// The tev executable: --version, --screenshot with and without a data file,
+// and the Chinese texts rendered with a font that has their glyphs.
+#include "TestSupport.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QImage>
+#include <QtTest>
+
+namespace {
+
+// The program copied into a folder of its own, so that its settings and their
+// write-back at exit stay there.
+struct Program {
+    explicit Program(int language)
+        : dir(("[Setting]\nCompany=Tessaline\nModelList=KV240\nModelName=KV240\nLanguage=" +
+               std::to_string(language) + "\n[FreqNums]\nNumber=3\n"
+               "Freq0=136,174,136,174,0,VHF 136-174 MHz\nFreq1=400,470,400,470,1,UHF 400-470 MHz\n"
+               "Freq2=136,174,400,470,2,VHF + UHF\n")
+                  .c_str())
+    {
+        testsupport::CopyFile(std::string(TEV_BIN_DIR) + "/tev", dir.File("tev"));
+        QFile::setPermissions(QString::fromStdString(dir.File("tev")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    testsupport::RunResult Tev(const std::string& args) const
+    {
+        return testsupport::Run("QT_QPA_PLATFORM=offscreen " + testsupport::Quote(dir.File("tev")) +
+                                " " + args);
+    }
+
+    testsupport::ProgramDir dir;
+};
+
+} // namespace
+
+class TevProgramTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void versionIsPrinted();
+    void screenshotIsWrittenAtLeast1280x800();
+    void screenshotWithUnreadableFileFails();
+    void chineseTextsHaveAFontWithTheirGlyphs();
+};
+
+void TevProgramTest::versionIsPrinted()
+{
+    Program p(0);
+    const testsupport::RunResult r = p.Tev("--version");
+    QCOMPARE(r.status, 0);
+    QCOMPARE(QString::fromStdString(r.out).trimmed(), QStringLiteral("tev " TEV_VERSION));
+}
+
+void TevProgramTest::screenshotIsWrittenAtLeast1280x800()
+{
+    Program p(0);
+    const std::string plain = p.dir.File("plain.png");
+    testsupport::RunResult r = p.Tev("--screenshot " + testsupport::Quote(plain));
+    QVERIFY2(r.status == 0, r.err.c_str());
+    const QImage shot(QString::fromStdString(plain));
+    QVERIFY(!shot.isNull());
+    QVERIFY(shot.width() >= 1280);
+    QVERIFY(shot.height() >= 800);
+
+    // With a data file the window shows that file: the picture differs.
+    const std::string data = p.dir.File("uhf.dat");
+    r = testsupport::Run(std::string(TEV_BIN_DIR) + "/tevcli --settings " +
+                         testsupport::Quote(p.dir.File("Settings.ini")) + " new -o " +
+                         testsupport::Quote(data) + " --range 1");
+    QVERIFY2(r.status == 0, r.err.c_str());
+    const std::string withFile = p.dir.File("file.png");
+    r = p.Tev("--screenshot " + testsupport::Quote(withFile) + " " + testsupport::Quote(data));
+    QVERIFY2(r.status == 0, r.err.c_str());
+    const QImage fileShot(QString::fromStdString(withFile));
+    QCOMPARE(fileShot.size(), shot.size());
+    QVERIFY(fileShot != shot);
+}
+
+void TevProgramTest::screenshotWithUnreadableFileFails()
+{
+    Program p(0);
+    const std::string out = p.dir.File("shot.png");
+    const testsupport::RunResult r =
+        p.Tev("--screenshot " + testsupport::Quote(out) + " " + TEV_TEST_DATA "/datafile-short.dat");
+    QCOMPARE(r.status, 1);
+    QVERIFY(!r.err.empty());
+    QVERIFY(!QFile::exists(QString::fromStdString(out)));
+}
+
+void TevProgramTest::chineseTextsHaveAFontWithTheirGlyphs()
+{
+    QVERIFY(!QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty());
+    // The title suffix of the Chinese file in the font the form uses: every
+    // character has a glyph, in the default font or in a fallback.
+    const std::string lang = testsupport::ReadText(std::string(TEV_RES_DIR) + "/QLB_CN.lng");
+    const std::size_t at = lang.find("S0232790=");
+    QVERIFY(at != std::string::npos);
+    const QString menu =
+        QString::fromUtf8(lang.substr(at + 9, lang.find('\n', at) - at - 9).c_str()).trimmed();
+    QVERIFY(!menu.isEmpty());
+    bool hasHan = false;
+    for (QChar ch : menu)
+        hasHan = hasHan || ch.script() == QChar::Script_Han;
+    QVERIFY(hasHan);
+    bool covered = false;
+    for (const QString& family : QFontDatabase::families(QFontDatabase::SimplifiedChinese)) {
+        const QFontMetrics fm{QFont(family)};
+        bool all = true;
+        for (QChar ch : menu)
+            all = all && (ch.script() != QChar::Script_Han || fm.inFont(ch));
+        covered = covered || all;
+    }
+    QVERIFY(covered);
+}
+
+QTEST_MAIN(TevProgramTest)
+#include "TevProgramTest.moc"
