@@ -45,6 +45,8 @@ protected:
         close(m_slave);
     }
     void RadioSends(const std::string& bytes, int afterMs) {
+        if (bytes.empty())
+            return;
         m_sender = std::thread([this, bytes, afterMs] {
             std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
             ASSERT_EQ(write(m_master, bytes.data(), bytes.size()),
@@ -63,16 +65,48 @@ protected:
     std::thread m_sender;
 };
 
-TEST_F(SerialPortTest, ReadReturnsAsSoonAsTheRequestedBytesAreQueued) {
-    m_port.SetReadTimeout(3000);
-    RadioSends("ABCDE", 50);
-    char buffer[5] = {};
+// When Read returns and with what: the radio sends `sent` after `afterMs`,
+// the port asks for `asked` bytes with the given time-out.
+struct ReadTiming {
+    const char* name;
+    std::uint32_t timeoutMs;
+    const char* sent;
+    int afterMs;
+    std::size_t asked;
+    std::size_t expected;
+    long long minMs;
+    long long maxMs;
+};
+
+class SerialPortReadTest : public SerialPortTest,
+                           public ::testing::WithParamInterface<ReadTiming> {};
+
+TEST_P(SerialPortReadTest, ReturnsWhenTheBytesAreThereOrTheTimeIsUp) {
+    const ReadTiming& t = GetParam();
+    m_port.SetReadTimeout(t.timeoutMs);
+    RadioSends(t.sent, t.afterMs);
+    char buffer[16] = {};
     auto start = Clock::now();
-    EXPECT_EQ(m_port.Read(buffer, 5), 5u);
-    EXPECT_LT(MsSince(start), 1000);
-    EXPECT_EQ(std::string(buffer, 5), "ABCDE");
+    EXPECT_EQ(m_port.Read(buffer, t.asked), t.expected);
+    long long elapsed = MsSince(start);
+    EXPECT_GE(elapsed, t.minMs);
+    EXPECT_LT(elapsed, t.maxMs);
+    EXPECT_EQ(std::string(buffer, t.expected), std::string(t.sent).substr(0, t.expected));
     JoinSender();
 }
+
+INSTANTIATE_TEST_SUITE_P(Timings, SerialPortReadTest,
+                         ::testing::Values(
+                             // complete long before the time-out: taken at once
+                             ReadTiming{"Prompt", 3000, "ABCDE", 50, 5, 5, 40, 1000},
+                             // stays short: as far as it came, after the time-out
+                             ReadTiming{"ShortAfterTimeout", 150, "xyz", 0, 8, 3, 140, 1000},
+                             // time-out 0 waits without limit
+                             ReadTiming{"ZeroTimeoutWaits", 0, "12", 300, 2, 2, 250, 2000},
+                             ReadTiming{"Silent", 150, "", 0, 4, 0, 140, 1000}),
+                         [](const ::testing::TestParamInfo<ReadTiming>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(SerialPortTest, ReadGathersAnAnswerThatArrivesInPieces) {
     m_port.SetReadTimeout(2000);
@@ -88,19 +122,6 @@ TEST_F(SerialPortTest, ReadGathersAnAnswerThatArrivesInPieces) {
     JoinSender();
 }
 
-TEST_F(SerialPortTest, ShortAnswerIsReturnedAfterTheTimeoutAsFarAsItCame) {
-    m_port.SetReadTimeout(150);
-    RadioSends("xyz", 0);
-    char buffer[8] = {};
-    auto start = Clock::now();
-    EXPECT_EQ(m_port.Read(buffer, 8), 3u);
-    long long elapsed = MsSince(start);
-    EXPECT_GE(elapsed, 140);
-    EXPECT_LT(elapsed, 1000);
-    EXPECT_EQ(std::string(buffer, 3), "xyz");
-    JoinSender();
-}
-
 TEST_F(SerialPortTest, WaitingForASilentLineCostsNoProcessorTime) {
     m_port.SetReadTimeout(400);
     char buffer[4];
@@ -110,16 +131,6 @@ TEST_F(SerialPortTest, WaitingForASilentLineCostsNoProcessorTime) {
     EXPECT_GE(MsSince(start), 390);
     // A spinning wait would burn the whole 400 ms.
     EXPECT_LT(ThreadCpuUs() - cpuBefore, 40000);
-}
-
-TEST_F(SerialPortTest, ZeroTimeoutWaitsUntilTheBytesArrive) {
-    m_port.SetReadTimeout(0);
-    RadioSends("12", 300);
-    char buffer[2] = {};
-    auto start = Clock::now();
-    EXPECT_EQ(m_port.Read(buffer, 2), 2u);
-    EXPECT_GE(MsSince(start), 250);
-    JoinSender();
 }
 
 TEST_F(SerialPortTest, ReadEndsWhenTheLineCloses) {
