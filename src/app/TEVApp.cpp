@@ -211,14 +211,21 @@ bool CTEVApp::OpenDocumentFile(const QString& path)
 {
     if (!m_doc.OnOpenDocument(path))
         return false;
-    const QString full = QFileInfo(path).absoluteFilePath();
-    m_doc.SetPathName(full);
-    m_doc.SetTitle(QFileInfo(full).fileName());
-    AddToRecentFileList(full);
+    SetDocumentPath(path);
     InitialUpdate();
     if (m_pMainWnd && m_pMainWnd->isVisible())
         m_pMainWnd->UpdateFrameTitle();
     return true;
+}
+
+// The document takes the file's full path and name; the path heads the
+// recent-file list.
+void CTEVApp::SetDocumentPath(const QString& path)
+{
+    const QString full = QFileInfo(path).absoluteFilePath();
+    m_doc.SetPathName(full);
+    m_doc.SetTitle(QFileInfo(full).fileName());
+    AddToRecentFileList(full);
 }
 
 void CTEVApp::OnFileNew()
@@ -259,10 +266,7 @@ bool CTEVApp::OnFileSaveAs()
         path += QStringLiteral(".dat");
     if (!m_doc.OnSaveDocument(path))
         return false;
-    const QString full = QFileInfo(path).absoluteFilePath();
-    m_doc.SetPathName(full);
-    m_doc.SetTitle(QFileInfo(full).fileName());
-    AddToRecentFileList(full);
+    SetDocumentPath(path);
     return true;
 }
 

@@ -92,6 +92,7 @@ public:
 
 private:
     void RegisterCommands();
+    void SetDocumentPath(const QString& path);
     void AddToRecentFileList(const QString& path);
     void RemoveFromRecentFileList(int index);
     void WriteRecentFiles(const QStringList& files) const;

@@ -27,8 +27,7 @@ private:
 
 void AboutDlgTest::initTestCase()
 {
-    QVERIFY(m_config.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_config.path());
+    QVERIFY(GuiSession::IsolateRecentFiles(m_config));
 }
 
 void AboutDlgTest::showsTitleAndCompanyLine_data()

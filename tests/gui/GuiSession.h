@@ -8,6 +8,8 @@
 #include "TestSupport.h"
 
 #include <QList>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -23,6 +25,27 @@ class GuiSession {
 public:
     // The shipped Settings.ini, as a program folder gets it.
     static std::string ShippedIni() { return testsupport::ReadText(std::string(TEV_RES_DIR) + "/Settings.ini"); }
+
+    // The shipped Settings.ini with one key of it set to another value.
+    static std::string ShippedIniWith(const std::string& key, const std::string& value)
+    {
+        std::string ini = ShippedIni();
+        const std::size_t at = ini.find("\n" + key + "=");
+        if (at == std::string::npos)
+            return ini;
+        const std::size_t start = at + key.size() + 2;
+        ini.replace(start, ini.find('\n', start) - start, value);
+        return ini;
+    }
+
+    // Points the recent-file list (QSettings) into a folder of the test's own.
+    static bool IsolateRecentFiles(const QTemporaryDir& folder)
+    {
+        if (!folder.isValid())
+            return false;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+        return true;
+    }
 
     // settingsIni null: no Settings.ini at all. start: run InitInstance.
     explicit GuiSession(const char* settingsIni, bool start = true, const QString& dataFile = {})

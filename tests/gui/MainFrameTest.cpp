@@ -17,11 +17,7 @@ namespace {
 
 std::string IniWithLevel(int level)
 {
-    std::string ini = GuiSession::ShippedIni();
-    const std::size_t at = ini.find("\nLevel=");
-    if (at != std::string::npos)
-        ini.erase(at, ini.find('\n', at + 1) - at);
-    return ini + "\n[Level]\nLevel=" + std::to_string(level) + "\n";
+    return GuiSession::ShippedIniWith("Level", std::to_string(level));
 }
 
 // The Device menu as a string: command ids, "-" for separators.
@@ -58,8 +54,7 @@ private:
 
 void MainFrameTest::initTestCase()
 {
-    QVERIFY(m_config.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_config.path());
+    QVERIFY(GuiSession::IsolateRecentFiles(m_config));
 }
 
 void MainFrameTest::menuLevel_data()

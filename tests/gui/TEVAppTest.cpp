@@ -36,8 +36,7 @@ private:
 
 void TEVAppTest::initTestCase()
 {
-    QVERIFY(m_config.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_config.path());
+    QVERIFY(GuiSession::IsolateRecentFiles(m_config));
 }
 
 void TEVAppTest::startsWithShippedSettings()

@@ -53,15 +53,7 @@ Snapshot Take(const GuiSession& s)
 }
 
 // The shipped settings with a second model on offer.
-std::string TwoModelIni()
-{
-    std::string ini = GuiSession::ShippedIni();
-    const std::string key = "ModelList=KV240";
-    const std::size_t at = ini.find(key);
-    if (at != std::string::npos)
-        ini.insert(at + key.size(), ",TK77");
-    return ini;
-}
+std::string TwoModelIni() { return GuiSession::ShippedIniWith("ModelList", "KV240,TK77"); }
 
 } // namespace
 
@@ -88,8 +80,7 @@ void TEVDocTest::init()
 {
     // A fresh recent-file list for every test.
     m_config = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_config->isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_config->path());
+    QVERIFY(GuiSession::IsolateRecentFiles(*m_config));
 }
 
 void TEVDocTest::savingUntouchedNewDocumentMatchesTevcliNew()

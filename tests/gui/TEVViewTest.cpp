@@ -34,11 +34,7 @@ void Choose(QComboBox* combo, int index)
 
 std::string IniWithRange(int range)
 {
-    std::string ini = GuiSession::ShippedIni();
-    const std::size_t at = ini.find("FreqRange=");
-    if (at != std::string::npos)
-        ini.replace(at, ini.find('\n', at) - at, "FreqRange=" + std::to_string(range));
-    return ini;
+    return GuiSession::ShippedIniWith("FreqRange", std::to_string(range));
 }
 
 } // namespace
@@ -60,8 +56,7 @@ private:
 
 void TEVViewTest::initTestCase()
 {
-    QVERIFY(m_config.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_config.path());
+    QVERIFY(GuiSession::IsolateRecentFiles(m_config));
 }
 
 void TEVViewTest::laterInitialUpdatesOnlyRefresh()
