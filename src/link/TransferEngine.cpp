@@ -126,18 +126,23 @@ TransferEngine::Result TransferEngine::Execute(CSettings& settings) {
 }
 
 bool TransferEngine::Start(CSettings& settings) {
-    if (m_worker.joinable())
-        return false;
-    m_bCancel = false;
-    m_worker = std::thread([this, &settings] { Execute(settings); });
-    return true;
+    return Launch([this, &settings] { Execute(settings); });
 }
 
 bool TransferEngine::StartBlocks() {
-    if (m_worker.joinable())
+    return Launch([this] { RunBlocks(); });
+}
+
+bool TransferEngine::Launch(std::function<void()> work) {
+    if (m_bRunning)
         return false;
+    Join(); // a finished worker; a new start retries the whole transfer
     m_bCancel = false;
-    m_worker = std::thread([this] { RunBlocks(); });
+    m_bRunning = true;
+    m_worker = std::thread([this, work] {
+        work();
+        m_bRunning = false;
+    });
     return true;
 }
 

@@ -75,8 +75,11 @@ public:
     // Connect, then RunBlocks.
     Result Execute(CSettings& settings);
 
-    // The same two on a worker thread; false when a worker is already running.
-    // Settings are touched by the worker (m_nComPort) only while it connects.
+    // The same two on a worker thread; false while a worker is running. After
+    // a failure a new Start tries the whole transfer again. Settings are
+    // touched by the worker (m_nComPort) only while it connects, and the port
+    // search shows message 1143 through messages::Show on the worker, so the
+    // desktop's message handler has to hand it to the user-interface thread.
     bool Start(CSettings& settings);
     bool StartBlocks();
     // Asks a running transfer to stop before its next block.
@@ -106,6 +109,7 @@ private:
     Result Handshake();
     void Send(int message, long lParam);
     void Join();
+    bool Launch(std::function<void()> work);
 
     const int m_nMode;
     unsigned char* const m_pImage;
@@ -115,6 +119,7 @@ private:
     ModelCheck m_modelCheck;
     std::thread m_worker;
     std::atomic<bool> m_bCancel{false};
+    std::atomic<bool> m_bRunning{false};
     Result m_result = kIdle;
     long m_nFailedAddress = -1;
     int m_nPort = 0;

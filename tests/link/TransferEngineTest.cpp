@@ -238,6 +238,30 @@ TEST_F(TransferEngineTest, CancelOnTheWorkerStopsBetweenBlocksAndKeepsTheImage) 
     EXPECT_TRUE(std::all_of(image.begin(), image.end(), [](unsigned char b) { return b == 0x5A; }));
 }
 
+// OK pressed again after "no port": the same engine starts over and this
+// time finds the radio that has been plugged in meanwhile.
+TEST_F(TransferEngineTest, AStartThatFoundNoPortCanBeRetried) {
+    TestSettings settings(PortsIni(1, {}));
+    std::vector<unsigned char> image(8192, 0x5A);
+    TransferEngine engine(TransferEngine::kRead, image.data());
+    engine.SetEventHandler([&](int message, long lParam) {
+        m_events.push_back({message, lParam});
+        if (message == TransferEngine::kMsgBlockRead)
+            engine.Cancel();
+    });
+    ASSERT_TRUE(engine.Start(settings.Get()));
+    EXPECT_EQ(engine.Wait(), TransferEngine::kNoPort);
+
+    SimProcess sim;
+    testsupport::WriteText(settings.Dir().File("Settings.ini"), PortsIni(1, {sim.Device()}));
+    ASSERT_TRUE(engine.Start(settings.Get()));
+    EXPECT_EQ(engine.Wait(), TransferEngine::kCancelled);
+    ASSERT_EQ(m_events.size(), 2u);
+    EXPECT_EQ(m_events[0].message, TransferEngine::kMsgNoPort);
+    EXPECT_EQ(m_events[1].message, TransferEngine::kMsgBlockRead);
+    EXPECT_EQ(settings.Get().m_nComPort, 1);
+}
+
 TEST_F(TransferEngineTest, DestroyingARunningEngineEndsItsWorkerPromptly) {
     StartSim({});
     std::vector<unsigned char> image(8192, 0x5A);
