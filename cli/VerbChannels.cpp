@@ -19,22 +19,26 @@ VerbRegistrar reg(kVerb);
 
 // A cell as the grid shows it: frequencies through the frequency editor's
 // SetFromBcd, the other columns from the view record and the name.
-std::string CellText(const ViewModel& model, int index, const fields::ChannelColumn& column)
-{
+std::string CellText(const ViewModel& model, int index, const fields::ChannelColumn& column) {
     const ViewRecord& rec = model.Channel(index);
     switch (column.kind) {
-    case fields::ColumnKind::RxFreq: return freqrules::FromBcd(rec.rxFreq).text;
-    case fields::ColumnKind::TxFreq: return freqrules::FromBcd(rec.txFreq).text;
-    case fields::ColumnKind::DecodeTone: return rec.decodeTone;
-    case fields::ColumnKind::EncodeTone: return rec.encodeTone;
-    case fields::ColumnKind::Flag: return rec.*fields::kFlags[column.flag].text;
-    case fields::ColumnKind::Name: return model.names[index];
+    case fields::ColumnKind::RxFreq:
+        return freqrules::FromBcd(rec.rxFreq).text;
+    case fields::ColumnKind::TxFreq:
+        return freqrules::FromBcd(rec.txFreq).text;
+    case fields::ColumnKind::DecodeTone:
+        return rec.decodeTone;
+    case fields::ColumnKind::EncodeTone:
+        return rec.encodeTone;
+    case fields::ColumnKind::Flag:
+        return rec.*fields::kFlags[column.flag].text;
+    case fields::ColumnKind::Name:
+        return model.names[index];
     }
     return std::string();
 }
 
-std::string CsvField(const std::string& text)
-{
+std::string CsvField(const std::string& text) {
     if (text.find_first_of(",\"\n") == std::string::npos)
         return text;
     std::string quoted = "\"";
@@ -43,8 +47,7 @@ std::string CsvField(const std::string& text)
     return quoted + "\"";
 }
 
-int RunChannels(CliContext& context)
-{
+int RunChannels(CliContext& context) {
     std::vector<std::string> args = context.args;
     bool csv = false;
     for (auto it = args.begin(); it != args.end();) {

@@ -10,15 +10,13 @@ namespace {
 int RunDiff(CliContext& context);
 
 const VerbInfo kVerb = {"diff", "diff A.dat B.dat",
-                        "list the image bytes that differ (status 0 equal, 1 different)",
-                        &RunDiff};
+                        "list the image bytes that differ (status 0 equal, 1 different)", &RunDiff};
 VerbRegistrar reg(kVerb);
 
 // 0 and 1 answer the comparison, so a failure answers 2.
 constexpr int kTrouble = 2;
 
-int RunDiff(CliContext& context)
-{
+int RunDiff(CliContext& context) {
     if (context.args.size() != 2) {
         UsageError(kVerb);
         return kTrouble;
@@ -37,8 +35,8 @@ int RunDiff(CliContext& context)
         if (images[0][a] == images[1][a])
             continue;
         // The EEPROM map's change line: $08E3:0x12 -> 0x34
-        std::printf("%s%04X%s0x%02X -> 0x%02X\n", "$", static_cast<unsigned>(a), ":",
-                    images[0][a], images[1][a]);
+        std::printf("%s%04X%s0x%02X -> 0x%02X\n", "$", static_cast<unsigned>(a), ":", images[0][a],
+                    images[1][a]);
         ++changes;
     }
     return changes == 0 ? 0 : 1;

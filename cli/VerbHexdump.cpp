@@ -13,8 +13,7 @@ const VerbInfo kVerb = {"hexdump", "hexdump FILE.dat",
                         "the memory image of a data file as the EEPROM map shows it", &RunHexdump};
 VerbRegistrar reg(kVerb);
 
-int RunHexdump(CliContext& context)
-{
+int RunHexdump(CliContext& context) {
     if (context.args.size() != 1)
         return UsageError(kVerb);
     const std::string& path = context.args[0];

@@ -14,8 +14,7 @@ const VerbInfo kVerb = {"info", "info FILE.dat",
                         &RunInfo};
 VerbRegistrar reg(kVerb);
 
-int RunInfo(CliContext& context)
-{
+int RunInfo(CliContext& context) {
     if (context.args.size() != 1)
         return UsageError(kVerb);
     const std::string& path = context.args[0];

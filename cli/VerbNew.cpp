@@ -16,14 +16,12 @@ VerbRegistrar reg(kVerb);
 
 // The ranges a user can pick: the table's first three at most (the range index
 // doubles as the band byte, 0 to 2).
-int SelectableRanges(const CSettings& settings)
-{
+int SelectableRanges(const CSettings& settings) {
     int count = static_cast<int>(settings.m_pRanges.size());
     return count < 3 ? count : 3;
 }
 
-std::string RangeChoices(const CSettings& settings)
-{
+std::string RangeChoices(const CSettings& settings) {
     std::string text;
     for (int i = 0; i < SelectableRanges(settings); ++i) {
         if (i > 0)
@@ -33,16 +31,14 @@ std::string RangeChoices(const CSettings& settings)
     return text;
 }
 
-std::string Join(const std::vector<std::string>& items)
-{
+std::string Join(const std::vector<std::string>& items) {
     std::string text;
     for (const std::string& item : items)
         text += (text.empty() ? "" : ", ") + item;
     return text;
 }
 
-int RunNew(CliContext& context)
-{
+int RunNew(CliContext& context) {
     CSettings& settings = context.settings;
     std::vector<std::string> args = context.args;
     std::string output;

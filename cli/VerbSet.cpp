@@ -18,16 +18,14 @@ const VerbInfo kVerb = {"set", "set FILE.dat CHANNEL FIELD=VALUE ...",
 VerbRegistrar reg(kVerb);
 
 // What the name editor takes: digits, '_', space, letters, '+' and '*'.
-bool IsNameCharacter(char c)
-{
+bool IsNameCharacter(char c) {
     unsigned char u = static_cast<unsigned char>(c);
     return std::isdigit(u) || (u < 128 && std::isalpha(u)) || c == '_' || c == ' ' || c == '+' ||
            c == '*';
 }
 constexpr std::size_t kNameLength = 6;
 
-bool SameIgnoringCase(const std::string& a, const std::string& b)
-{
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -37,7 +35,9 @@ bool SameIgnoringCase(const std::string& a, const std::string& b)
     return true;
 }
 
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+std::string Quoted(const std::string& text) {
+    return "'" + text + "'";
+}
 
 // One channel being changed the way the grid changes it.
 class ChannelEdit {
@@ -45,13 +45,11 @@ public:
     ChannelEdit(CSettings& settings, CRadioImage& radio, ViewModel& model, int index)
         : m_settings(settings), m_radio(radio), m_model(model), m_index(index),
           m_bands(freqrules::BandsFromMhz(settings.ActiveRange().lo1, settings.ActiveRange().hi1,
-                                          settings.ActiveRange().lo2, settings.ActiveRange().hi2))
-    {
+                                          settings.ActiveRange().lo2, settings.ActiveRange().hi2)) {
     }
 
     // Applies one FIELD=VALUE; false with the reason in error.
-    bool Apply(const std::string& assignment, std::string& error)
-    {
+    bool Apply(const std::string& assignment, std::string& error) {
         std::size_t eq = assignment.find('=');
         if (eq == std::string::npos) {
             error = Quoted(assignment) + " is not FIELD=VALUE";
@@ -80,22 +78,25 @@ private:
     ViewRecord& Record() { return m_model.Channel(m_index); }
 
     bool ApplyColumn(const fields::ChannelColumn& column, const std::string& value,
-                     std::string& error)
-    {
+                     std::string& error) {
         switch (column.kind) {
         case fields::ColumnKind::RxFreq:
-        case fields::ColumnKind::TxFreq: return ApplyFrequency(column, value, error);
-        case fields::ColumnKind::DecodeTone: return ApplyTone(Record().decodeTone, column, value, error);
-        case fields::ColumnKind::EncodeTone: return ApplyTone(Record().encodeTone, column, value, error);
-        case fields::ColumnKind::Flag: return ApplyFlag(column, value, error);
-        case fields::ColumnKind::Name: return ApplyName(value, error);
+        case fields::ColumnKind::TxFreq:
+            return ApplyFrequency(column, value, error);
+        case fields::ColumnKind::DecodeTone:
+            return ApplyTone(Record().decodeTone, column, value, error);
+        case fields::ColumnKind::EncodeTone:
+            return ApplyTone(Record().encodeTone, column, value, error);
+        case fields::ColumnKind::Flag:
+            return ApplyFlag(column, value, error);
+        case fields::ColumnKind::Name:
+            return ApplyName(value, error);
         }
         return false;
     }
 
     bool ApplyFrequency(const fields::ChannelColumn& column, const std::string& value,
-                        std::string& error)
-    {
+                        std::string& error) {
         bool rx = column.kind == fields::ColumnKind::RxFreq;
         if (value.empty()) {
             if (m_index == 0) {
@@ -129,8 +130,7 @@ private:
     }
 
     bool ApplyTone(std::string& target, const fields::ChannelColumn& column,
-                   const std::string& value, std::string& error)
-    {
+                   const std::string& value, std::string& error) {
         const std::vector<std::string>& tones = m_radio.ToneList();
         if (value.empty() && !tones.empty()) {
             target = tones[0];
@@ -145,14 +145,13 @@ private:
         std::string allowed = "'' (no tone)";
         for (const std::string& tone : tones)
             allowed += ", " + tone;
-        error = std::string(column.key) + " " + Quoted(value) + " is not allowed; allowed: " +
-                allowed;
+        error =
+            std::string(column.key) + " " + Quoted(value) + " is not allowed; allowed: " + allowed;
         return false;
     }
 
     bool ApplyFlag(const fields::ChannelColumn& column, const std::string& value,
-                   std::string& error)
-    {
+                   std::string& error) {
         const fields::FlagField& flag = fields::kFlags[column.flag];
         std::string allowed;
         for (int bit = 0; bit <= 1; ++bit) {
@@ -170,8 +169,7 @@ private:
         return false;
     }
 
-    bool ApplyName(const std::string& value, std::string& error)
-    {
+    bool ApplyName(const std::string& value, std::string& error) {
         bool ok = value.size() <= kNameLength;
         for (char c : value)
             ok = ok && IsNameCharacter(c);
@@ -195,8 +193,7 @@ private:
     freqrules::Bands m_bands;
 };
 
-int RunSet(CliContext& context)
-{
+int RunSet(CliContext& context) {
     const std::vector<std::string>& args = context.args;
     if (args.size() < 3)
         return UsageError(kVerb);

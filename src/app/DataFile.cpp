@@ -21,10 +21,11 @@ static_assert(sizeof CDataFile::kHeaderText - 1 == CDataFile::kHeaderTextSize,
 
 } // namespace
 
-CDataFile::CDataFile() { m_header.fill(0); }
+CDataFile::CDataFile() {
+    m_header.fill(0);
+}
 
-DataFileResult CDataFile::Read(const std::string& path, MemoryImage& image)
-{
+DataFileResult CDataFile::Read(const std::string& path, MemoryImage& image) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return DataFileResult::CannotOpen;
@@ -44,8 +45,7 @@ DataFileResult CDataFile::Read(const std::string& path, MemoryImage& image)
 }
 
 DataFileResult CDataFile::Write(const std::string& path, const MemoryImage& image,
-                                const std::string& modelName)
-{
+                                const std::string& modelName) {
     std::array<unsigned char, kHeaderSize> header = m_header;
     std::memset(header.data(), 0, kHeaderTextField);
     std::memcpy(header.data(), kHeaderText, kHeaderTextSize);
@@ -63,20 +63,23 @@ DataFileResult CDataFile::Write(const std::string& path, const MemoryImage& imag
     return DataFileResult::Ok;
 }
 
-int CDataFile::MessageNumber(DataFileResult result)
-{
+int CDataFile::MessageNumber(DataFileResult result) {
     switch (result) {
-    case DataFileResult::Ok: return 0;
-    case DataFileResult::CannotOpen: return textid::kMsgFileCannotOpen;
-    case DataFileResult::TooShort: return textid::kMsgFileTooShort;
-    case DataFileResult::NotDataFile: return textid::kMsgNotDataFile;
-    case DataFileResult::CannotWrite: return textid::kMsgFileCannotWrite;
+    case DataFileResult::Ok:
+        return 0;
+    case DataFileResult::CannotOpen:
+        return textid::kMsgFileCannotOpen;
+    case DataFileResult::TooShort:
+        return textid::kMsgFileTooShort;
+    case DataFileResult::NotDataFile:
+        return textid::kMsgNotDataFile;
+    case DataFileResult::CannotWrite:
+        return textid::kMsgFileCannotWrite;
     }
     return 0;
 }
 
-std::string CDataFile::MessageText(DataFileResult result, const CSettings& settings)
-{
+std::string CDataFile::MessageText(DataFileResult result, const CSettings& settings) {
     int number = MessageNumber(result);
     if (number == 0)
         return std::string();
@@ -84,13 +87,16 @@ std::string CDataFile::MessageText(DataFileResult result, const CSettings& setti
     if (!text.empty())
         return text;
     switch (result) {
-    case DataFileResult::CannotOpen: return "The file cannot be opened.";
+    case DataFileResult::CannotOpen:
+        return "The file cannot be opened.";
     case DataFileResult::TooShort:
         return "The file is too short to be a data file of this program and was not opened.";
     case DataFileResult::NotDataFile:
         return "This file is not a data file of this program and was not opened.";
-    case DataFileResult::CannotWrite: return "The file cannot be written.";
-    case DataFileResult::Ok: break;
+    case DataFileResult::CannotWrite:
+        return "The file cannot be written.";
+    case DataFileResult::Ok:
+        break;
     }
     return std::string();
 }

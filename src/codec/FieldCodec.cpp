@@ -6,8 +6,7 @@
 
 namespace codec {
 
-std::uint32_t UnitsToBcd(std::uint32_t units)
-{
+std::uint32_t UnitsToBcd(std::uint32_t units) {
     if (units > kMaxFrequencyUnits)
         units = kMaxFrequencyUnits;
     std::uint32_t bcd = 0;
@@ -18,8 +17,7 @@ std::uint32_t UnitsToBcd(std::uint32_t units)
     return bcd;
 }
 
-std::uint32_t BcdToUnits(std::uint32_t bcd)
-{
+std::uint32_t BcdToUnits(std::uint32_t bcd) {
     // The hexadecimal text of the value read as a decimal number: the digits
     // from the highest non-zero nibble on, up to the first nibble above 9.
     std::uint32_t units = 0;
@@ -36,8 +34,7 @@ std::uint32_t BcdToUnits(std::uint32_t bcd)
     return units;
 }
 
-std::uint32_t FrequencyTextToUnits(const std::string& text)
-{
+std::uint32_t FrequencyTextToUnits(const std::string& text) {
     double mhz = std::strtod(text.c_str(), nullptr);
     if (!(mhz > 0.0))
         return 0; // not a number, zero, negative or NaN
@@ -47,29 +44,25 @@ std::uint32_t FrequencyTextToUnits(const std::string& text)
     return static_cast<std::uint32_t>(units);
 }
 
-std::string UnitsToFrequencyText(std::uint32_t units)
-{
+std::string UnitsToFrequencyText(std::uint32_t units) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.5f", units * 0.00001);
     return buf;
 }
 
-std::uint32_t FrequencyTextToBcd(const std::string& text)
-{
+std::uint32_t FrequencyTextToBcd(const std::string& text) {
     if (text.empty())
         return 0xFFFFFFFFu;
     return UnitsToBcd(FrequencyTextToUnits(text));
 }
 
-std::string BcdToFrequencyText(std::uint32_t bcd)
-{
+std::string BcdToFrequencyText(std::uint32_t bcd) {
     if (bcd == 0xFFFFFFFFu)
         return std::string();
     return UnitsToFrequencyText(BcdToUnits(bcd));
 }
 
-std::uint16_t MhzToBandLimit(int mhz)
-{
+std::uint16_t MhzToBandLimit(int mhz) {
     // Decimal digits read as hexadecimal digits, one digit to the left: the
     // tenths digit is 0. Only three digits fit beside it.
     if (mhz < 0)
@@ -82,42 +75,53 @@ std::uint16_t MhzToBandLimit(int mhz)
     return limit;
 }
 
-int BandLimitToMhz(std::uint16_t limit) { return static_cast<int>(BcdToUnits(limit) / 10); }
+int BandLimitToMhz(std::uint16_t limit) {
+    return static_cast<int>(BcdToUnits(limit) / 10);
+}
 
-std::uint8_t CharToCode(char c)
-{
+std::uint8_t CharToCode(char c) {
     if (c >= '0' && c <= '9')
         return static_cast<std::uint8_t>(c - '0');
     if (c >= 'A' && c <= 'Z')
         return static_cast<std::uint8_t>(12 + (c - 'A'));
     switch (c) {
-    case '_': return 10;
-    case ' ': return 11;
-    case '+': return 39;
-    case '*': return 40;
-    case '#': return 41;
-    default: return kNoCharacter;
+    case '_':
+        return 10;
+    case ' ':
+        return 11;
+    case '+':
+        return 39;
+    case '*':
+        return 40;
+    case '#':
+        return 41;
+    default:
+        return kNoCharacter;
     }
 }
 
-char CodeToChar(std::uint8_t code)
-{
+char CodeToChar(std::uint8_t code) {
     if (code <= 9)
         return static_cast<char>('0' + code);
     if (code >= 12 && code <= 37)
         return static_cast<char>('A' + (code - 12));
     switch (code) {
-    case 10: return '_';
-    case 11: return ' ';
-    case 39: return '+';
-    case 40: return '*';
-    case 41: return '#';
-    default: return '\0';
+    case 10:
+        return '_';
+    case 11:
+        return ' ';
+    case 39:
+        return '+';
+    case 40:
+        return '*';
+    case 41:
+        return '#';
+    default:
+        return '\0';
     }
 }
 
-std::string DecodeName(const unsigned char* codes, int size)
-{
+std::string DecodeName(const unsigned char* codes, int size) {
     std::string text;
     for (int i = 0; i < size; ++i) {
         char c = CodeToChar(codes[i]);
@@ -128,28 +132,26 @@ std::string DecodeName(const unsigned char* codes, int size)
     return text;
 }
 
-void EncodeName(const std::string& text, unsigned char* codes, int size)
-{
+void EncodeName(const std::string& text, unsigned char* codes, int size) {
     for (int i = 0; i < size; ++i)
         codes[i] = static_cast<std::size_t>(i) < text.size() ? CharToCode(text[i]) : kNoCharacter;
 }
 
-std::uint16_t Get16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t Get16(const unsigned char* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 
-std::uint32_t Get32(const unsigned char* p)
-{
+std::uint32_t Get32(const unsigned char* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-void Put16(unsigned char* p, std::uint16_t v)
-{
+void Put16(unsigned char* p, std::uint16_t v) {
     p[0] = static_cast<unsigned char>(v);
     p[1] = static_cast<unsigned char>(v >> 8);
 }
 
-void Put32(unsigned char* p, std::uint32_t v)
-{
+void Put32(unsigned char* p, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<unsigned char>(v >> (8 * i));
 }

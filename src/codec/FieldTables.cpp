@@ -12,23 +12,18 @@ const FlagField kFlags[kFlagCount] = {
 };
 
 const ChannelColumn kChannelColumns[kChannelColumnCount] = {
-    {"rx", 1712, ColumnKind::RxFreq, -1},
-    {"tx", 1716, ColumnKind::TxFreq, -1},
-    {"rxtone", 1714, ColumnKind::DecodeTone, -1},
-    {"txtone", 1718, ColumnKind::EncodeTone, -1},
-    {"power", 1720, ColumnKind::Flag, 4},
-    {"wide", 1722, ColumnKind::Flag, 3},
-    {"bcl", 1726, ColumnKind::Flag, 0},
-    {"txend", 1744, ColumnKind::Flag, 2},
-    {"scrambler", 1732, ColumnKind::Flag, 5},
-    {"beatshift", 1728, ColumnKind::Flag, 1},
+    {"rx", 1712, ColumnKind::RxFreq, -1},         {"tx", 1716, ColumnKind::TxFreq, -1},
+    {"rxtone", 1714, ColumnKind::DecodeTone, -1}, {"txtone", 1718, ColumnKind::EncodeTone, -1},
+    {"power", 1720, ColumnKind::Flag, 4},         {"wide", 1722, ColumnKind::Flag, 3},
+    {"bcl", 1726, ColumnKind::Flag, 0},           {"txend", 1744, ColumnKind::Flag, 2},
+    {"scrambler", 1732, ColumnKind::Flag, 5},     {"beatshift", 1728, ColumnKind::Flag, 1},
     {"name", 1746, ColumnKind::Name, -1},
 };
 
 #define CHECK(name, addr, bit, kind, control, member)                                              \
-    {name, addr, bit, 1, OptionKind::kind, control, nullptr, &ViewModel::member}
+    { name, addr, bit, 1, OptionKind::kind, control, nullptr, &ViewModel::member }
 #define LIST(name, addr, shift, width, control, member)                                            \
-    {name, addr, shift, width, OptionKind::List, control, &ViewModel::member, nullptr}
+    { name, addr, shift, width, OptionKind::List, control, &ViewModel::member, nullptr }
 
 // The Manual Tune flag (0x08A1 bit 0) belongs to the service login and is not
 // here; neither are the bits and bytes the radio does not use.

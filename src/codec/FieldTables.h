@@ -48,12 +48,12 @@ enum class OptionKind {
 };
 
 struct OptionField {
-    const char* name;        // caption of the control's label
-    std::uint16_t address;   // image address
-    std::uint8_t shift;      // lowest bit of the field
-    std::uint8_t width;      // 1, 2 or 8 bits
+    const char* name;      // caption of the control's label
+    std::uint16_t address; // image address
+    std::uint8_t shift;    // lowest bit of the field
+    std::uint8_t width;    // 1, 2 or 8 bits
     OptionKind kind;
-    int control;             // control id in form 101 = list number of a list field
+    int control;                  // control id in form 101 = list number of a list field
     std::string ViewModel::*text; // list fields
     int ViewModel::*check;        // check fields
 };

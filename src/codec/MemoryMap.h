@@ -11,11 +11,11 @@ namespace memmap {
 constexpr std::size_t kImageSize = 8192;
 constexpr int kChannelCount = 99;
 constexpr int kVfoCount = 2;
-constexpr int kRecordSize = 16;  // channel and VFO records
-constexpr int kNameSize = 6;     // channel names and ANI codes
+constexpr int kRecordSize = 16; // channel and VFO records
+constexpr int kNameSize = 6;    // channel names and ANI codes
 constexpr int kAniGroups = 10;
 constexpr int kAniCodesPerGroup = 80;
-constexpr int kFmBytes = 17;     // current frequency, then 16 presets
+constexpr int kFmBytes = 17; // current frequency, then 16 presets
 constexpr int kOptionBytes = 16;
 constexpr int kTuningBytes = 22;
 constexpr int kTuningRadioBytes = 16; // the part the service dialogs move directly

@@ -23,18 +23,13 @@ class ListTexts {
 public:
     explicit ListTexts(const CSettings& settings) : m_settings(settings) {}
 
-    std::string ValueToText(int list, int value)
-    {
-        return itemlist::ValueToText(Get(list), value);
-    }
-    int TextToValue(int list, const std::string& text)
-    {
+    std::string ValueToText(int list, int value) { return itemlist::ValueToText(Get(list), value); }
+    int TextToValue(int list, const std::string& text) {
         return itemlist::TextToValue(Get(list), text);
     }
 
 private:
-    const std::string& Get(int list)
-    {
+    const std::string& Get(int list) {
         auto it = m_texts.find(list);
         if (it == m_texts.end())
             it = m_texts.emplace(list, m_settings.GetText(list)).first;
@@ -45,38 +40,40 @@ private:
     std::map<int, std::string> m_texts;
 };
 
-bool ValidChannel(int index) { return index >= 0 && index < memmap::kChannelCount; }
-bool ValidVfo(int vfo) { return vfo >= 0 && vfo < memmap::kVfoCount; }
+bool ValidChannel(int index) {
+    return index >= 0 && index < memmap::kChannelCount;
+}
+bool ValidVfo(int vfo) {
+    return vfo >= 0 && vfo < memmap::kVfoCount;
+}
 
 // Where the store keeps the byte of an image address of a known region; -1
 // for an unassigned address.
-long StoreOffset(std::uint16_t address)
-{
+long StoreOffset(std::uint16_t address) {
     const memmap::Region* r = memmap::RegionAt(address);
     if (!r)
         return -1;
     return static_cast<long>(r->storeOffset + (address - r->address));
 }
 
-unsigned FieldMask(const fields::OptionField& f) { return (1u << f.width) - 1u; }
+unsigned FieldMask(const fields::OptionField& f) {
+    return (1u << f.width) - 1u;
+}
 
-unsigned char* VfoOffset(RadioStore& store, int vfo)
-{
+unsigned char* VfoOffset(RadioStore& store, int vfo) {
     return vfo == 0 ? store.vfoAOffset : store.vfoBOffset;
 }
 
 } // namespace
 
 CRadioData::CRadioData(CSettings& settings, const std::vector<std::string>& toneList)
-    : m_settings(settings), m_toneList(toneList)
-{
+    : m_settings(settings), m_toneList(toneList) {
     std::memset(&m_store, 0xFF, sizeof m_store);
 }
 
 // --- Image -------------------------------------------------------------------
 
-void CRadioData::PackImage(MemoryImage& image)
-{
+void CRadioData::PackImage(MemoryImage& image) {
     image.fill(0x00);
     unsigned char& band = m_store.header[memmap::kBandByte];
     if (band > 2)
@@ -88,8 +85,7 @@ void CRadioData::PackImage(MemoryImage& image)
     }
 }
 
-void CRadioData::UnpackImage(const MemoryImage& image)
-{
+void CRadioData::UnpackImage(const MemoryImage& image) {
     unsigned char* base = reinterpret_cast<unsigned char*>(&m_store);
     for (int i = 0; i < memmap::kRegionCount; ++i) {
         const memmap::Region& r = memmap::kRegions[i];
@@ -105,8 +101,7 @@ void CRadioData::UnpackImage(const MemoryImage& image)
 
 // --- New image ---------------------------------------------------------------
 
-std::uint32_t CRadioData::ActiveLowFrequency() const
-{
+std::uint32_t CRadioData::ActiveLowFrequency() const {
     int lo1 = m_settings.ActiveRange().lo1;
     if (lo1 <= 0)
         return codec::UnitsToBcd(0);
@@ -116,8 +111,7 @@ std::uint32_t CRadioData::ActiveLowFrequency() const
     return codec::UnitsToBcd(static_cast<std::uint32_t>(units));
 }
 
-void CRadioData::DefaultChannel(int index)
-{
+void CRadioData::DefaultChannel(int index) {
     if (!ValidChannel(index))
         return;
     unsigned char* rec = m_store.channels[index];
@@ -138,14 +132,12 @@ void CRadioData::DefaultChannel(int index)
     SetChannelName(index, name);
 }
 
-void CRadioData::DefaultAllChannels()
-{
+void CRadioData::DefaultAllChannels() {
     for (int i = 0; i < memmap::kChannelCount; ++i)
         DefaultChannel(i);
 }
 
-void CRadioData::DefaultVfo(int vfo)
-{
+void CRadioData::DefaultVfo(int vfo) {
     if (!ValidVfo(vfo))
         return;
     unsigned char* rec = m_store.vfos[vfo];
@@ -160,26 +152,28 @@ void CRadioData::DefaultVfo(int vfo)
     codec::Put32(m_store.vfoBOffset, 0);
 }
 
-void CRadioData::SetBandLimits(int vhfLo, int vhfHi, int uhfLo, int uhfHi)
-{
+void CRadioData::SetBandLimits(int vhfLo, int vhfHi, int uhfLo, int uhfHi) {
     codec::Put16(m_store.header + memmap::kUhfLow, codec::MhzToBandLimit(uhfLo));
     codec::Put16(m_store.header + memmap::kUhfHigh, codec::MhzToBandLimit(uhfHi));
     codec::Put16(m_store.header + memmap::kVhfLow, codec::MhzToBandLimit(vhfLo));
     codec::Put16(m_store.header + memmap::kVhfHigh, codec::MhzToBandLimit(vhfHi));
 }
 
-void CRadioData::DefaultBandLimits() { SetBandLimits(136, 174, 400, 470); }
+void CRadioData::DefaultBandLimits() {
+    SetBandLimits(136, 174, 400, 470);
+}
 
-void CRadioData::GetBandLimits(BandLimits& out)
-{
+void CRadioData::GetBandLimits(BandLimits& out) {
     const unsigned char* h = m_store.header;
     out.modelName = m_settings.m_strModelName;
     out.band = h[memmap::kBandByte];
     m_settings.m_nFreqRange = out.band > 2 ? 0 : out.band;
-    out.uhfLow = static_cast<std::uint16_t>(codec::BandLimitToMhz(codec::Get16(h + memmap::kUhfLow)));
+    out.uhfLow =
+        static_cast<std::uint16_t>(codec::BandLimitToMhz(codec::Get16(h + memmap::kUhfLow)));
     out.uhfHigh =
         static_cast<std::uint16_t>(codec::BandLimitToMhz(codec::Get16(h + memmap::kUhfHigh)));
-    out.vhfLow = static_cast<std::uint16_t>(codec::BandLimitToMhz(codec::Get16(h + memmap::kVhfLow)));
+    out.vhfLow =
+        static_cast<std::uint16_t>(codec::BandLimitToMhz(codec::Get16(h + memmap::kVhfLow)));
     out.vhfHigh =
         static_cast<std::uint16_t>(codec::BandLimitToMhz(codec::Get16(h + memmap::kVhfHigh)));
 
@@ -200,8 +194,7 @@ void CRadioData::GetBandLimits(BandLimits& out)
     }
 }
 
-void CRadioData::SetDefaults()
-{
+void CRadioData::SetDefaults() {
     std::memset(&m_store, 0xFF, sizeof m_store);
     DefaultAllChannels();
     DefaultVfo(0);
@@ -223,20 +216,17 @@ void CRadioData::SetDefaults()
 
 // --- FM presets and ANI codes ---------------------------------------------------
 
-void CRadioData::GetFmPresets(std::array<int, memmap::kFmBytes>& out) const
-{
+void CRadioData::GetFmPresets(std::array<int, memmap::kFmBytes>& out) const {
     for (int i = 0; i < memmap::kFmBytes; ++i)
         out[i] = m_store.fm[i];
 }
 
-void CRadioData::SetFmPresets(const std::array<int, memmap::kFmBytes>& in)
-{
+void CRadioData::SetFmPresets(const std::array<int, memmap::kFmBytes>& in) {
     for (int i = 0; i < memmap::kFmBytes; ++i)
         m_store.fm[i] = static_cast<unsigned char>(in[i]);
 }
 
-void CRadioData::GetAniCodes(int group, std::vector<std::string>& out) const
-{
+void CRadioData::GetAniCodes(int group, std::vector<std::string>& out) const {
     out.assign(memmap::kAniCodesPerGroup, std::string());
     int g = group & 0xFF;
     if (g >= memmap::kAniGroups)
@@ -247,8 +237,7 @@ void CRadioData::GetAniCodes(int group, std::vector<std::string>& out) const
         out[k] = codec::DecodeName(codes + k * memmap::kNameSize, memmap::kNameSize);
 }
 
-void CRadioData::SetAniCodes(int group, const std::vector<std::string>& in)
-{
+void CRadioData::SetAniCodes(int group, const std::vector<std::string>& in) {
     int g = group & 0xFF;
     if (g >= memmap::kAniGroups)
         return;
@@ -262,8 +251,7 @@ void CRadioData::SetAniCodes(int group, const std::vector<std::string>& in)
 
 // --- Tones ----------------------------------------------------------------------
 
-std::string CRadioData::ToneText(std::uint16_t code) const
-{
+std::string CRadioData::ToneText(std::uint16_t code) const {
     int entry = 0;
     if (code != kNoTone) {
         int low = code & 0xFF;
@@ -284,8 +272,7 @@ std::string CRadioData::ToneText(std::uint16_t code) const
 }
 
 int CRadioData::ParseTone(const std::string& text, bool& isDcs, bool& inverted,
-                          int& tableIndex) const
-{
+                          int& tableIndex) const {
     isDcs = false;
     inverted = false;
     tableIndex = 0;
@@ -301,8 +288,8 @@ int CRadioData::ParseTone(const std::string& text, bool& isDcs, bool& inverted,
     if (entry >= displaylists::kFirstDcsNormal && entry < displaylists::kToneCount) {
         isDcs = true;
         inverted = entry >= displaylists::kFirstDcsInverted;
-        tableIndex = entry - (inverted ? displaylists::kFirstDcsInverted
-                                       : displaylists::kFirstDcsNormal);
+        tableIndex =
+            entry - (inverted ? displaylists::kFirstDcsInverted : displaylists::kFirstDcsNormal);
         return kToneDcs;
     }
     if (entry >= displaylists::kFirstCtcss && entry < displaylists::kFirstDcsNormal) {
@@ -312,8 +299,7 @@ int CRadioData::ParseTone(const std::string& text, bool& isDcs, bool& inverted,
     return kToneNone;
 }
 
-std::uint16_t CRadioData::ToneCode(const std::string& text, std::uint16_t previous) const
-{
+std::uint16_t CRadioData::ToneCode(const std::string& text, std::uint16_t previous) const {
     bool isDcs = false;
     bool inverted = false;
     int index = 0;
@@ -326,23 +312,20 @@ std::uint16_t CRadioData::ToneCode(const std::string& text, std::uint16_t previo
 
 // --- Channels and VFOs ------------------------------------------------------------
 
-std::string CRadioData::GetChannelName(int index) const
-{
+std::string CRadioData::GetChannelName(int index) const {
     if (!ValidChannel(index))
         return std::string();
     return codec::DecodeName(m_store.names[index], memmap::kNameSize);
 }
 
-bool CRadioData::SetChannelName(int index, const std::string& text)
-{
+bool CRadioData::SetChannelName(int index, const std::string& text) {
     if (!ValidChannel(index))
         return true;
     codec::EncodeName(text, m_store.names[index], memmap::kNameSize);
     return m_store.names[index][0] == codec::kNoCharacter;
 }
 
-int CRadioData::ProgrammedChannelCount() const
-{
+int CRadioData::ProgrammedChannelCount() const {
     int count = 0;
     for (const auto& rec : m_store.channels)
         if (codec::Get32(rec + memmap::kRecRx) != kNoFrequency)
@@ -353,8 +336,7 @@ int CRadioData::ProgrammedChannelCount() const
 namespace {
 
 void DecodeRecordWith(const CRadioData& data, ListTexts& lists, const unsigned char* rec,
-                      ViewRecord& view, bool vfo)
-{
+                      ViewRecord& view, bool vfo) {
     view.rxFreq = codec::Get32(rec + memmap::kRecRx);
     view.txFreq = codec::Get32(rec + memmap::kRecTx);
     view.decodeTone = data.ToneText(codec::Get16(rec + memmap::kRecRxTone));
@@ -369,8 +351,7 @@ void DecodeRecordWith(const CRadioData& data, ListTexts& lists, const unsigned c
 }
 
 void EncodeRecordWith(const CRadioData& data, ListTexts& lists, unsigned char* rec,
-                      const ViewRecord& view, bool vfo)
-{
+                      const ViewRecord& view, bool vfo) {
     codec::Put16(rec + memmap::kRecRxTone,
                  data.ToneCode(view.decodeTone, codec::Get16(rec + memmap::kRecRxTone)));
     codec::Put16(rec + memmap::kRecTxTone,
@@ -391,8 +372,7 @@ void EncodeRecordWith(const CRadioData& data, ListTexts& lists, unsigned char* r
 
 // Stores the channel's frequencies and, unless its RX frequency marks it empty,
 // its tones and flags (an empty channel keeps them). Answers whether it is in use.
-bool EncodeChannelWith(CRadioData& data, ListTexts& lists, int index, const ViewModel& model)
-{
+bool EncodeChannelWith(CRadioData& data, ListTexts& lists, int index, const ViewModel& model) {
     const ViewRecord& view = model.Channel(index);
     unsigned char* rec = data.GetStore().channels[index];
     codec::Put32(rec + memmap::kRecRx, view.rxFreq);
@@ -405,8 +385,7 @@ bool EncodeChannelWith(CRadioData& data, ListTexts& lists, int index, const View
 
 } // namespace
 
-void CRadioData::DecodeChannel(int index, ViewModel& model) const
-{
+void CRadioData::DecodeChannel(int index, ViewModel& model) const {
     if (!ValidChannel(index))
         return;
     ListTexts lists(m_settings);
@@ -414,16 +393,14 @@ void CRadioData::DecodeChannel(int index, ViewModel& model) const
     model.names[index] = GetChannelName(index);
 }
 
-void CRadioData::EncodeChannel(int index, const ViewModel& model)
-{
+void CRadioData::EncodeChannel(int index, const ViewModel& model) {
     if (!ValidChannel(index))
         return;
     ListTexts lists(m_settings);
     EncodeChannelWith(*this, lists, index, model);
 }
 
-void CRadioData::DecodeVfo(int vfo, ViewModel& model) const
-{
+void CRadioData::DecodeVfo(int vfo, ViewModel& model) const {
     if (!ValidVfo(vfo))
         return;
     ListTexts lists(m_settings);
@@ -432,8 +409,7 @@ void CRadioData::DecodeVfo(int vfo, ViewModel& model) const
     view.freqStep = codec::Get32(vfo == 0 ? m_store.vfoAOffset : m_store.vfoBOffset);
 }
 
-void CRadioData::EncodeVfo(int vfo, const ViewModel& model)
-{
+void CRadioData::EncodeVfo(int vfo, const ViewModel& model) {
     if (!ValidVfo(vfo))
         return;
     ListTexts lists(m_settings);
@@ -447,8 +423,7 @@ void CRadioData::EncodeVfo(int vfo, const ViewModel& model)
 
 // --- Whole model ------------------------------------------------------------------
 
-void CRadioData::DecodeAll(ViewModel& model) const
-{
+void CRadioData::DecodeAll(ViewModel& model) const {
     ListTexts lists(m_settings);
     for (int i = 0; i < memmap::kChannelCount; ++i) {
         DecodeRecordWith(*this, lists, m_store.channels[i], model.Channel(i), false);
@@ -462,9 +437,15 @@ void CRadioData::DecodeAll(ViewModel& model) const
             continue;
         int value = static_cast<int>((base[offset] >> f.shift) & FieldMask(f));
         switch (f.kind) {
-        case fields::OptionKind::Check: model.*f.check = value; break;
-        case fields::OptionKind::InvertedCheck: model.*f.check = 1 - value; break;
-        case fields::OptionKind::List: model.*f.text = lists.ValueToText(f.control, value); break;
+        case fields::OptionKind::Check:
+            model.*f.check = value;
+            break;
+        case fields::OptionKind::InvertedCheck:
+            model.*f.check = 1 - value;
+            break;
+        case fields::OptionKind::List:
+            model.*f.text = lists.ValueToText(f.control, value);
+            break;
         }
     }
     char id[8];
@@ -473,8 +454,7 @@ void CRadioData::DecodeAll(ViewModel& model) const
     model.aniId = id;
 }
 
-void CRadioData::EncodeAll(const ViewModel& model)
-{
+void CRadioData::EncodeAll(const ViewModel& model) {
     ListTexts lists(m_settings);
     for (int i = 0; i < memmap::kChannelCount; ++i) {
         if (!EncodeChannelWith(*this, lists, i, model))
@@ -492,9 +472,15 @@ void CRadioData::EncodeAll(const ViewModel& model)
         unsigned char* byte = reinterpret_cast<unsigned char*>(&m_store) + offset;
         int value = 0;
         switch (f.kind) {
-        case fields::OptionKind::Check: value = model.*f.check & 1; break;
-        case fields::OptionKind::InvertedCheck: value = model.*f.check == 0 ? 1 : 0; break;
-        case fields::OptionKind::List: value = lists.TextToValue(f.control, model.*f.text); break;
+        case fields::OptionKind::Check:
+            value = model.*f.check & 1;
+            break;
+        case fields::OptionKind::InvertedCheck:
+            value = model.*f.check == 0 ? 1 : 0;
+            break;
+        case fields::OptionKind::List:
+            value = lists.TextToValue(f.control, model.*f.text);
+            break;
         }
         unsigned mask = FieldMask(f) << f.shift;
         *byte = static_cast<unsigned char>((*byte & ~mask) |

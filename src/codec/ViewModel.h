@@ -13,16 +13,16 @@ constexpr std::uint32_t kNoFrequency = 0xFFFFFFFFu; // packed BCD of an empty fi
 struct ViewRecord {
     std::uint32_t rxFreq = kNoFrequency; // 8 packed BCD digits, 10 Hz units
     std::uint32_t txFreq = kNoFrequency;
-    std::string decodeTone; // tone-list text of the RX tone
-    std::string encodeTone; // tone-list text of the TX tone
-    std::string power;      // list 1721 (channel) / 1827 (VFO)
-    std::string wide;       // list 1723 / 1829
-    std::string scrambler;  // list 1733 / 1843
-    std::string txEnd;      // list 1745 / 1839
-    std::string bcl;        // list 1727 / 1841
-    std::string stepDir;    // list 1845, VFOs only
-    std::string beatShift;  // list 1729 / 1847
-    std::string step;       // list 1835, VFOs only
+    std::string decodeTone;                // tone-list text of the RX tone
+    std::string encodeTone;                // tone-list text of the TX tone
+    std::string power;                     // list 1721 (channel) / 1827 (VFO)
+    std::string wide;                      // list 1723 / 1829
+    std::string scrambler;                 // list 1733 / 1843
+    std::string txEnd;                     // list 1745 / 1839
+    std::string bcl;                       // list 1727 / 1841
+    std::string stepDir;                   // list 1845, VFOs only
+    std::string beatShift;                 // list 1729 / 1847
+    std::string step;                      // list 1835, VFOs only
     std::uint32_t freqStep = kNoFrequency; // VFO offset, VFOs only
 };
 
@@ -55,15 +55,15 @@ struct ViewModel {
     std::string aniId;            // two digits, "01" to "80"
 
     // Check states, 0 or 1, as the check boxes show them.
-    int battSave = 0; // 1466
-    int keyTone = 0;  // 1470
-    int blt = 0;      // 1471
+    int battSave = 0;  // 1466
+    int keyTone = 0;   // 1470
+    int blt = 0;       // 1471
     int pairsMode = 0; // 1481
-    int repCode = 0;  // 1479
-    int ani = 0;      // 1478
-    int prioScan = 0; // 1341
-    int apo = 0;      // 1480
-    int radio = 0;    // 1472
+    int repCode = 0;   // 1479
+    int ani = 0;       // 1478
+    int prioScan = 0;  // 1341
+    int apo = 0;       // 1480
+    int radio = 0;     // 1472
 
     // vfo 0 is A, 1 is B; index 0 to 98 is channel 1 to 99.
     ViewRecord& Vfo(int vfo) { return records[vfo]; }

@@ -12,18 +12,18 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-MemoryImage PatternImage()
-{
+MemoryImage PatternImage() {
     MemoryImage image;
     for (std::size_t i = 0; i < image.size(); ++i)
         image[i] = static_cast<unsigned char>(i * 13 + 1);
     return image;
 }
 
-std::string Fixture(const char* name) { return std::string(TEV_TEST_DATA) + "/" + name; }
+std::string Fixture(const char* name) {
+    return std::string(TEV_TEST_DATA) + "/" + name;
+}
 
-TEST(DataFileTest, SavedFileLayout)
-{
+TEST(DataFileTest, SavedFileLayout) {
     testsupport::TempDir dir;
     CDataFile file;
     MemoryImage image = PatternImage();
@@ -40,8 +40,7 @@ TEST(DataFileTest, SavedFileLayout)
               Bytes(file.Header().begin(), file.Header().end()));
 }
 
-TEST(DataFileTest, ModelNameIsCutToTheHeader)
-{
+TEST(DataFileTest, ModelNameIsCutToTheHeader) {
     const struct {
         std::size_t length;
         std::size_t stored;
@@ -60,8 +59,7 @@ TEST(DataFileTest, ModelNameIsCutToTheHeader)
     }
 }
 
-TEST(DataFileTest, HeaderBytesWithoutMeaningCarryOverFromTheFileRead)
-{
+TEST(DataFileTest, HeaderBytesWithoutMeaningCarryOverFromTheFileRead) {
     testsupport::TempDir dir;
     CDataFile writer;
     ASSERT_EQ(writer.Write(dir.File("src.dat"), PatternImage(), "A-LONG-MODEL-NAME"),
@@ -86,8 +84,7 @@ TEST(DataFileTest, HeaderBytesWithoutMeaningCarryOverFromTheFileRead)
     EXPECT_EQ(Bytes(out.begin() + 100, out.begin() + 128), Bytes(28, 0xCD));
 }
 
-TEST(DataFileTest, RefusedFilesChangeNothing)
-{
+TEST(DataFileTest, RefusedFilesChangeNothing) {
     const struct {
         const char* fixture;
         DataFileResult result;
@@ -117,8 +114,7 @@ TEST(DataFileTest, RefusedFilesChangeNothing)
     }
 }
 
-TEST(DataFileTest, HeaderMayDifferAfterItsTextAndExtraBytesAreNotRead)
-{
+TEST(DataFileTest, HeaderMayDifferAfterItsTextAndExtraBytesAreNotRead) {
     // The fixture has other padding, version and model name in its header and
     // 16 bytes of 0xAA after offset 8320.
     Bytes bytes = testsupport::ReadBytes(Fixture("datafile-extra-bytes.dat"));
@@ -131,8 +127,7 @@ TEST(DataFileTest, HeaderMayDifferAfterItsTextAndExtraBytesAreNotRead)
               Bytes(bytes.begin(), bytes.begin() + 128));
 }
 
-TEST(DataFileTest, FailedSaveIsReportedAndKeepsTheHeader)
-{
+TEST(DataFileTest, FailedSaveIsReportedAndKeepsTheHeader) {
     testsupport::TempDir dir;
     CDataFile file;
     auto header = file.Header();
@@ -143,8 +138,7 @@ TEST(DataFileTest, FailedSaveIsReportedAndKeepsTheHeader)
     EXPECT_EQ(file.Write(dir.Path(), PatternImage(), "X"), DataFileResult::CannotWrite);
 }
 
-TEST(DataFileTest, SaveReplacesAnExistingFileWhole)
-{
+TEST(DataFileTest, SaveReplacesAnExistingFileWhole) {
     testsupport::TempDir dir;
     testsupport::WriteBytes(dir.File("a.dat"), Bytes(9000, 0x11));
     CDataFile file;

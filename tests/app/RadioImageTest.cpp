@@ -25,8 +25,7 @@ const char* const kSettingsIni = "[Setting]\n"
 
 class RadioImageTest : public ::testing::Test {
 protected:
-    RadioImageTest() : m_dir(kSettingsIni), m_settings(m_dir.ExePath())
-    {
+    RadioImageTest() : m_dir(kSettingsIni), m_settings(m_dir.ExePath()) {
         m_settings.m_bWriteBackAtExit = false;
         m_settings.LoadLanguage();
     }
@@ -35,8 +34,7 @@ protected:
     CSettings m_settings;
 };
 
-TEST_F(RadioImageTest, NewDocumentSavesTheDefaults)
-{
+TEST_F(RadioImageTest, NewDocumentSavesTheDefaults) {
     CRadioImage radio(m_settings);
     radio.NewDocument();
     ASSERT_EQ(radio.Save(m_dir.File("new.dat")), DataFileResult::Ok);
@@ -51,8 +49,7 @@ TEST_F(RadioImageTest, NewDocumentSavesTheDefaults)
     EXPECT_EQ(std::string(bytes.begin() + 80, bytes.begin() + 86), std::string("KV240\0", 6));
 }
 
-TEST_F(RadioImageTest, SaveCloseAndReopenGiveTheSameRecordStore)
-{
+TEST_F(RadioImageTest, SaveCloseAndReopenGiveTheSameRecordStore) {
     CRadioImage radio(m_settings);
     radio.NewDocument();
     RadioStore& store = radio.RadioData().GetStore();
@@ -69,8 +66,7 @@ TEST_F(RadioImageTest, SaveCloseAndReopenGiveTheSameRecordStore)
     EXPECT_EQ(std::memcmp(&saved, &reopened, sizeof(RadioStore)), 0);
 }
 
-TEST_F(RadioImageTest, ModelComesFromTheImageNotTheHeader)
-{
+TEST_F(RadioImageTest, ModelComesFromTheImageNotTheHeader) {
     // The fixture's header names OTHER1, its image KV240.
     m_settings.m_strModelName = "SOMETHING";
     CRadioImage radio(m_settings);
@@ -79,8 +75,7 @@ TEST_F(RadioImageTest, ModelComesFromTheImageNotTheHeader)
     EXPECT_EQ(m_settings.m_strModelName, "KV240");
 }
 
-TEST_F(RadioImageTest, RefusedOpenKeepsImageStoreAndSettings)
-{
+TEST_F(RadioImageTest, RefusedOpenKeepsImageStoreAndSettings) {
     CRadioImage radio(m_settings);
     radio.NewDocument();
     codec::Put32(radio.RadioData().GetStore().channels[3], 0x14500000);
@@ -89,8 +84,8 @@ TEST_F(RadioImageTest, RefusedOpenKeepsImageStoreAndSettings)
     RadioStore store = radio.RadioData().GetStore();
     m_settings.m_nFreqRange = 1;
     m_settings.m_strModelName = "KEEP";
-    for (const char* name : {"datafile-empty.dat", "datafile-short.dat",
-                             "datafile-wrong-header.dat", "missing.dat"}) {
+    for (const char* name :
+         {"datafile-empty.dat", "datafile-short.dat", "datafile-wrong-header.dat", "missing.dat"}) {
         EXPECT_NE(radio.Open(std::string(TEV_TEST_DATA) + "/" + name), DataFileResult::Ok);
         EXPECT_EQ(radio.Image(), image) << name;
         EXPECT_EQ(std::memcmp(&store, &radio.RadioData().GetStore(), sizeof store), 0) << name;

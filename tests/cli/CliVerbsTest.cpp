@@ -26,8 +26,7 @@ const char* const kSettingsIni = "[Setting]\n"
                                  "Freq1=400,470,400,470,1,UHF 400-470 MHz\n"
                                  "Freq2=136,174,400,470,2,VHF + UHF\n";
 
-std::vector<std::string> Lines(const std::string& text)
-{
+std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
@@ -35,40 +34,37 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-std::string Fixture(const char* name) { return std::string(TEV_TEST_DATA) + "/" + name; }
+std::string Fixture(const char* name) {
+    return std::string(TEV_TEST_DATA) + "/" + name;
+}
 
 // tevcli with a Settings.ini of the test's own; the language files are the
 // ones beside the program.
 class CliVerbsTest : public ::testing::Test {
 protected:
-    CliVerbsTest()
-    {
+    CliVerbsTest() {
         testsupport::WriteText(m_dir.File("Settings.ini"), kSettingsIni);
         m_settingsBefore = testsupport::ReadText(m_dir.File("Settings.ini"));
     }
 
-    RunResult Cli(const std::string& args)
-    {
+    RunResult Cli(const std::string& args) {
         return testsupport::Run(Quote(std::string(TEV_BIN_DIR) + "/tevcli") + " --settings " +
                                 Quote(m_dir.File("Settings.ini")) + " " + args);
     }
     std::string File(const char* name) { return m_dir.File(name); }
-    std::string NewFile(const char* name, const std::string& options = "")
-    {
+    std::string NewFile(const char* name, const std::string& options = "") {
         RunResult r = Cli("new -o " + Quote(File(name)) + " " + options);
         EXPECT_EQ(r.status, 0) << r.err;
         return File(name);
     }
     // A failure: non-zero status and exactly one line on standard error.
-    static void ExpectRefused(const RunResult& r, const std::string& what, int status = 1)
-    {
+    static void ExpectRefused(const RunResult& r, const std::string& what, int status = 1) {
         EXPECT_EQ(r.status, status) << what;
         EXPECT_EQ(Lines(r.err).size(), 1u) << what << ": " << r.err;
         EXPECT_EQ(r.err.rfind("tevcli: ", 0), 0u) << what << ": " << r.err;
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         // The tool never writes its settings back.
         EXPECT_EQ(testsupport::ReadText(m_dir.File("Settings.ini")), m_settingsBefore);
     }
@@ -79,8 +75,7 @@ protected:
 
 // --- new and info ---------------------------------------------------------------
 
-TEST_F(CliVerbsTest, NewWritesTheDefaultsAndInfoReadsThem)
-{
+TEST_F(CliVerbsTest, NewWritesTheDefaultsAndInfoReadsThem) {
     std::string path = NewFile("a.dat");
     Bytes bytes = testsupport::ReadBytes(path);
     ASSERT_EQ(bytes.size(), 8320u);
@@ -92,13 +87,12 @@ TEST_F(CliVerbsTest, NewWritesTheDefaultsAndInfoReadsThem)
 
     RunResult r = Cli("info " + Quote(path));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"model: KV240", "band: 2", "range: 2 VHF + UHF",
-                                                      "VHF: 136-174 MHz", "UHF: 400-470 MHz",
-                                                      "channels: 1"}));
+    EXPECT_EQ(Lines(r.out),
+              (std::vector<std::string>{"model: KV240", "band: 2", "range: 2 VHF + UHF",
+                                        "VHF: 136-174 MHz", "UHF: 400-470 MHz", "channels: 1"}));
 }
 
-TEST_F(CliVerbsTest, NewTakesModelAndRange)
-{
+TEST_F(CliVerbsTest, NewTakesModelAndRange) {
     std::string path = NewFile("b.dat", "--model KV241 --range 1");
     RunResult r = Cli("info " + Quote(path));
     ASSERT_EQ(r.status, 0) << r.err;
@@ -114,8 +108,7 @@ TEST_F(CliVerbsTest, NewTakesModelAndRange)
               (Bytes{0x00, 0x00, 0x00, 0x40}));
 }
 
-TEST_F(CliVerbsTest, NewRefusesWhatIsNotAllowed)
-{
+TEST_F(CliVerbsTest, NewRefusesWhatIsNotAllowed) {
     const std::string out = "-o " + Quote(File("n.dat"));
     const struct {
         std::string args;
@@ -138,8 +131,7 @@ TEST_F(CliVerbsTest, NewRefusesWhatIsNotAllowed)
 
 // --- channels --------------------------------------------------------------------
 
-TEST_F(CliVerbsTest, ChannelsShowsTheProgrammedChannels)
-{
+TEST_F(CliVerbsTest, ChannelsShowsTheProgrammedChannels) {
     std::string path = NewFile("a.dat");
     RunResult r = Cli("channels " + Quote(path) + " --csv");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -159,8 +151,7 @@ TEST_F(CliVerbsTest, ChannelsShowsTheProgrammedChannels)
 
 // --- set ---------------------------------------------------------------------------
 
-TEST_F(CliVerbsTest, SetChangesOneChannelAsTheGridDoes)
-{
+TEST_F(CliVerbsTest, SetChangesOneChannelAsTheGridDoes) {
     std::string path = NewFile("a.dat");
     RunResult r = Cli("set " + Quote(path) +
                       " 2 rx=446.00625 txtone=67.0 rxtone=D023I power=low 'name=ab 1'");
@@ -206,8 +197,7 @@ TEST_F(CliVerbsTest, SetChangesOneChannelAsTheGridDoes)
     }
 }
 
-TEST_F(CliVerbsTest, SetRefusesValuesAndLeavesTheFileUntouched)
-{
+TEST_F(CliVerbsTest, SetRefusesValuesAndLeavesTheFileUntouched) {
     std::string path = NewFile("a.dat");
     ASSERT_EQ(Cli("set " + Quote(path) + " 3 rx=440").status, 0);
     Bytes before = testsupport::ReadBytes(path);
@@ -245,8 +235,7 @@ TEST_F(CliVerbsTest, SetRefusesValuesAndLeavesTheFileUntouched)
 
 // --- hexdump and diff ------------------------------------------------------------------
 
-TEST_F(CliVerbsTest, HexdumpShowsTheImageAsTheEepromMap)
-{
+TEST_F(CliVerbsTest, HexdumpShowsTheImageAsTheEepromMap) {
     std::string path = NewFile("a.dat");
     RunResult r = Cli("hexdump " + Quote(path));
     ASSERT_EQ(r.status, 0) << r.err;
@@ -259,8 +248,7 @@ TEST_F(CliVerbsTest, HexdumpShowsTheImageAsTheEepromMap)
     EXPECT_EQ(lines[512], "1FF_ 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
 }
 
-TEST_F(CliVerbsTest, DiffListsChangedBytesInAddressOrder)
-{
+TEST_F(CliVerbsTest, DiffListsChangedBytesInAddressOrder) {
     std::string a = NewFile("a.dat");
     std::string b = NewFile("b.dat");
     RunResult r = Cli("diff " + Quote(a) + " " + Quote(b));
@@ -270,16 +258,13 @@ TEST_F(CliVerbsTest, DiffListsChangedBytesInAddressOrder)
     ASSERT_EQ(Cli("set " + Quote(b) + " 1 rx=145.125 power=LOW").status, 0);
     r = Cli("diff " + Quote(a) + " " + Quote(b));
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"$0011:0x00 -> 0x25",
-                                                      "$0012:0x60 -> 0x51",
-                                                      "$0013:0x13 -> 0x14",
-                                                      "$001C:0x3F -> 0x2F"}));
+    EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"$0011:0x00 -> 0x25", "$0012:0x60 -> 0x51",
+                                                      "$0013:0x13 -> 0x14", "$001C:0x3F -> 0x2F"}));
 }
 
 // --- bad files through every verb --------------------------------------------------------
 
-TEST_F(CliVerbsTest, EveryVerbRefusesFilesThatAreNotDataFiles)
-{
+TEST_F(CliVerbsTest, EveryVerbRefusesFilesThatAreNotDataFiles) {
     std::string good = NewFile("good.dat");
     const char* fixtures[] = {"datafile-empty.dat", "datafile-short.dat",
                               "datafile-wrong-header.dat", "no-such-file.dat"};
@@ -312,8 +297,7 @@ TEST_F(CliVerbsTest, EveryVerbRefusesFilesThatAreNotDataFiles)
     }
 }
 
-TEST_F(CliVerbsTest, BytesAfterTheImageAreIgnored)
-{
+TEST_F(CliVerbsTest, BytesAfterTheImageAreIgnored) {
     RunResult r = Cli("info " + Quote(Fixture("datafile-extra-bytes.dat")));
     ASSERT_EQ(r.status, 0) << r.err;
     // The header names OTHER1; the model shown is the image's.

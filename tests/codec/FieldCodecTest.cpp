@@ -15,12 +15,16 @@ struct FrequencyCase {
     std::uint32_t bcd;
 };
 
-TEST(FieldCodecTest, FrequencyTextEncodesAsPackedBcd)
-{
+TEST(FieldCodecTest, FrequencyTextEncodesAsPackedBcd) {
     const FrequencyCase cases[] = {
-        {"446.00625", 0x44600625u}, {"", 0xFFFFFFFFu},       {"136", 0x13600000u},
-        {"145.125", 0x14512500u},   {"0.00001", 0x00000001u}, {"145.123456", 0x14512346u},
-        {"abc", 0x00000000u},       {"-5", 0x00000000u},
+        {"446.00625", 0x44600625u},
+        {"", 0xFFFFFFFFu},
+        {"136", 0x13600000u},
+        {"145.125", 0x14512500u},
+        {"0.00001", 0x00000001u},
+        {"145.123456", 0x14512346u},
+        {"abc", 0x00000000u},
+        {"-5", 0x00000000u},
         // More than eight digits cannot be packed: cut to 999.99999 MHz.
         {"5000", 0x99999999u},
     };
@@ -28,8 +32,7 @@ TEST(FieldCodecTest, FrequencyTextEncodesAsPackedBcd)
         EXPECT_EQ(codec::FrequencyTextToBcd(c.text), c.bcd) << c.text;
 }
 
-TEST(FieldCodecTest, PackedBcdDecodesAsFrequencyText)
-{
+TEST(FieldCodecTest, PackedBcdDecodesAsFrequencyText) {
     const FrequencyCase cases[] = {
         {"446.00625", 0x44600625u},
         {"", 0xFFFFFFFFu},
@@ -42,8 +45,7 @@ TEST(FieldCodecTest, PackedBcdDecodesAsFrequencyText)
         EXPECT_EQ(codec::BcdToFrequencyText(c.bcd), c.text) << std::hex << c.bcd;
 }
 
-TEST(FieldCodecTest, FrequencyTextFollowsTheLocaleDecimalPoint)
-{
+TEST(FieldCodecTest, FrequencyTextFollowsTheLocaleDecimalPoint) {
     std::string locale = testsupport::CommaLocale();
     if (locale.empty())
         GTEST_SKIP() << "no locale with a decimal comma installed";
@@ -56,8 +58,7 @@ TEST(FieldCodecTest, FrequencyTextFollowsTheLocaleDecimalPoint)
     EXPECT_EQ(text, "446,00625");
 }
 
-TEST(FieldCodecTest, BandLimitsAreBcdTenthsOfMegahertz)
-{
+TEST(FieldCodecTest, BandLimitsAreBcdTenthsOfMegahertz) {
     const struct {
         int mhz;
         std::uint16_t limit;
@@ -71,8 +72,7 @@ TEST(FieldCodecTest, BandLimitsAreBcdTenthsOfMegahertz)
     EXPECT_EQ(codec::BandLimitToMhz(0x1749), 174);
 }
 
-TEST(FieldCodecTest, CharacterCodesCoverTheFortyOneCharacters)
-{
+TEST(FieldCodecTest, CharacterCodesCoverTheFortyOneCharacters) {
     const std::string chars = "0123456789_ ABCDEFGHIJKLMNOPQRSTUVWXYZ+*#";
     const std::vector<int> codes = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
                                     14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,
@@ -88,8 +88,7 @@ TEST(FieldCodecTest, CharacterCodesCoverTheFortyOneCharacters)
         EXPECT_EQ(codec::CodeToChar(static_cast<std::uint8_t>(code)), '\0') << code;
 }
 
-TEST(FieldCodecTest, NamesEncodePositionByPosition)
-{
+TEST(FieldCodecTest, NamesEncodePositionByPosition) {
     const struct {
         const char* text;
         std::vector<unsigned char> codes;

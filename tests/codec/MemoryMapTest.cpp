@@ -12,19 +12,17 @@ struct Gap {
     std::size_t address;
     std::size_t size;
 };
-const Gap kGaps[] = {{0x0640, 464}, {0x0838, 72}, {0x0891, 15}, {0x08B3, 45},
+const Gap kGaps[] = {{0x0640, 464}, {0x0838, 72},  {0x0891, 15}, {0x08B3, 45},
                      {0x08F6, 10},  {0x0B52, 430}, {0x1FC0, 64}};
 
-bool InGap(std::size_t address)
-{
+bool InGap(std::size_t address) {
     for (const Gap& g : kGaps)
         if (address >= g.address && address < g.address + g.size)
             return true;
     return false;
 }
 
-TEST(MemoryMapTest, RegionsCoverExactlyTheKnownBytes)
-{
+TEST(MemoryMapTest, RegionsCoverExactlyTheKnownBytes) {
     std::vector<int> owners(memmap::kImageSize, 0);
     for (int i = 0; i < memmap::kRegionCount; ++i) {
         const memmap::Region& r = memmap::kRegions[i];
@@ -41,8 +39,7 @@ TEST(MemoryMapTest, RegionsCoverExactlyTheKnownBytes)
     EXPECT_STREQ(memmap::RegionAt(0x0010)->name, "channels");
 }
 
-TEST(MemoryMapTest, StoreFieldsFollowInTheRecordStoreOrder)
-{
+TEST(MemoryMapTest, StoreFieldsFollowInTheRecordStoreOrder) {
     // header, channels, VFO records, VFO A and B offsets, names, options, ANI
     // identity, FM radio, ANI codes, tuning block: one after the other.
     std::size_t offset = 0;

@@ -28,13 +28,14 @@ const char* const kSettingsIni = "[Setting]\n"
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes Slice(const unsigned char* p, std::size_t n) { return Bytes(p, p + n); }
+Bytes Slice(const unsigned char* p, std::size_t n) {
+    return Bytes(p, p + n);
+}
 
 // A record store on the shipped language files and a settings file of its own.
 class RadioDataTest : public ::testing::Test {
 protected:
-    RadioDataTest() : m_dir(kSettingsIni), m_settings(m_dir.ExePath())
-    {
+    RadioDataTest() : m_dir(kSettingsIni), m_settings(m_dir.ExePath()) {
         m_settings.m_bWriteBackAtExit = false;
         m_settings.LoadLanguage();
         m_tones = displaylists::BuildToneList(m_settings);
@@ -44,16 +45,14 @@ protected:
 
     RadioStore& Store() { return m_data->GetStore(); }
     std::string Item(int list, int value) { return m_settings.ValueToText(list, value); }
-    MemoryImage Packed()
-    {
+    MemoryImage Packed() {
         MemoryImage image;
         image.fill(0xEE);
         m_data->PackImage(image);
         return image;
     }
     // A view model holding what the record store holds.
-    ViewModel Decoded()
-    {
+    ViewModel Decoded() {
         ViewModel model;
         m_data->DecodeAll(model);
         m_data->DecodeVfo(0, model);
@@ -69,18 +68,23 @@ protected:
 
 // --- New image ------------------------------------------------------------------
 
-TEST_F(RadioDataTest, NewImageHeaderBytes)
-{
+TEST_F(RadioDataTest, NewImageHeaderBytes) {
     const struct {
         const char* model;
         int range;
         Bytes header;
     } cases[] = {
-        {"ABC", 0, {0x41, 0x42, 0x43, 0, 0, 0, 0, 0xFF, 0x00, 0x40, 0x00, 0x47, 0x60, 0x13, 0x40, 0x17}},
-        {"ABC", 2, {0x41, 0x42, 0x43, 0, 0, 0, 2, 0xFF, 0x00, 0x40, 0x00, 0x47, 0x60, 0x13, 0x40, 0x17}},
+        {"ABC",
+         0,
+         {0x41, 0x42, 0x43, 0, 0, 0, 0, 0xFF, 0x00, 0x40, 0x00, 0x47, 0x60, 0x13, 0x40, 0x17}},
+        {"ABC",
+         2,
+         {0x41, 0x42, 0x43, 0, 0, 0, 2, 0xFF, 0x00, 0x40, 0x00, 0x47, 0x60, 0x13, 0x40, 0x17}},
         // Only the first six bytes of a long model name reach the image.
-        {"KV240LONG", 1,
-         {0x4B, 0x56, 0x32, 0x34, 0x30, 0x4C, 1, 0xFF, 0x00, 0x40, 0x00, 0x47, 0x60, 0x13, 0x40, 0x17}},
+        {"KV240LONG",
+         1,
+         {0x4B, 0x56, 0x32, 0x34, 0x30, 0x4C, 1, 0xFF, 0x00, 0x40, 0x00, 0x47, 0x60, 0x13, 0x40,
+          0x17}},
         {"", 0, {0, 0, 0, 0, 0, 0, 0, 0xFF, 0x00, 0x40, 0x00, 0x47, 0x60, 0x13, 0x40, 0x17}},
     };
     for (const auto& c : cases) {
@@ -92,14 +96,12 @@ TEST_F(RadioDataTest, NewImageHeaderBytes)
     }
 }
 
-TEST_F(RadioDataTest, NewImageChannelsVfosAndFixedRegions)
-{
+TEST_F(RadioDataTest, NewImageChannelsVfosAndFixedRegions) {
     MemoryImage image = Packed(); // range 0: lo1 = 136 MHz
     const Bytes f136 = {0x00, 0x00, 0x60, 0x13};
     const Bytes empty = {0xFF, 0xFF, 0xFF, 0xFF};
-    EXPECT_EQ(Slice(&image[0x0010], 16),
-              (Bytes{0x00, 0x00, 0x60, 0x13, 0x00, 0x00, 0x60, 0x13, 0xFF, 0xFF, 0xFF, 0xFF, 0x3F,
-                     0xFF, 0xFE, 0xFF}));
+    EXPECT_EQ(Slice(&image[0x0010], 16), (Bytes{0x00, 0x00, 0x60, 0x13, 0x00, 0x00, 0x60, 0x13,
+                                                0xFF, 0xFF, 0xFF, 0xFF, 0x3F, 0xFF, 0xFE, 0xFF}));
     for (int ch = 2; ch <= 99; ++ch) {
         const unsigned char* rec = &image[0x0010 + 16 * (ch - 1)];
         EXPECT_EQ(Slice(rec, 4), empty) << ch;
@@ -126,15 +128,14 @@ TEST_F(RadioDataTest, NewImageChannelsVfosAndFixedRegions)
     }());
     EXPECT_EQ(Slice(&image[0x0D00], 4800), Bytes(4800, 0xFF));
     // Every unassigned byte is cleared by the pack.
-    for (auto gap : {std::make_pair(0x0640, 464), std::make_pair(0x0838, 72),
-                     std::make_pair(0x0891, 15), std::make_pair(0x08B3, 45),
-                     std::make_pair(0x08F6, 10), std::make_pair(0x0B52, 430),
-                     std::make_pair(0x1FC0, 64)})
+    for (auto gap :
+         {std::make_pair(0x0640, 464), std::make_pair(0x0838, 72), std::make_pair(0x0891, 15),
+          std::make_pair(0x08B3, 45), std::make_pair(0x08F6, 10), std::make_pair(0x0B52, 430),
+          std::make_pair(0x1FC0, 64)})
         EXPECT_EQ(Slice(&image[gap.first], gap.second), Bytes(gap.second, 0x00)) << gap.first;
 }
 
-TEST_F(RadioDataTest, NewImageNamesRestartInTheSecondBank)
-{
+TEST_F(RadioDataTest, NewImageNamesRestartInTheSecondBank) {
     for (int index = 0; index < 99; ++index) {
         char expected[16];
         std::snprintf(expected, sizeof expected, "CH %02d",
@@ -146,8 +147,7 @@ TEST_F(RadioDataTest, NewImageNamesRestartInTheSecondBank)
     EXPECT_EQ(m_data->GetChannelName(98), "CH 49");
 }
 
-TEST_F(RadioDataTest, NewImageDecodesToTheDefaultOptions)
-{
+TEST_F(RadioDataTest, NewImageDecodesToTheDefaultOptions) {
     ViewModel model = Decoded();
     EXPECT_EQ(model.battSave, 1);
     EXPECT_EQ(model.blt, 1);
@@ -169,8 +169,7 @@ TEST_F(RadioDataTest, NewImageDecodesToTheDefaultOptions)
     EXPECT_EQ(model.Vfo(1).freqStep, 0u);
 }
 
-TEST_F(RadioDataTest, DefaultVfoClearsBothOffsets)
-{
+TEST_F(RadioDataTest, DefaultVfoClearsBothOffsets) {
     codec::Put32(Store().vfoAOffset, 0x00012500);
     codec::Put32(Store().vfoBOffset, 0x00012500);
     m_data->DefaultVfo(1);
@@ -180,8 +179,7 @@ TEST_F(RadioDataTest, DefaultVfoClearsBothOffsets)
 
 // --- Band limits and band byte ------------------------------------------------------
 
-TEST_F(RadioDataTest, BandLimitsReplaceTheActiveRange)
-{
+TEST_F(RadioDataTest, BandLimitsReplaceTheActiveRange) {
     m_data->SetBandLimits(140, 170, 410, 460);
     codec::Put16(Store().header + 8, 0x4105); // tenths digit dropped: 410
     const struct {
@@ -204,15 +202,14 @@ TEST_F(RadioDataTest, BandLimitsReplaceTheActiveRange)
         EXPECT_EQ(out.vhfHigh, 170);
         EXPECT_EQ(m_settings.m_nFreqRange, range);
         const FreqRangeEntry& r = m_settings.m_pRanges[range];
-        EXPECT_EQ((std::vector<int>{r.lo1, r.hi1, r.lo2, r.hi2}),
-                  (std::vector<int>{c.expected.lo1, c.expected.hi1, c.expected.lo2,
-                                    c.expected.hi2}))
+        EXPECT_EQ(
+            (std::vector<int>{r.lo1, r.hi1, r.lo2, r.hi2}),
+            (std::vector<int>{c.expected.lo1, c.expected.hi1, c.expected.lo2, c.expected.hi2}))
             << c.band;
     }
 }
 
-TEST_F(RadioDataTest, UnprogrammedBandByteUnpacksAsRangeZeroAndPacksAsIt)
-{
+TEST_F(RadioDataTest, UnprogrammedBandByteUnpacksAsRangeZeroAndPacksAsIt) {
     MemoryImage image = Packed();
     image[6] = 0xFF;
     m_settings.m_nFreqRange = 2;
@@ -222,8 +219,7 @@ TEST_F(RadioDataTest, UnprogrammedBandByteUnpacksAsRangeZeroAndPacksAsIt)
     EXPECT_EQ(Packed()[6], 0x00);
 }
 
-TEST_F(RadioDataTest, UnpackTakesTheModelNameFromTheImage)
-{
+TEST_F(RadioDataTest, UnpackTakesTheModelNameFromTheImage) {
     MemoryImage image = Packed();
     const struct {
         Bytes bytes;
@@ -238,8 +234,7 @@ TEST_F(RadioDataTest, UnpackTakesTheModelNameFromTheImage)
     }
 }
 
-TEST_F(RadioDataTest, PackThenUnpackGivesTheSameRecordStore)
-{
+TEST_F(RadioDataTest, PackThenUnpackGivesTheSameRecordStore) {
     // A store with a different value in every byte (band byte kept valid).
     unsigned char* raw = reinterpret_cast<unsigned char*>(&Store());
     for (std::size_t i = 0; i < sizeof(RadioStore); ++i)
@@ -258,8 +253,7 @@ TEST_F(RadioDataTest, PackThenUnpackGivesTheSameRecordStore)
     EXPECT_EQ(m_settings.m_nFreqRange, 1);
 }
 
-TEST_F(RadioDataTest, PackClearsBytesOutsideTheKnownRegions)
-{
+TEST_F(RadioDataTest, PackClearsBytesOutsideTheKnownRegions) {
     MemoryImage image;
     image.fill(0x5A);
     m_data->UnpackImage(image);
@@ -272,43 +266,57 @@ TEST_F(RadioDataTest, PackClearsBytesOutsideTheKnownRegions)
 
 // --- Tones ---------------------------------------------------------------------------
 
-TEST_F(RadioDataTest, ToneCodesKeepTheirHighBits)
-{
+TEST_F(RadioDataTest, ToneCodesKeepTheirHighBits) {
     const struct {
         const char* text;
         std::uint16_t previous;
         std::uint16_t code;
     } cases[] = {
-        {"67.0", 0xFFFF, 0xF800},  {"79.7", 0xFFFF, 0xF805},  {"D023N", 0xFFFF, 0xF900},
-        {"D023I", 0xFFFF, 0xFB00}, {"D023I", 0x0005, 0x0300}, {"D754I", 0x0000, 0x0367},
+        {"67.0", 0xFFFF, 0xF800},
+        {"79.7", 0xFFFF, 0xF805},
+        {"D023N", 0xFFFF, 0xF900},
+        {"D023I", 0xFFFF, 0xFB00},
+        {"D023I", 0x0005, 0x0300},
+        {"D754I", 0x0000, 0x0367},
         // A CTCSS tone after an inverted DCS tone has bit 9 clear.
-        {"67.0", 0x0300, 0x0000},  {"254.1", 0xFB00, 0xF831}, {"D754N", 0x0400, 0x0167},
+        {"67.0", 0x0300, 0x0000},
+        {"254.1", 0xFB00, 0xF831},
+        {"D754N", 0x0400, 0x0167},
         // No tone and texts outside the list store 0xFFFF.
-        {"", 0x1234, 0xFFFF},      {"67", 0x0000, 0xFFFF},    {"d023n", 0x0000, 0xFFFF},
+        {"", 0x1234, 0xFFFF},
+        {"67", 0x0000, 0xFFFF},
+        {"d023n", 0x0000, 0xFFFF},
     };
     for (const auto& c : cases)
         EXPECT_EQ(m_data->ToneCode(c.text, c.previous), c.code) << c.text;
     EXPECT_EQ(m_data->ToneCode(m_tones[0], 0x0000), 0xFFFF);
 }
 
-TEST_F(RadioDataTest, ToneTextOfEveryCode)
-{
+TEST_F(RadioDataTest, ToneTextOfEveryCode) {
     const struct {
         std::uint16_t code;
         const char* text; // nullptr: the no-tone entry
     } cases[] = {
-        {0xF800, "67.0"}, {0x0000, "67.0"},   {0x0031, "254.1"}, {0xFB67, "D754I"},
-        {0x0100, "D023N"}, {0x0167, "D754N"}, {0x0200, "67.0"},  {0xFFFF, nullptr},
+        {0xF800, "67.0"},
+        {0x0000, "67.0"},
+        {0x0031, "254.1"},
+        {0xFB67, "D754I"},
+        {0x0100, "D023N"},
+        {0x0167, "D754N"},
+        {0x0200, "67.0"},
+        {0xFFFF, nullptr},
         // Indexes beyond their table show as no tone instead of reading past it.
-        {0x0032, nullptr}, {0x00FF, nullptr}, {0x0168, nullptr}, {0x03FF, nullptr},
+        {0x0032, nullptr},
+        {0x00FF, nullptr},
+        {0x0168, nullptr},
+        {0x03FF, nullptr},
         {0x0368, nullptr},
     };
     for (const auto& c : cases)
         EXPECT_EQ(m_data->ToneText(c.code), c.text ? c.text : m_tones[0]) << std::hex << c.code;
 }
 
-TEST_F(RadioDataTest, ParseToneNamesKindAndIndex)
-{
+TEST_F(RadioDataTest, ParseToneNamesKindAndIndex) {
     const struct {
         std::string text;
         int kind;
@@ -316,7 +324,7 @@ TEST_F(RadioDataTest, ParseToneNamesKindAndIndex)
         bool inverted;
         int index;
     } cases[] = {
-        {"D754I", kToneDcs, true, true, 103}, {"D023N", kToneDcs, true, false, 0},
+        {"D754I", kToneDcs, true, true, 103},    {"D023N", kToneDcs, true, false, 0},
         {"254.1", kToneCtcss, false, false, 49}, {"67.0", kToneCtcss, false, false, 0},
         {"OFFX", kToneNone, false, false, 0},
     };
@@ -339,8 +347,7 @@ TEST_F(RadioDataTest, ParseToneNamesKindAndIndex)
 
 // --- Channels --------------------------------------------------------------------------
 
-TEST_F(RadioDataTest, ChannelRecordBytesOfAnEncodedChannel)
-{
+TEST_F(RadioDataTest, ChannelRecordBytesOfAnEncodedChannel) {
     ViewModel model = Decoded();
     ViewRecord& rec = model.Channel(1); // channel 2, empty in a new image
     rec.rxFreq = rec.txFreq = 0x44600625;
@@ -362,14 +369,16 @@ TEST_F(RadioDataTest, ChannelRecordBytesOfAnEncodedChannel)
     EXPECT_EQ(again.names[1], "CH 1");
 }
 
-TEST_F(RadioDataTest, NamesWithoutCodesCountAsUnnamed)
-{
+TEST_F(RadioDataTest, NamesWithoutCodesCountAsUnnamed) {
     const struct {
         const char* name;
         unsigned char nameFlag;
         const char* reads;
-    } cases[] = {{"ch 1", 0xFF, ""}, {"CH 1", 0xFE, "CH 1"}, {"", 0xFF, ""},
-                 {"ABCDEFGH", 0xFE, "ABCDEF"}, {"#9", 0xFE, "#9"}};
+    } cases[] = {{"ch 1", 0xFF, ""},
+                 {"CH 1", 0xFE, "CH 1"},
+                 {"", 0xFF, ""},
+                 {"ABCDEFGH", 0xFE, "ABCDEF"},
+                 {"#9", 0xFE, "#9"}};
     for (const auto& c : cases) {
         ViewModel model = Decoded();
         model.names[0] = c.name;
@@ -379,8 +388,7 @@ TEST_F(RadioDataTest, NamesWithoutCodesCountAsUnnamed)
     }
 }
 
-TEST_F(RadioDataTest, EmptyChannelKeepsItsFieldsButTakesItsTxFrequency)
-{
+TEST_F(RadioDataTest, EmptyChannelKeepsItsFieldsButTakesItsTxFrequency) {
     Store().channels[5][12] = 0x15;
     codec::Put16(Store().channels[5] + 8, 0x0102);
     ViewModel model = Decoded();
@@ -398,8 +406,7 @@ TEST_F(RadioDataTest, EmptyChannelKeepsItsFieldsButTakesItsTxFrequency)
     EXPECT_EQ(Slice(Store().names[5], 6), nameBefore);
 }
 
-TEST_F(RadioDataTest, FlagTextWithoutItemStoresAllOnes)
-{
+TEST_F(RadioDataTest, FlagTextWithoutItemStoresAllOnes) {
     Store().channels[0][12] = 0x00;
     ViewModel model = Decoded();
     model.Channel(0).power = "no such item";
@@ -415,8 +422,7 @@ TEST_F(RadioDataTest, FlagTextWithoutItemStoresAllOnes)
     EXPECT_EQ(Store().vfos[1][13], 0xFF);
 }
 
-TEST_F(RadioDataTest, VfoFieldsRoundTrip)
-{
+TEST_F(RadioDataTest, VfoFieldsRoundTrip) {
     ViewModel model = Decoded();
     ViewRecord& vfo = model.Vfo(1);
     vfo.rxFreq = 0x43312500;
@@ -443,8 +449,7 @@ TEST_F(RadioDataTest, VfoFieldsRoundTrip)
 
 // --- Options ------------------------------------------------------------------------------
 
-TEST_F(RadioDataTest, EncodeAllLeavesUnusedBitsAndManualTuneAlone)
-{
+TEST_F(RadioDataTest, EncodeAllLeavesUnusedBitsAndManualTuneAlone) {
     // Every option byte holds a pattern; after a decode and encode the bits
     // that no option owns are what they were.
     const struct {
@@ -462,8 +467,7 @@ TEST_F(RadioDataTest, EncodeAllLeavesUnusedBitsAndManualTuneAlone)
     }
 }
 
-TEST_F(RadioDataTest, CheckOptionsAndTheirInvertedBits)
-{
+TEST_F(RadioDataTest, CheckOptionsAndTheirInvertedBits) {
     ViewModel model = Decoded();
     model.ani = 1;
     m_data->EncodeAll(model);
@@ -475,12 +479,11 @@ TEST_F(RadioDataTest, CheckOptionsAndTheirInvertedBits)
     EXPECT_EQ(Store().options[0] & 0x01, 0);
 }
 
-TEST_F(RadioDataTest, ListOptionsStoreTheirValueCutToTheField)
-{
+TEST_F(RadioDataTest, ListOptionsStoreTheirValueCutToTheField) {
     ViewModel model = Decoded();
     model.scanMode = "no such item"; // 2 bits of 0x08A2 -> 3
-    model.prio = "";                  // a byte -> 0xFF
-    model.emergencyChannel = "?";     // bit 7 of 0x08A1 -> 1
+    model.prio = "";                 // a byte -> 0xFF
+    model.emergencyChannel = "?";    // bit 7 of 0x08A1 -> 1
     model.sysWorkMode = Item(1465, 1);
     m_data->EncodeAll(model);
     EXPECT_EQ(Store().options[2] & 0x03, 0x03);
@@ -492,8 +495,7 @@ TEST_F(RadioDataTest, ListOptionsStoreTheirValueCutToTheField)
     EXPECT_EQ(Decoded().rcvDelayTime, "");
 }
 
-TEST_F(RadioDataTest, AniIdDigits)
-{
+TEST_F(RadioDataTest, AniIdDigits) {
     ViewModel model = Decoded();
     model.aniId = "80";
     m_data->EncodeAll(model);
@@ -510,12 +512,11 @@ TEST_F(RadioDataTest, AniIdDigits)
 
 // --- FM presets and ANI codes ------------------------------------------------------------
 
-TEST_F(RadioDataTest, FmPresetsAndAniCodes)
-{
+TEST_F(RadioDataTest, FmPresetsAndAniCodes) {
     std::array<int, 17> fm{};
     for (int i = 0; i < 17; ++i)
         fm[i] = 200 + i; // 211 and up: unused presets
-    fm[16] = 0x1D2; // low byte only
+    fm[16] = 0x1D2;      // low byte only
     m_data->SetFmPresets(fm);
     std::array<int, 17> back{};
     m_data->GetFmPresets(back);
