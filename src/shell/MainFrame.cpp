@@ -278,9 +278,10 @@ void CMainFrame::SetPortPane(int port)
 {
     m_pPortPane->setText(QString::asprintf(" COM%d ", port));
     const std::string device = ComPorts::DevicePath(CSettings::Instance(), port);
-    m_pPortPane->setToolTip(device.empty()
-                                ? QStringLiteral("COM%1: no serial device").arg(port)
-                                : QStringLiteral("COM%1: %2").arg(port).arg(Utf8(device)));
+    // The device behind the number, as Linux names it.
+    m_pPortPane->setToolTip(QStringLiteral("COM%1: %2")
+                                .arg(port)
+                                .arg(device.empty() ? QStringLiteral("-") : Utf8(device)));
 }
 
 void CMainFrame::SetRangePane()

@@ -7,6 +7,12 @@ CCustomFormView::CCustomFormView(int templateId, QWidget* parent)
     : QScrollArea(parent), m_nIdTemplate(templateId), m_pPage(new QWidget)
 {
     m_pPage->setObjectName(QStringLiteral("FormPage"));
+    // The form is laid out in units of its font: a desktop font larger than
+    // this would make it wider than a 1280-pixel screen.
+    QFont font = m_pPage->font();
+    if (font.pointSizeF() > kMaxFormPointSize)
+        font.setPointSizeF(kMaxFormPointSize);
+    m_pPage->setFont(font);
     // A click on the form's background takes the focus from an open editor,
     // which commits it.
     m_pPage->setFocusPolicy(Qt::ClickFocus);

@@ -35,6 +35,8 @@ public:
 protected:
     void focusInEvent(QFocusEvent* event) override;
 
+    static constexpr double kMaxFormPointSize = 9.0;
+
 private:
     void OnFocusChanged(QWidget* old, QWidget* now);
 

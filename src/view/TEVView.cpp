@@ -11,6 +11,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -123,6 +125,7 @@ constexpr int kColName = kColumnCount - 1;
 constexpr int kHeaderRowTwips = 500;
 constexpr int kRangeBoth = 2;
 constexpr int kBankSize = 49;
+constexpr const char* kGridSnapshotFile = "TempSaveGridData.tmp";
 
 QString Utf8(const std::string& text) { return QString::fromUtf8(text.c_str()); }
 std::string ToStd(const QString& text) { return text.toUtf8().toStdString(); }
@@ -145,7 +148,9 @@ CTEVView::CTEVView(CMainFrame* frame) : CCustomFormView(kTemplateId, frame), m_p
     ConnectCommands();
 }
 
-CTEVView::~CTEVView() = default;
+// The EEPROM map leaves its snapshot in the current folder; it lives no longer
+// than the view.
+CTEVView::~CTEVView() { QFile::remove(QDir::current().filePath(QString::fromLatin1(kGridSnapshotFile))); }
 
 QTableWidget* CTEVView::Grid() const { return Item<QTableWidget>(kIdGrid); }
 

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSettings>
@@ -49,6 +50,7 @@ private slots:
     void aniAndPrioScanEnableTheirLists();
     void vfoButtonsSwapBanksAndKeepTheShownValues();
     void singleBandRangeDisablesSecondVfo();
+    void closingDeletesTheMapSnapshot();
 
 private:
     QTemporaryDir m_config;
@@ -160,6 +162,24 @@ void TEVViewTest::singleBandRangeDisablesSecondVfo()
     QVERIFY(view->GetDlgItem(1566)->isEnabled());
     QVERIFY(!view->GetDlgItem(1563)->isEnabled());
     QCOMPARE(view->Grid()->rowCount(), 99);
+}
+
+void TEVViewTest::closingDeletesTheMapSnapshot()
+{
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(work.path()));
+    const std::string ini = GuiSession::ShippedIni();
+    {
+        GuiSession s(ini.c_str());
+        testsupport::WriteText("TempSaveGridData.tmp", "snapshot");
+        testsupport::WriteText("Other.tmp", "kept");
+        QVERIFY(QFile::exists(QStringLiteral("TempSaveGridData.tmp")));
+    }
+    QVERIFY(!QFile::exists(QStringLiteral("TempSaveGridData.tmp")));
+    QVERIFY(QFile::exists(QStringLiteral("Other.tmp")));
+    QVERIFY(QDir::setCurrent(previous));
 }
 
 QTEST_MAIN(TEVViewTest)
