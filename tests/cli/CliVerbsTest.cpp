@@ -233,6 +233,35 @@ TEST_F(CliVerbsTest, SetRefusesValuesAndLeavesTheFileUntouched) {
     }
 }
 
+TEST_F(CliVerbsTest, SetKeepsWhatNoEditorOwns) {
+    std::string path = NewFile("a.dat");
+    Bytes bytes = testsupport::ReadBytes(path);
+    ASSERT_EQ(bytes.size(), 8320u);
+    auto at = [&bytes](std::size_t address) -> unsigned char& { return bytes[128 + address]; };
+    at(0x08A0) |= 0x0A; // unused bits 1 and 3
+    at(0x08A1) &= 0xFE; // Manual Tune flag, owned by the service login
+    at(0x08A2) |= 0xCC; // unused bits 2, 3, 6 and 7
+    at(0x08A8) = 0x5A;  // unused bytes
+    at(0x08AC) = 0xA5;
+    at(0x08AF) = 0x33;
+    at(0x08E0) = 0x42;               // tuning block
+    at(0x0D00) = 0x07;               // ANI code table
+    at(0x0010 + 16 * 4 + 13) = 0x77; // channel 5's unused bytes
+    at(0x0010 + 16 * 4 + 15) = 0x78;
+    at(0x0700) = 0x99; // unassigned: cleared by every pack
+    testsupport::WriteBytes(File("before.dat"), bytes);
+    testsupport::WriteBytes(path, bytes);
+
+    ASSERT_EQ(Cli("set " + Quote(path) + " 2 rx=440").status, 0);
+    RunResult r = Cli("diff " + Quote(File("before.dat")) + " " + Quote(path));
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"$0020:0xFF -> 0x00", "$0021:0xFF -> 0x00",
+                                                      "$0022:0xFF -> 0x00", "$0023:0xFF -> 0x44",
+                                                      "$0024:0xFF -> 0x00", "$0025:0xFF -> 0x00",
+                                                      "$0026:0xFF -> 0x00", "$0027:0xFF -> 0x44",
+                                                      "$002E:0xFF -> 0xFE", "$0700:0x99 -> 0x00"}));
+}
+
 // --- hexdump and diff ------------------------------------------------------------------
 
 TEST_F(CliVerbsTest, HexdumpShowsTheImageAsTheEepromMap) {
