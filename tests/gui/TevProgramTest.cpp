@@ -26,8 +26,10 @@ struct Program {
 
     testsupport::RunResult Tev(const std::string& args) const
     {
-        return testsupport::Run("QT_QPA_PLATFORM=offscreen " + testsupport::Quote(dir.File("tev")) +
-                                " " + args);
+        // The recent-file list goes into the folder too, not into the user's.
+        return testsupport::Run("QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=" +
+                                testsupport::Quote(dir.File("config")) + " " +
+                                testsupport::Quote(dir.File("tev")) + " " + args);
     }
 
     testsupport::ProgramDir dir;
@@ -76,6 +78,7 @@ void TevProgramTest::screenshotIsWrittenAtLeast1280x800()
     const QImage fileShot(QString::fromStdString(withFile));
     QCOMPARE(fileShot.size(), shot.size());
     QVERIFY(fileShot != shot);
+    QVERIFY(QFile::exists(QString::fromStdString(p.dir.File("config/Tessaline/KV240.conf"))));
 }
 
 void TevProgramTest::screenshotWithUnreadableFileFails()
