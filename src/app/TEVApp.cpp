@@ -24,9 +24,12 @@ CTEVApp::FileDialogHook g_fileDialogHook;
 
 constexpr int kIdRecentFirst = 57616;
 const char* const kRecentGroup = "Recent File List";
-const char* const kFileFilter = "(*.dat)";
+// The document type's name and its data files.
+const char* const kFileFilter = "VQD (*.dat)";
 
-QString Utf8(const std::string& text) { return QString::fromUtf8(text.c_str()); }
+QString Utf8(const std::string& text) {
+    return QString::fromUtf8(text.c_str());
+}
 
 // Message box buttons and the answers they give.
 struct ButtonAnswer {
@@ -34,12 +37,13 @@ struct ButtonAnswer {
     int answer;
 };
 const ButtonAnswer kButtons[] = {
-    {QMessageBox::Ok, messages::kAnswerOk},   {QMessageBox::Cancel, messages::kAnswerCancel},
-    {QMessageBox::Yes, messages::kAnswerYes}, {QMessageBox::No, messages::kAnswerNo},
+    {QMessageBox::Ok, messages::kAnswerOk},
+    {QMessageBox::Cancel, messages::kAnswerCancel},
+    {QMessageBox::Yes, messages::kAnswerYes},
+    {QMessageBox::No, messages::kAnswerNo},
 };
 
-QMessageBox::StandardButtons ButtonsOf(unsigned type)
-{
+QMessageBox::StandardButtons ButtonsOf(unsigned type) {
     switch (type & messages::kButtonMask) {
     case messages::kOkCancel:
         return QMessageBox::Ok | QMessageBox::Cancel;
@@ -52,8 +56,7 @@ QMessageBox::StandardButtons ButtonsOf(unsigned type)
     }
 }
 
-QMessageBox::Icon IconOf(unsigned type)
-{
+QMessageBox::Icon IconOf(unsigned type) {
     switch (type & messages::kIconMask) {
     case messages::kIconError:
         return QMessageBox::Critical;
@@ -68,26 +71,25 @@ QMessageBox::Icon IconOf(unsigned type)
 
 } // namespace
 
-CTEVApp::CTEVApp(int& argc, char** argv) : m_pImage(std::make_unique<MemoryImage>())
-{
+CTEVApp::CTEVApp(int& argc, char** argv) : m_pImage(std::make_unique<MemoryImage>()) {
     if (!QCoreApplication::instance())
         m_pQtApp = std::make_unique<QApplication>(argc, argv);
     m_pImage->fill(0xFF);
     g_app = this;
 }
 
-CTEVApp::~CTEVApp()
-{
+CTEVApp::~CTEVApp() {
     ExitInstance();
     messages::SetHandler(nullptr);
     if (g_app == this)
         g_app = nullptr;
 }
 
-CTEVApp* CTEVApp::Get() { return g_app; }
+CTEVApp* CTEVApp::Get() {
+    return g_app;
+}
 
-bool CTEVApp::InitInstance(const QString& dataFile)
-{
+bool CTEVApp::InitInstance(const QString& dataFile) {
     CSettings& settings = CSettings::Instance();
     // The user's locale for the decimal separator of every frequency text.
     m_chDecimalPoint = SelectUserLocale();
@@ -102,9 +104,8 @@ bool CTEVApp::InitInstance(const QString& dataFile)
     m_pRadioData = std::make_unique<CRadioData>(settings, m_toneList);
 
     // Every message of the program goes through the message box from here on.
-    messages::SetHandler([](const std::string& text, unsigned type) {
-        return DoMessageBox(Utf8(text), type);
-    });
+    messages::SetHandler(
+        [](const std::string& text, unsigned type) { return DoMessageBox(Utf8(text), type); });
 
     m_pMainWnd = std::make_unique<CMainFrame>();
     m_pView = new CTEVView(m_pMainWnd.get());
@@ -134,14 +135,12 @@ bool CTEVApp::InitInstance(const QString& dataFile)
     return true;
 }
 
-void CTEVApp::InitialUpdate()
-{
+void CTEVApp::InitialUpdate() {
     if (m_pView)
         m_pView->OnInitialUpdate();
 }
 
-void CTEVApp::RegisterCommands()
-{
+void CTEVApp::RegisterCommands() {
     CMainFrame* frame = m_pMainWnd.get();
     frame->SetCommandHandler(57600, [this] { OnFileNew(); });
     frame->SetCommandHandler(57601, [this] { OnFileOpen(); });
@@ -152,14 +151,12 @@ void CTEVApp::RegisterCommands()
         frame->SetCommandHandler(kIdRecentFirst + i, [this, i] { OnOpenRecentFile(i); });
 }
 
-int CTEVApp::Run()
-{
+int CTEVApp::Run() {
     QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     return app ? app->exec() : 1;
 }
 
-int CTEVApp::ExitInstance()
-{
+int CTEVApp::ExitInstance() {
     if (m_pMainWnd) {
         m_pMainWnd->hide();
         m_pMainWnd.reset();
@@ -170,12 +167,15 @@ int CTEVApp::ExitInstance()
     return 0;
 }
 
-void CTEVApp::SetMessageBoxHook(MessageBoxHook hook) { g_messageBoxHook = std::move(hook); }
+void CTEVApp::SetMessageBoxHook(MessageBoxHook hook) {
+    g_messageBoxHook = std::move(hook);
+}
 
-void CTEVApp::SetFileDialogHook(FileDialogHook hook) { g_fileDialogHook = std::move(hook); }
+void CTEVApp::SetFileDialogHook(FileDialogHook hook) {
+    g_fileDialogHook = std::move(hook);
+}
 
-int CTEVApp::DoMessageBox(const QString& prompt, unsigned type, unsigned /*helpPromptId*/)
-{
+int CTEVApp::DoMessageBox(const QString& prompt, unsigned type, unsigned /*helpPromptId*/) {
     // A box that asks for no icon gets the exclamation mark.
     if ((type & messages::kIconMask) == 0)
         type |= messages::kIconExclamation;
@@ -190,25 +190,22 @@ int CTEVApp::DoMessageBox(const QString& prompt, unsigned type, unsigned /*helpP
         if (clicked == b.button)
             return b.answer;
     return (type & messages::kButtonMask) == messages::kOk ? messages::kAnswerOk
-                                                            : messages::kAnswerCancel;
+                                                           : messages::kAnswerCancel;
 }
 
-void CTEVApp::PackImage()
-{
+void CTEVApp::PackImage() {
     if (m_pRadioData && m_pImage)
         m_pRadioData->PackImage(*m_pImage);
 }
 
-void CTEVApp::UnpackImage()
-{
+void CTEVApp::UnpackImage() {
     if (m_pRadioData && m_pImage)
         m_pRadioData->UnpackImage(*m_pImage);
 }
 
 // --- Documents -----------------------------------------------------------------
 
-bool CTEVApp::OpenDocumentFile(const QString& path)
-{
+bool CTEVApp::OpenDocumentFile(const QString& path) {
     if (!m_doc.OnOpenDocument(path))
         return false;
     SetDocumentPath(path);
@@ -220,38 +217,33 @@ bool CTEVApp::OpenDocumentFile(const QString& path)
 
 // The document takes the file's full path and name; the path heads the
 // recent-file list.
-void CTEVApp::SetDocumentPath(const QString& path)
-{
+void CTEVApp::SetDocumentPath(const QString& path) {
     const QString full = QFileInfo(path).absoluteFilePath();
     m_doc.SetPathName(full);
     m_doc.SetTitle(QFileInfo(full).fileName());
     AddToRecentFileList(full);
 }
 
-void CTEVApp::OnFileNew()
-{
+void CTEVApp::OnFileNew() {
     if (!m_doc.OnNewDocument())
         return;
     InitialUpdate();
     m_pMainWnd->UpdateFrameTitle();
 }
 
-void CTEVApp::OnFileOpen()
-{
+void CTEVApp::OnFileOpen() {
     const QString path = PromptFileName(false, QString());
     if (!path.isEmpty())
         OpenDocumentFile(path);
 }
 
-bool CTEVApp::OnFileSave()
-{
+bool CTEVApp::OnFileSave() {
     if (m_doc.GetPathName().isEmpty())
         return OnFileSaveAs();
     return m_doc.OnSaveDocument(m_doc.GetPathName());
 }
 
-bool CTEVApp::OnFileSaveAs()
-{
+bool CTEVApp::OnFileSaveAs() {
     QString proposed = m_doc.GetPathName();
     if (proposed.isEmpty()) {
         proposed = m_doc.GetTitle();
@@ -270,8 +262,7 @@ bool CTEVApp::OnFileSaveAs()
     return true;
 }
 
-void CTEVApp::OnOpenRecentFile(int index)
-{
+void CTEVApp::OnOpenRecentFile(int index) {
     const QStringList files = RecentFiles();
     if (index < 0 || index >= files.size())
         return;
@@ -280,17 +271,15 @@ void CTEVApp::OnOpenRecentFile(int index)
         RemoveFromRecentFileList(index);
 }
 
-void CTEVApp::OnAppAbout()
-{
+void CTEVApp::OnAppAbout() {
     CAboutDlg about(m_pMainWnd.get());
     about.exec();
 }
 
-QString CTEVApp::PromptFileName(bool save, const QString& proposed) const
-{
+QString CTEVApp::PromptFileName(bool save, const QString& proposed) const {
     if (g_fileDialogHook)
         return g_fileDialogHook(save, proposed);
-    const QString filter = QStringLiteral("%1 (*.dat)").arg(QString::fromLatin1(kFileFilter));
+    const QString filter = QString::fromLatin1(kFileFilter);
     if (save)
         return QFileDialog::getSaveFileName(m_pMainWnd.get(), QString(), proposed, filter);
     return QFileDialog::getOpenFileName(m_pMainWnd.get(), QString(), QString(), filter);
@@ -298,8 +287,7 @@ QString CTEVApp::PromptFileName(bool save, const QString& proposed) const
 
 // --- Recent files --------------------------------------------------------------
 
-QStringList CTEVApp::RecentFiles() const
-{
+QStringList CTEVApp::RecentFiles() const {
     QSettings store;
     store.beginGroup(QString::fromLatin1(kRecentGroup));
     QStringList files;
@@ -311,8 +299,7 @@ QStringList CTEVApp::RecentFiles() const
     return files;
 }
 
-void CTEVApp::WriteRecentFiles(const QStringList& files) const
-{
+void CTEVApp::WriteRecentFiles(const QStringList& files) const {
     QSettings store;
     store.beginGroup(QString::fromLatin1(kRecentGroup));
     for (int i = 1; i <= kRecentFileCount; ++i) {
@@ -328,8 +315,7 @@ void CTEVApp::WriteRecentFiles(const QStringList& files) const
         m_pMainWnd->SetRecentFiles(files);
 }
 
-void CTEVApp::AddToRecentFileList(const QString& path)
-{
+void CTEVApp::AddToRecentFileList(const QString& path) {
     QStringList files = RecentFiles();
     files.removeAll(path);
     files.prepend(path);
@@ -338,8 +324,7 @@ void CTEVApp::AddToRecentFileList(const QString& path)
     WriteRecentFiles(files);
 }
 
-void CTEVApp::RemoveFromRecentFileList(int index)
-{
+void CTEVApp::RemoveFromRecentFileList(int index) {
     QStringList files = RecentFiles();
     if (index >= 0 && index < files.size()) {
         files.removeAt(index);
@@ -349,8 +334,7 @@ void CTEVApp::RemoveFromRecentFileList(int index)
 
 // --- Screenshot ----------------------------------------------------------------
 
-bool CTEVApp::SaveScreenshot(const QString& path, const QSize& size)
-{
+bool CTEVApp::SaveScreenshot(const QString& path, const QSize& size) {
     if (!m_pMainWnd)
         return false;
     m_pMainWnd->showNormal();

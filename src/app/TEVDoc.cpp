@@ -10,18 +10,18 @@
 
 namespace {
 
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string LocalPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
-void ShowFailure(DataFileResult result)
-{
+void ShowFailure(DataFileResult result) {
     const std::string text = CDataFile::MessageText(result, CSettings::Instance());
     CTEVApp::DoMessageBox(QString::fromUtf8(text.c_str()), messages::kOk);
 }
 
 } // namespace
 
-bool CTEVDoc::OnNewDocument()
-{
+bool CTEVDoc::OnNewDocument() {
     CTEVApp* app = CTEVApp::Get();
     m_strPathName.clear();
     app->GetRadioData()->SetDefaults();
@@ -29,8 +29,7 @@ bool CTEVDoc::OnNewDocument()
     return true;
 }
 
-bool CTEVDoc::OnOpenDocument(const QString& path)
-{
+bool CTEVDoc::OnOpenDocument(const QString& path) {
     CTEVApp* app = CTEVApp::Get();
     // Read into a copy, so that a file that fails at any point changes nothing.
     MemoryImage image = *app->m_pImage;
@@ -46,8 +45,7 @@ bool CTEVDoc::OnOpenDocument(const QString& path)
     return true;
 }
 
-bool CTEVDoc::OnSaveDocument(const QString& path)
-{
+bool CTEVDoc::OnSaveDocument(const QString& path) {
     CTEVApp* app = CTEVApp::Get();
     if (CTEVView* view = app->View()) {
         view->CommitEditors();

@@ -15,8 +15,7 @@ namespace {
 constexpr int kShotWidth = 1280;
 constexpr int kShotHeight = 800;
 
-void Usage()
-{
+void Usage() {
     std::fprintf(stderr, "usage: tev [DATAFILE]\n"
                          "       tev --screenshot FILE.png [DATAFILE]\n"
                          "       tev --version\n");
@@ -24,8 +23,7 @@ void Usage()
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QString dataFile;
     QString screenshot;
     for (int i = 1; i < argc; ++i) {

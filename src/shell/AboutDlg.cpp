@@ -14,8 +14,7 @@ constexpr int kIdCompany = 1102;
 constexpr int kIdClose = 1;
 } // namespace
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
-{
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     const CSettings& settings = CSettings::Instance();
     CDialogBuilder::Build(this, kTemplateId);
     setFixedSize(size());

@@ -19,7 +19,9 @@
 #include <QWidget>
 
 // Resources of a static library are registered by hand, outside any namespace.
-static void InitTevResources() { Q_INIT_RESOURCE(tev); }
+static void InitTevResources() {
+    Q_INIT_RESOURCE(tev);
+}
 
 namespace {
 
@@ -31,8 +33,7 @@ public:
     using QLabel::QLabel;
 
 protected:
-    void paintEvent(QPaintEvent* event) override
-    {
+    void paintEvent(QPaintEvent* event) override {
         const QRect area = contentsRect();
         const QString caption = text();
         QFont font = this->font();
@@ -57,16 +58,15 @@ protected:
 };
 
 struct DialogUnits {
-    int avgWidth;  // average character width in pixels
+    int avgWidth;   // average character width in pixels
     int charHeight; // character height in pixels
 };
 
-DialogUnits UnitsOf(const QFont& font)
-{
+DialogUnits UnitsOf(const QFont& font) {
     const QFontMetrics fm(font);
     // The average width over both alphabets, rounded as dialog units are.
-    const int extent =
-        fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int extent = fm.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     DialogUnits units{(extent / 26 + 1) / 2, fm.height()};
     if (units.avgWidth < 1)
         units.avgWidth = 1;
@@ -75,10 +75,11 @@ DialogUnits UnitsOf(const QFont& font)
     return units;
 }
 
-int Scale(int value, int pixels, int units) { return (value * pixels + units / 2) / units; }
+int Scale(int value, int pixels, int units) {
+    return (value * pixels + units / 2) / units;
+}
 
-QWidget* CreateStandard(const DialogControl& c, QWidget* parent)
-{
+QWidget* CreateStandard(const DialogControl& c, QWidget* parent) {
     const QString caption = QString::fromUtf8(c.caption.c_str());
     switch (c.kind) {
     case ControlKind::Group:
@@ -86,7 +87,7 @@ QWidget* CreateStandard(const DialogControl& c, QWidget* parent)
     case ControlKind::Label: {
         auto* label = new CStaticText(caption, parent);
         Qt::Alignment align = Qt::AlignVCenter;
-        align |= c.HasFlag("center") ? Qt::AlignHCenter
+        align |= c.HasFlag("center")  ? Qt::AlignHCenter
                  : c.HasFlag("right") ? Qt::AlignRight
                                       : Qt::AlignLeft;
         label->setAlignment(align);
@@ -149,8 +150,7 @@ QWidget* CreateStandard(const DialogControl& c, QWidget* parent)
 
 // Keeps a widget's natural height when the template gives it less, centred on
 // the template's row, so lists and check boxes line up with their labels.
-QRect FitHeight(QWidget* w, const DialogControl& c, QRect rect)
-{
+QRect FitHeight(QWidget* w, const DialogControl& c, QRect rect) {
     switch (c.kind) {
     case ControlKind::Combo:
     case ControlKind::Edit:
@@ -172,8 +172,7 @@ QRect FitHeight(QWidget* w, const DialogControl& c, QRect rect)
 
 } // namespace
 
-bool CDialogBuilder::LoadTemplate(int id, CDialogTemplate& tpl)
-{
+bool CDialogBuilder::LoadTemplate(int id, CDialogTemplate& tpl) {
     InitTevResources();
     QFile file(QStringLiteral(":/templates/%1.dlg").arg(id));
     if (!file.open(QIODevice::ReadOnly))
@@ -182,15 +181,13 @@ bool CDialogBuilder::LoadTemplate(int id, CDialogTemplate& tpl)
     return tpl.Parse(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
-QRect CDialogBuilder::ToPixels(const QFont& font, int x, int y, int width, int height)
-{
+QRect CDialogBuilder::ToPixels(const QFont& font, int x, int y, int width, int height) {
     const DialogUnits u = UnitsOf(font);
     return QRect(Scale(x, u.avgWidth, 4), Scale(y, u.charHeight, 8), Scale(width, u.avgWidth, 4),
                  Scale(height, u.charHeight, 8));
 }
 
-bool CDialogBuilder::Build(QWidget* page, const CDialogTemplate& tpl, const Factory& factory)
-{
+bool CDialogBuilder::Build(QWidget* page, const CDialogTemplate& tpl, const Factory& factory) {
     if (!page || tpl.m_controls.empty())
         return false;
     const QFont font = page->font();
@@ -223,14 +220,12 @@ bool CDialogBuilder::Build(QWidget* page, const CDialogTemplate& tpl, const Fact
     return true;
 }
 
-bool CDialogBuilder::Build(QWidget* page, int templateId, const Factory& factory)
-{
+bool CDialogBuilder::Build(QWidget* page, int templateId, const Factory& factory) {
     CDialogTemplate tpl;
     return LoadTemplate(templateId, tpl) && Build(page, tpl, factory);
 }
 
-QWidget* CDialogBuilder::Find(const QWidget* page, int id)
-{
+QWidget* CDialogBuilder::Find(const QWidget* page, int id) {
     if (!page || id < 0)
         return nullptr;
     for (QObject* child : page->children()) {
@@ -241,8 +236,7 @@ QWidget* CDialogBuilder::Find(const QWidget* page, int id)
     return nullptr;
 }
 
-int CDialogBuilder::ControlId(const QWidget* widget)
-{
+int CDialogBuilder::ControlId(const QWidget* widget) {
     if (!widget)
         return -1;
     bool ok = false;

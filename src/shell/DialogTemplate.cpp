@@ -31,8 +31,7 @@ struct Token {
 
 // Splits a line at blanks; a double-quoted token may hold blanks and the
 // escapes \" \\ \t. Answers false for an unterminated quote.
-bool Tokenize(const std::string& line, std::vector<Token>& tokens)
-{
+bool Tokenize(const std::string& line, std::vector<Token>& tokens) {
     std::size_t i = 0;
     const std::size_t n = line.size();
     while (i < n) {
@@ -68,8 +67,7 @@ bool Tokenize(const std::string& line, std::vector<Token>& tokens)
     return true;
 }
 
-bool ReadInt(const Token& token, long lo, long hi, int& value)
-{
+bool ReadInt(const Token& token, long lo, long hi, int& value) {
     if (token.quoted || token.text.empty())
         return false;
     errno = 0;
@@ -83,24 +81,21 @@ bool ReadInt(const Token& token, long lo, long hi, int& value)
 
 } // namespace
 
-bool DialogControl::HasFlag(const char* flag) const
-{
+bool DialogControl::HasFlag(const char* flag) const {
     for (const std::string& f : flags)
         if (f == flag)
             return true;
     return false;
 }
 
-const char* CDialogTemplate::KindName(ControlKind kind)
-{
+const char* CDialogTemplate::KindName(ControlKind kind) {
     for (const auto& k : kKinds)
         if (k.kind == kind)
             return k.name;
     return "";
 }
 
-bool CDialogTemplate::KindFromName(const std::string& name, ControlKind& kind)
-{
+bool CDialogTemplate::KindFromName(const std::string& name, ControlKind& kind) {
     for (const auto& k : kKinds) {
         if (name == k.name) {
             kind = k.kind;
@@ -110,8 +105,7 @@ bool CDialogTemplate::KindFromName(const std::string& name, ControlKind& kind)
     return false;
 }
 
-bool CDialogTemplate::Parse(const std::string& text)
-{
+bool CDialogTemplate::Parse(const std::string& text) {
     m_nId = m_nWidth = m_nHeight = 0;
     m_strCaption.clear();
     m_controls.clear();
@@ -151,8 +145,8 @@ bool CDialogTemplate::Parse(const std::string& text)
         }
 
         DialogControl control;
-        if (tokens.size() < 7 || !ReadInt(tokens[0], -1, 65535, control.id) ||
-            tokens[1].quoted || !KindFromName(tokens[1].text, control.kind) ||
+        if (tokens.size() < 7 || !ReadInt(tokens[0], -1, 65535, control.id) || tokens[1].quoted ||
+            !KindFromName(tokens[1].text, control.kind) ||
             !ReadInt(tokens[2], 0, kMaxUnits, control.x) ||
             !ReadInt(tokens[3], 0, kMaxUnits, control.y) ||
             !ReadInt(tokens[4], 0, kMaxUnits, control.width) ||
@@ -178,8 +172,7 @@ bool CDialogTemplate::Parse(const std::string& text)
     return haveHeader;
 }
 
-const DialogControl* CDialogTemplate::Find(int id) const
-{
+const DialogControl* CDialogTemplate::Find(int id) const {
     if (id < 0)
         return nullptr;
     for (const DialogControl& c : m_controls)

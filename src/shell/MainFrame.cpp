@@ -81,18 +81,18 @@ struct Accelerator {
 const char* const kPortPaneWidthText = "9COM99";
 const char* const kRangePaneWidthText = " 440 - 450 MHz ";
 
-QString Utf8(const std::string& text) { return QString::fromUtf8(text.c_str()); }
+QString Utf8(const std::string& text) {
+    return QString::fromUtf8(text.c_str());
+}
 
 // Language files write the tab before a shortcut as "\t".
-QString MenuText(const std::string& text)
-{
+QString MenuText(const std::string& text) {
     QString s = Utf8(text);
     s.replace(QStringLiteral("\\t"), QStringLiteral("\t"));
     return s;
 }
 
-QLabel* Pane(const QString& widthText, QWidget* parent)
-{
+QLabel* Pane(const QString& widthText, QWidget* parent) {
     auto* pane = new QLabel(parent);
     pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pane->setAlignment(Qt::AlignCenter);
@@ -103,8 +103,7 @@ QLabel* Pane(const QString& widthText, QWidget* parent)
 
 } // namespace
 
-CMainFrame::CMainFrame()
-{
+CMainFrame::CMainFrame() {
     setObjectName(QStringLiteral("MainFrame"));
     setWindowIcon(toolicons::AppIcon());
     CreateMenus();
@@ -117,14 +116,12 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame() = default;
 
-void CMainFrame::SetView(CTEVView* view)
-{
+void CMainFrame::SetView(CTEVView* view) {
     m_pView = view;
     setCentralWidget(view);
 }
 
-QAction* CMainFrame::CommandAction(int id, const QString& text)
-{
+QAction* CMainFrame::CommandAction(int id, const QString& text) {
     auto* action = new QAction(text, this);
     action->setData(id);
     connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
@@ -132,8 +129,7 @@ QAction* CMainFrame::CommandAction(int id, const QString& text)
     return action;
 }
 
-void CMainFrame::CreateMenus()
-{
+void CMainFrame::CreateMenus() {
     for (int p = 0; p < static_cast<int>(std::size(kTopMenus)); ++p)
         m_topMenus.append(menuBar()->addMenu(QString::fromLatin1(kTopMenus[p])));
     m_pFileMenu = m_topMenus[0];
@@ -174,8 +170,7 @@ void CMainFrame::CreateMenus()
         it.value()->setEnabled(m_handlers.contains(it.key()));
 }
 
-void CMainFrame::CreateToolBar()
-{
+void CMainFrame::CreateToolBar() {
     m_pToolBar = new QToolBar(this);
     m_pToolBar->setObjectName(QStringLiteral("ToolBar"));
     m_pToolBar->setIconSize(QSize(16, 16));
@@ -196,8 +191,7 @@ void CMainFrame::CreateToolBar()
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
 }
 
-void CMainFrame::CreateStatusBar()
-{
+void CMainFrame::CreateStatusBar() {
     m_pMessagePane = new QLabel(QStringLiteral("Ready"), this);
     m_pMessagePane->setIndent(4);
     statusBar()->addWidget(m_pMessagePane, 1);
@@ -209,16 +203,20 @@ void CMainFrame::CreateStatusBar()
     statusBar()->addPermanentWidget(m_pRangePane);
 }
 
-void CMainFrame::CreateAccelerators()
-{
+void CMainFrame::CreateAccelerators() {
     const Accelerator keys[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_N), 57600}, {QKeySequence(Qt::CTRL | Qt::Key_O), 57601},
-        {QKeySequence(Qt::CTRL | Qt::Key_S), 57603}, {QKeySequence(Qt::CTRL | Qt::Key_P), 57607},
-        {QKeySequence(Qt::CTRL | Qt::Key_R), 32772}, {QKeySequence(Qt::CTRL | Qt::Key_W), 32773},
+        {QKeySequence(Qt::CTRL | Qt::Key_N), 57600},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), 57601},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), 57603},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), 57607},
+        {QKeySequence(Qt::CTRL | Qt::Key_R), 32772},
+        {QKeySequence(Qt::CTRL | Qt::Key_W), 32773},
         // F5 reaches the EEPROM map whether or not its menu entry is there.
         {QKeySequence(Qt::Key_F5), kIdE2Map},
-        {QKeySequence(Qt::Key_F1), 0},               {QKeySequence(Qt::SHIFT | Qt::Key_F1), 0},
-        {QKeySequence(Qt::Key_F6), 0},               {QKeySequence(Qt::SHIFT | Qt::Key_F6), 0},
+        {QKeySequence(Qt::Key_F1), 0},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F1), 0},
+        {QKeySequence(Qt::Key_F6), 0},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F6), 0},
     };
     for (const Accelerator& a : keys) {
         auto* shortcut = new QShortcut(a.key, this);
@@ -229,8 +227,7 @@ void CMainFrame::CreateAccelerators()
     }
 }
 
-void CMainFrame::ApplyMenuLevel(int level)
-{
+void CMainFrame::ApplyMenuLevel(int level) {
     if (level == 9)
         return;
     QMenu* device = m_topMenus[1];
@@ -247,8 +244,7 @@ void CMainFrame::ApplyMenuLevel(int level)
         device->removeAction(actions[3]);
 }
 
-void CMainFrame::SetCommandHandler(int id, std::function<void()> handler)
-{
+void CMainFrame::SetCommandHandler(int id, std::function<void()> handler) {
     if (handler)
         m_handlers.insert(id, std::move(handler));
     else
@@ -257,8 +253,7 @@ void CMainFrame::SetCommandHandler(int id, std::function<void()> handler)
         action->setEnabled(m_handlers.contains(id));
 }
 
-bool CMainFrame::OnCommand(int id)
-{
+bool CMainFrame::OnCommand(int id) {
     const auto it = m_handlers.constFind(id);
     if (it == m_handlers.constEnd())
         return false;
@@ -268,14 +263,19 @@ bool CMainFrame::OnCommand(int id)
     return true;
 }
 
-QAction* CMainFrame::MenuAction(int id) const { return m_menuActions.value(id, nullptr); }
+QAction* CMainFrame::MenuAction(int id) const {
+    return m_menuActions.value(id, nullptr);
+}
 
-QMenu* CMainFrame::TopMenu(int position) const { return m_topMenus.value(position, nullptr); }
+QMenu* CMainFrame::TopMenu(int position) const {
+    return m_topMenus.value(position, nullptr);
+}
 
-int CMainFrame::TopMenuCount() const { return static_cast<int>(m_topMenus.size()); }
+int CMainFrame::TopMenuCount() const {
+    return static_cast<int>(m_topMenus.size());
+}
 
-void CMainFrame::SetPortPane(int port)
-{
+void CMainFrame::SetPortPane(int port) {
     m_pPortPane->setText(QString::asprintf(" COM%d ", port));
     const std::string device = ComPorts::DevicePath(CSettings::Instance(), port);
     // The device behind the number, as Linux names it.
@@ -284,22 +284,19 @@ void CMainFrame::SetPortPane(int port)
                                 .arg(device.empty() ? QStringLiteral("-") : Utf8(device)));
 }
 
-void CMainFrame::SetRangePane()
-{
+void CMainFrame::SetRangePane() {
     CSettings& settings = CSettings::Instance();
     if (settings.m_nFreqRange > 2)
         settings.m_nFreqRange = 2;
     m_pRangePane->setText(Utf8(settings.ActiveRange().name));
 }
 
-void CMainFrame::UpdatePanes()
-{
+void CMainFrame::UpdatePanes() {
     SetRangePane();
     SetPortPane(CSettings::Instance().m_nComPort);
 }
 
-void CMainFrame::RelabelMenus()
-{
+void CMainFrame::RelabelMenus() {
     const CSettings& settings = CSettings::Instance();
     for (int p = 0; p < TopMenuCount(); ++p)
         m_topMenus[p]->setTitle(MenuText(settings.GetText(textid::kMenuTitleBase + p)));
@@ -310,13 +307,11 @@ void CMainFrame::RelabelMenus()
     menuBar()->update();
 }
 
-void CMainFrame::UpdateFrameTitle()
-{
+void CMainFrame::UpdateFrameTitle() {
     setWindowTitle(Utf8(CSettings::Instance().m_strTitle) + QStringLiteral(" - VQD"));
 }
 
-void CMainFrame::SetRecentFiles(const QStringList& paths)
-{
+void CMainFrame::SetRecentFiles(const QStringList& paths) {
     for (QAction* action : m_recentActions) {
         m_pFileMenu->removeAction(action);
         m_commandActions.remove(action->data().toInt(), action);
@@ -327,7 +322,8 @@ void CMainFrame::SetRecentFiles(const QStringList& paths)
     m_pRecentPlaceholder->setVisible(count == 0);
     for (int i = 0; i < count; ++i) {
         const QString name = QFileInfo(paths[i]).fileName();
-        QAction* action = CommandAction(kIdRecentFirst + i, QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+        QAction* action =
+            CommandAction(kIdRecentFirst + i, QStringLiteral("&%1 %2").arg(i + 1).arg(name));
         action->setToolTip(paths[i]);
         action->setEnabled(m_handlers.contains(kIdRecentFirst + i));
         m_pFileMenu->insertAction(m_pRecentPlaceholder, action);
@@ -335,8 +331,7 @@ void CMainFrame::SetRecentFiles(const QStringList& paths)
     }
 }
 
-void CMainFrame::closeEvent(QCloseEvent* event)
-{
+void CMainFrame::closeEvent(QCloseEvent* event) {
     const std::string text = CSettings::Instance().GetMessage(textid::kMsgConfirmExit);
     const int answer = CTEVApp::DoMessageBox(Utf8(text), messages::kYesNoCancel);
     if (answer == messages::kAnswerYes)

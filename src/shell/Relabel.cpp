@@ -15,14 +15,12 @@ namespace relabel {
 
 namespace {
 
-void AddEntries(QComboBox* combo, const std::string& list)
-{
+void AddEntries(QComboBox* combo, const std::string& list) {
     for (const ListEntry& e : itemlist::BoxEntries(list, false))
         combo->addItem(QString::fromUtf8(e.text.c_str()), e.value);
 }
 
-void AddEntries(QListWidget* box, const std::string& list)
-{
+void AddEntries(QListWidget* box, const std::string& list) {
     for (const ListEntry& e : itemlist::BoxEntries(list, true)) {
         auto* item = new QListWidgetItem(QString::fromUtf8(e.text.c_str()));
         item->setData(Qt::UserRole, e.value);
@@ -32,8 +30,7 @@ void AddEntries(QListWidget* box, const std::string& list)
 
 } // namespace
 
-void RelabelDialog(QWidget* dialog, int templateId, const CSettings& settings)
-{
+void RelabelDialog(QWidget* dialog, int templateId, const CSettings& settings) {
     if (!dialog)
         return;
     const std::string caption = settings.GetText(templateId);
@@ -45,8 +42,7 @@ void RelabelDialog(QWidget* dialog, int templateId, const CSettings& settings)
         RelabelControl(dialog, w, settings);
 }
 
-void RelabelControl(QWidget* dialog, QWidget* control, const CSettings& settings)
-{
+void RelabelControl(QWidget* dialog, QWidget* control, const CSettings& settings) {
     const int id = CDialogBuilder::ControlId(control);
     if (id < 0 || CDialogBuilder::Find(dialog, id) != control)
         return;

@@ -13,8 +13,7 @@ using Painter = void (*)(QPainter&);
 
 const QColor kOutline(60, 60, 70);
 
-void Page(QPainter& p)
-{
+void Page(QPainter& p) {
     QPainterPath page;
     page.moveTo(3.5, 1.5);
     page.lineTo(10.5, 1.5);
@@ -32,17 +31,16 @@ void Page(QPainter& p)
         p.drawLine(QPointF(5.5, y), QPointF(11.5, y));
 }
 
-void Folder(QPainter& p)
-{
+void Folder(QPainter& p) {
     p.setPen(QPen(QColor(150, 110, 20), 1));
     p.setBrush(QColor(235, 190, 70));
-    p.drawPolygon(QPolygonF({{1.5, 3.5}, {6.5, 3.5}, {7.5, 4.5}, {13.5, 4.5}, {13.5, 13.5}, {1.5, 13.5}}));
+    p.drawPolygon(
+        QPolygonF({{1.5, 3.5}, {6.5, 3.5}, {7.5, 4.5}, {13.5, 4.5}, {13.5, 13.5}, {1.5, 13.5}}));
     p.setBrush(QColor(250, 215, 110));
     p.drawPolygon(QPolygonF({{3.5, 7.5}, {15.5, 7.5}, {13.5, 13.5}, {1.5, 13.5}}));
 }
 
-void Floppy(QPainter& p)
-{
+void Floppy(QPainter& p) {
     p.setPen(QPen(QColor(30, 50, 100), 1));
     p.setBrush(QColor(60, 100, 180));
     p.drawPolygon(QPolygonF({{1.5, 1.5}, {12.5, 1.5}, {14.5, 3.5}, {14.5, 14.5}, {1.5, 14.5}}));
@@ -55,8 +53,7 @@ void Floppy(QPainter& p)
     p.drawRect(QRectF(9, 11, 2, 3));
 }
 
-void Printer(QPainter& p)
-{
+void Printer(QPainter& p) {
     p.setPen(QPen(kOutline, 1));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(4.5, 1.5, 7, 5));
@@ -70,8 +67,7 @@ void Printer(QPainter& p)
 }
 
 // A handheld radio on the right, drawn by the Read and Write buttons too.
-void Radio(QPainter& p, double x)
-{
+void Radio(QPainter& p, double x) {
     p.setPen(QPen(kOutline, 1));
     p.setBrush(QColor(50, 55, 65));
     p.drawRoundedRect(QRectF(x + 0.5, 4.5, 6, 11), 1, 1);
@@ -84,11 +80,11 @@ void Radio(QPainter& p, double x)
         p.drawRect(QRectF(x + 2, y, 3, 1));
 }
 
-void Arrow(QPainter& p, const QColor& colour, bool pointsRight)
-{
+void Arrow(QPainter& p, const QColor& colour, bool pointsRight) {
     p.setPen(QPen(colour.darker(150), 1));
     p.setBrush(colour);
-    QPolygonF arrow({{0.5, 6.5}, {4.5, 6.5}, {4.5, 3.5}, {9.0, 8.5}, {4.5, 13.5}, {4.5, 10.5}, {0.5, 10.5}});
+    QPolygonF arrow(
+        {{0.5, 6.5}, {4.5, 6.5}, {4.5, 3.5}, {9.0, 8.5}, {4.5, 13.5}, {4.5, 10.5}, {0.5, 10.5}});
     if (!pointsRight) {
         for (QPointF& pt : arrow)
             pt.setX(9.5 - pt.x());
@@ -96,20 +92,17 @@ void Arrow(QPainter& p, const QColor& colour, bool pointsRight)
     p.drawPolygon(arrow);
 }
 
-void Read(QPainter& p)
-{
+void Read(QPainter& p) {
     Radio(p, 9);
     Arrow(p, QColor(40, 170, 70), false);
 }
 
-void Write(QPainter& p)
-{
+void Write(QPainter& p) {
     Radio(p, 9);
     Arrow(p, QColor(230, 120, 30), true);
 }
 
-void Port(QPainter& p)
-{
+void Port(QPainter& p) {
     p.setPen(QPen(kOutline, 1));
     p.setBrush(QColor(190, 195, 205));
     p.drawPolygon(QPolygonF({{0.5, 4.5}, {15.5, 4.5}, {13.5, 11.5}, {2.5, 11.5}}));
@@ -121,8 +114,7 @@ void Port(QPainter& p)
         p.drawEllipse(QPointF(4.6 + i * 2.25, 9.5), 0.8, 0.8);
 }
 
-void About(QPainter& p)
-{
+void About(QPainter& p) {
     p.setPen(QPen(QColor(20, 60, 140), 1));
     p.setBrush(QColor(50, 110, 200));
     p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
@@ -132,10 +124,11 @@ void About(QPainter& p)
     p.drawRect(QRectF(7, 7, 2, 5.5));
 }
 
-void AppRadio(QPainter& p) { Radio(p, 4.5); }
+void AppRadio(QPainter& p) {
+    Radio(p, 4.5);
+}
 
-QIcon Render(Painter paint)
-{
+QIcon Render(Painter paint) {
     QIcon icon;
     for (int size : {16, 32}) {
         QPixmap pixmap(size, size);
@@ -156,20 +149,21 @@ struct CommandPainter {
 };
 
 const CommandPainter kCommandIcons[] = {
-    {57600, Page},  {57601, Folder}, {57603, Floppy}, {57607, Printer},
-    {32772, Read},  {32771, Port},   {32773, Write},  {57664, About},
+    {57600, Page}, {57601, Folder}, {57603, Floppy}, {57607, Printer},
+    {32772, Read}, {32771, Port},   {32773, Write},  {57664, About},
 };
 
 } // namespace
 
-QIcon CommandIcon(int commandId)
-{
+QIcon CommandIcon(int commandId) {
     for (const CommandPainter& c : kCommandIcons)
         if (c.commandId == commandId)
             return Render(c.paint);
     return QIcon();
 }
 
-QIcon AppIcon() { return Render(AppRadio); }
+QIcon AppIcon() {
+    return Render(AppRadio);
+}
 
 } // namespace toolicons

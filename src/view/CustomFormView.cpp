@@ -4,8 +4,7 @@
 #include <QFocusEvent>
 
 CCustomFormView::CCustomFormView(int templateId, QWidget* parent)
-    : QScrollArea(parent), m_nIdTemplate(templateId), m_pPage(new QWidget)
-{
+    : QScrollArea(parent), m_nIdTemplate(templateId), m_pPage(new QWidget) {
     m_pPage->setObjectName(QStringLiteral("FormPage"));
     // The form is laid out in units of its font: a desktop font larger than
     // this would make it wider than a 1280-pixel screen.
@@ -25,22 +24,19 @@ CCustomFormView::CCustomFormView(int templateId, QWidget* parent)
 
 CCustomFormView::~CCustomFormView() = default;
 
-bool CCustomFormView::Create(const CDialogBuilder::Factory& factory)
-{
+bool CCustomFormView::Create(const CDialogBuilder::Factory& factory) {
     if (!CDialogBuilder::Build(m_pPage, m_nIdTemplate, factory))
         return false;
     setWidget(m_pPage);
     return true;
 }
 
-void CCustomFormView::OnFocusChanged(QWidget* /*old*/, QWidget* now)
-{
+void CCustomFormView::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
     if (now && now != m_pPage && m_pPage->isAncestorOf(now))
         m_hWndFocus = now;
 }
 
-void CCustomFormView::focusInEvent(QFocusEvent* event)
-{
+void CCustomFormView::focusInEvent(QFocusEvent* event) {
     QWidget* saved = m_hWndFocus.data();
     if (saved && m_pPage->isAncestorOf(saved) && saved->isVisible() && saved->isEnabled()) {
         saved->setFocus(event->reason());

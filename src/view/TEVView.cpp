@@ -53,32 +53,19 @@ struct OptionControl {
 };
 
 const OptionControl kOptions[] = {
-    {1315, &ViewModel::voxLevel, nullptr},
-    {1313, &ViewModel::voxDelay, nullptr},
-    {1474, &ViewModel::sqlA, nullptr},
-    {1323, &ViewModel::totA, nullptr},
-    {1476, &ViewModel::sqlB, nullptr},
-    {1325, &ViewModel::totB, nullptr},
-    {1466, nullptr, &ViewModel::battSave},
-    {1340, &ViewModel::scanMode, nullptr},
-    {1338, &ViewModel::scanTxMode, nullptr},
-    {1341, nullptr, &ViewModel::prioScan},
-    {1336, &ViewModel::prio, nullptr},
-    {1332, &ViewModel::rcvDelayTime, nullptr},
-    {1334, &ViewModel::scanTxDelay, nullptr},
-    {1479, nullptr, &ViewModel::repCode},
-    {1470, nullptr, &ViewModel::keyTone},
-    {1465, &ViewModel::sysWorkMode, nullptr},
-    {1493, &ViewModel::selFreq, nullptr},
-    {1511, &ViewModel::emergencyChannel, nullptr},
-    {1491, &ViewModel::channelDisp, nullptr},
-    {1495, &ViewModel::radioWorkMode, nullptr},
-    {1481, nullptr, &ViewModel::pairsMode},
-    {1480, nullptr, &ViewModel::apo},
-    {1472, nullptr, &ViewModel::radio},
-    {1478, nullptr, &ViewModel::ani},
-    {1471, nullptr, &ViewModel::blt},
-    {1253, &ViewModel::aniGroup, nullptr},
+    {1315, &ViewModel::voxLevel, nullptr},    {1313, &ViewModel::voxDelay, nullptr},
+    {1474, &ViewModel::sqlA, nullptr},        {1323, &ViewModel::totA, nullptr},
+    {1476, &ViewModel::sqlB, nullptr},        {1325, &ViewModel::totB, nullptr},
+    {1466, nullptr, &ViewModel::battSave},    {1340, &ViewModel::scanMode, nullptr},
+    {1338, &ViewModel::scanTxMode, nullptr},  {1341, nullptr, &ViewModel::prioScan},
+    {1336, &ViewModel::prio, nullptr},        {1332, &ViewModel::rcvDelayTime, nullptr},
+    {1334, &ViewModel::scanTxDelay, nullptr}, {1479, nullptr, &ViewModel::repCode},
+    {1470, nullptr, &ViewModel::keyTone},     {1465, &ViewModel::sysWorkMode, nullptr},
+    {1493, &ViewModel::selFreq, nullptr},     {1511, &ViewModel::emergencyChannel, nullptr},
+    {1491, &ViewModel::channelDisp, nullptr}, {1495, &ViewModel::radioWorkMode, nullptr},
+    {1481, nullptr, &ViewModel::pairsMode},   {1480, nullptr, &ViewModel::apo},
+    {1472, nullptr, &ViewModel::radio},       {1478, nullptr, &ViewModel::ani},
+    {1471, nullptr, &ViewModel::blt},         {1253, &ViewModel::aniGroup, nullptr},
     {1255, &ViewModel::aniId, nullptr},
 };
 
@@ -89,11 +76,10 @@ struct VfoList {
 };
 
 const VfoList kVfoLists[] = {
-    {1823, &ViewRecord::decodeTone}, {1825, &ViewRecord::encodeTone},
-    {1827, &ViewRecord::power},      {1829, &ViewRecord::wide},
-    {1839, &ViewRecord::txEnd},      {1841, &ViewRecord::bcl},
-    {1843, &ViewRecord::scrambler},  {1835, &ViewRecord::step},
-    {1845, &ViewRecord::stepDir},    {1847, &ViewRecord::beatShift},
+    {1823, &ViewRecord::decodeTone}, {1825, &ViewRecord::encodeTone}, {1827, &ViewRecord::power},
+    {1829, &ViewRecord::wide},       {1839, &ViewRecord::txEnd},      {1841, &ViewRecord::bcl},
+    {1843, &ViewRecord::scrambler},  {1835, &ViewRecord::step},       {1845, &ViewRecord::stepDir},
+    {1847, &ViewRecord::beatShift},
 };
 
 // Channel grid columns: header text, width in twips and the view-record text
@@ -127,13 +113,16 @@ constexpr int kRangeBoth = 2;
 constexpr int kBankSize = 49;
 constexpr const char* kGridSnapshotFile = "TempSaveGridData.tmp";
 
-QString Utf8(const std::string& text) { return QString::fromUtf8(text.c_str()); }
-std::string ToStd(const QString& text) { return text.toUtf8().toStdString(); }
+QString Utf8(const std::string& text) {
+    return QString::fromUtf8(text.c_str());
+}
+std::string ToStd(const QString& text) {
+    return text.toUtf8().toStdString();
+}
 
 } // namespace
 
-CTEVView::CTEVView(CMainFrame* frame) : CCustomFormView(kTemplateId, frame), m_pFrame(frame)
-{
+CTEVView::CTEVView(CMainFrame* frame) : CCustomFormView(kTemplateId, frame), m_pFrame(frame) {
     setObjectName(QStringLiteral("TEVView"));
     Create([](const DialogControl& c, QWidget* parent) -> QWidget* {
         if (c.kind != ControlKind::Grid)
@@ -150,12 +139,15 @@ CTEVView::CTEVView(CMainFrame* frame) : CCustomFormView(kTemplateId, frame), m_p
 
 // The EEPROM map leaves its snapshot in the current folder; it lives no longer
 // than the view.
-CTEVView::~CTEVView() { QFile::remove(QDir::current().filePath(QString::fromLatin1(kGridSnapshotFile))); }
+CTEVView::~CTEVView() {
+    QFile::remove(QDir::current().filePath(QString::fromLatin1(kGridSnapshotFile)));
+}
 
-QTableWidget* CTEVView::Grid() const { return Item<QTableWidget>(kIdGrid); }
+QTableWidget* CTEVView::Grid() const {
+    return Item<QTableWidget>(kIdGrid);
+}
 
-void CTEVView::OnInitialUpdate()
-{
+void CTEVView::OnInitialUpdate() {
     CCustomFormView::OnInitialUpdate();
     m_pRadioData = CTEVApp::Get()->GetRadioData();
     if (m_bFirstUpdate) {
@@ -170,8 +162,7 @@ void CTEVView::OnInitialUpdate()
 
 // --- Set-up -------------------------------------------------------------------
 
-void CTEVView::SetUpGrid()
-{
+void CTEVView::SetUpGrid() {
     QTableWidget* grid = Grid();
     if (!grid)
         return;
@@ -192,8 +183,7 @@ void CTEVView::SetUpGrid()
         SetCell(row, 0, std::to_string(row));
 }
 
-void CTEVView::SetUpLists()
-{
+void CTEVView::SetUpLists() {
     CSettings& settings = CSettings::Instance();
     if (auto* range = Item<QComboBox>(kIdFreqRange)) {
         range->clear();
@@ -227,22 +217,23 @@ void CTEVView::SetUpLists()
 
 // Every click and selection change of an option control stores the panel into
 // the record store before the control's own handler runs.
-void CTEVView::ConnectCommands()
-{
-    const QList<QWidget*> controls = Page()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+void CTEVView::ConnectCommands() {
+    const QList<QWidget*> controls =
+        Page()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget* w : controls) {
         const int id = CDialogBuilder::ControlId(w);
         if (id < 0)
             continue;
         if (auto* button = qobject_cast<QAbstractButton*>(w))
-            connect(button, &QAbstractButton::clicked, this, [this, id] { OnControlCommand(id, true); });
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, id] { OnControlCommand(id, true); });
         else if (auto* combo = qobject_cast<QComboBox*>(w))
-            connect(combo, &QComboBox::activated, this, [this, id] { OnControlCommand(id, false); });
+            connect(combo, &QComboBox::activated, this,
+                    [this, id] { OnControlCommand(id, false); });
     }
 }
 
-void CTEVView::OnControlCommand(int id, bool isButton)
-{
+void CTEVView::OnControlCommand(int id, bool isButton) {
     if (isButton) {
         if (id == kIdPrioScan) {
             if (QWidget* prio = GetDlgItem(kIdPrio))
@@ -278,8 +269,7 @@ void CTEVView::OnControlCommand(int id, bool isButton)
 
 // --- Refresh ------------------------------------------------------------------
 
-void CTEVView::RefreshFromRadioData()
-{
+void CTEVView::RefreshFromRadioData() {
     if (!m_pRadioData)
         return;
     m_pRadioData->DecodeAll(m_model);
@@ -291,14 +281,12 @@ void CTEVView::RefreshFromRadioData()
     m_bVfoAShown = true;
 }
 
-void CTEVView::ReloadAfterTransfer()
-{
+void CTEVView::ReloadAfterTransfer() {
     m_pFrame->UpdatePanes();
     RefreshFromRadioData();
 }
 
-void CTEVView::TypeRefresh()
-{
+void CTEVView::TypeRefresh() {
     CSettings& settings = CSettings::Instance();
     BandLimits limits;
     m_pRadioData->GetBandLimits(limits);
@@ -343,8 +331,7 @@ void CTEVView::TypeRefresh()
         SetCheck(kIdVfoB, 0);
 }
 
-void CTEVView::OptionRefresh()
-{
+void CTEVView::OptionRefresh() {
     for (const OptionControl& o : kOptions) {
         if (o.id == kIdPrio || o.id == kIdAniGroup || o.id == kIdAniId)
             continue;
@@ -367,8 +354,7 @@ void CTEVView::OptionRefresh()
 }
 
 // The PRIO list offers the numbers of the channels that hold a frequency.
-void CTEVView::RebuildPrioList()
-{
+void CTEVView::RebuildPrioList() {
     auto* prio = Item<QComboBox>(kIdPrio);
     if (!prio || !m_pRadioData)
         return;
@@ -380,8 +366,7 @@ void CTEVView::RebuildPrioList()
     }
 }
 
-void CTEVView::OptionStore()
-{
+void CTEVView::OptionStore() {
     for (const OptionControl& o : kOptions) {
         if (o.text)
             m_model.*o.text = SelectedText(o.id);
@@ -392,10 +377,11 @@ void CTEVView::OptionStore()
 
 // --- VFO group and grid -------------------------------------------------------
 
-int CTEVView::CheckedVfo() const { return GetCheck(kIdVfoB) ? 1 : 0; }
+int CTEVView::CheckedVfo() const {
+    return GetCheck(kIdVfoB) ? 1 : 0;
+}
 
-void CTEVView::ShowVfo(int vfo)
-{
+void CTEVView::ShowVfo(int vfo) {
     m_pRadioData->DecodeVfo(vfo, m_model);
     const ViewRecord& rec = m_model.Vfo(vfo);
     SetEditText(kIdRxFreq, codec::BcdToFrequencyText(rec.rxFreq));
@@ -406,8 +392,7 @@ void CTEVView::ShowVfo(int vfo)
     FillGrid(vfo);
 }
 
-void CTEVView::StoreVfo(int vfo)
-{
+void CTEVView::StoreVfo(int vfo) {
     ViewRecord& rec = m_model.Vfo(vfo);
     rec.rxFreq = codec::FrequencyTextToBcd(EditText(kIdRxFreq));
     rec.txFreq = codec::FrequencyTextToBcd(EditText(kIdTxFreq));
@@ -419,20 +404,17 @@ void CTEVView::StoreVfo(int vfo)
     m_pRadioData->EncodeAll(m_model);
 }
 
-int CTEVView::ShownChannelCount() const
-{
+int CTEVView::ShownChannelCount() const {
     return CSettings::Instance().m_nFreqRange == kRangeBoth ? kBankSize : ViewModel::kChannelCount;
 }
 
-int CTEVView::ChannelOfRow(int row, int vfo) const
-{
+int CTEVView::ChannelOfRow(int row, int vfo) const {
     if (CSettings::Instance().m_nFreqRange == kRangeBoth && vfo == 1)
         return row + 50 - 1;
     return row - 1;
 }
 
-void CTEVView::FillGrid(int vfo)
-{
+void CTEVView::FillGrid(int vfo) {
     QTableWidget* grid = Grid();
     if (!grid)
         return;
@@ -461,8 +443,7 @@ void CTEVView::FillGrid(int vfo)
     grid->setUpdatesEnabled(true);
 }
 
-void CTEVView::StoreGrid(int vfo)
-{
+void CTEVView::StoreGrid(int vfo) {
     const int count = ShownChannelCount();
     for (int row = 1; row <= count; ++row) {
         const int c = ChannelOfRow(row, vfo);
@@ -480,8 +461,7 @@ void CTEVView::StoreGrid(int vfo)
 
 // --- Store --------------------------------------------------------------------
 
-void CTEVView::StoreToRadioData()
-{
+void CTEVView::StoreToRadioData() {
     if (!m_pRadioData)
         return;
     StoreGrid(CheckedVfo());
@@ -489,15 +469,13 @@ void CTEVView::StoreToRadioData()
     m_pRadioData->EncodeAll(m_model);
 }
 
-void CTEVView::StoreVfoToRadioData()
-{
+void CTEVView::StoreVfoToRadioData() {
     if (!m_pRadioData)
         return;
     StoreVfo(CheckedVfo());
 }
 
-void CTEVView::CommitEditors()
-{
+void CTEVView::CommitEditors() {
     if (QWidget* active = QApplication::activeWindow())
         active->setFocus(Qt::OtherFocusReason);
     else
@@ -509,8 +487,7 @@ void CTEVView::CommitEditors()
 // A list shows the first item that begins with the text (case ignored). A
 // text that matches nothing leaves the list without a selection, so a value a
 // file brings that no item stands for never shows as another document's value.
-void CTEVView::SelectText(int id, const std::string& text)
-{
+void CTEVView::SelectText(int id, const std::string& text) {
     auto* combo = Item<QComboBox>(id);
     if (!combo)
         return;
@@ -518,14 +495,12 @@ void CTEVView::SelectText(int id, const std::string& text)
     combo->setCurrentIndex(index);
 }
 
-std::string CTEVView::SelectedText(int id) const
-{
+std::string CTEVView::SelectedText(int id) const {
     auto* combo = Item<QComboBox>(id);
     return combo && combo->currentIndex() >= 0 ? ToStd(combo->currentText()) : std::string();
 }
 
-void CTEVView::SetCheck(int id, int state)
-{
+void CTEVView::SetCheck(int id, int state) {
     if (auto* button = Item<QAbstractButton>(id)) {
         // Radio buttons are exclusive only while one of them is checked.
         const bool exclusive = button->autoExclusive();
@@ -536,27 +511,23 @@ void CTEVView::SetCheck(int id, int state)
     }
 }
 
-int CTEVView::GetCheck(int id) const
-{
+int CTEVView::GetCheck(int id) const {
     auto* button = Item<QAbstractButton>(id);
     return button && button->isChecked() ? 1 : 0;
 }
 
-void CTEVView::SetEditText(int id, const std::string& text)
-{
+void CTEVView::SetEditText(int id, const std::string& text) {
     if (auto* edit = Item<QLineEdit>(id))
         edit->setText(Utf8(text));
 }
 
-std::string CTEVView::EditText(int id) const
-{
+std::string CTEVView::EditText(int id) const {
     auto* edit = Item<QLineEdit>(id);
     return edit ? ToStd(edit->text()) : std::string();
 }
 
 // Grid cells as the flex grid numbers them: row 0 is the header row.
-void CTEVView::SetCell(int row, int col, const std::string& text)
-{
+void CTEVView::SetCell(int row, int col, const std::string& text) {
     QTableWidget* grid = Grid();
     if (!grid || col < 0 || col >= grid->columnCount())
         return;
@@ -579,8 +550,7 @@ void CTEVView::SetCell(int row, int col, const std::string& text)
     item->setText(Utf8(text));
 }
 
-std::string CTEVView::CellText(int row, int col) const
-{
+std::string CTEVView::CellText(int row, int col) const {
     QTableWidget* grid = Grid();
     if (!grid || row < 1 || row > grid->rowCount() || col < 0 || col >= grid->columnCount())
         return std::string();

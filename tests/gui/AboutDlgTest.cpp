@@ -2,8 +2,8 @@
 #include "GuiSession.h"
 
 #include "shell/AboutDlg.h"
-#include "shell/MainFrame.h"
 #include "shell/DialogBuilder.h"
+#include "shell/MainFrame.h"
 #include "shell/TextIds.h"
 
 #include <QLabel>
@@ -25,21 +25,18 @@ private:
     QTemporaryDir m_config;
 };
 
-void AboutDlgTest::initTestCase()
-{
+void AboutDlgTest::initTestCase() {
     QVERIFY(GuiSession::IsolateRecentFiles(m_config));
 }
 
-void AboutDlgTest::showsTitleAndCompanyLine_data()
-{
+void AboutDlgTest::showsTitleAndCompanyLine_data() {
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("separator");
     QTest::newRow("English") << 0 << " ";
     QTest::newRow("Chinese, language 1") << 1 << "";
 }
 
-void AboutDlgTest::showsTitleAndCompanyLine()
-{
+void AboutDlgTest::showsTitleAndCompanyLine() {
     QFETCH(int, language);
     QFETCH(QString, separator);
     const std::string ini = "[Setting]\nCompany=Acme\nLanguage=" + std::to_string(language) + "\n";
@@ -52,11 +49,11 @@ void AboutDlgTest::showsTitleAndCompanyLine()
     QCOMPARE(company->text().toStdString(),
              "Acme" + separator.toStdString() + s.settings->GetText(textid::kAboutCompanySuffix));
     const std::string caption = s.settings->GetText(CAboutDlg::kTemplateId);
-    QCOMPARE(about.windowTitle().toStdString(), caption.empty() ? std::string("About Movrilex") : caption);
+    QCOMPARE(about.windowTitle().toStdString(),
+             caption.empty() ? std::string("About Movrilex") : caption);
 }
 
-void AboutDlgTest::closeButtonEndsTheBox()
-{
+void AboutDlgTest::closeButtonEndsTheBox() {
     const std::string ini = GuiSession::ShippedIni();
     GuiSession s(ini.c_str());
     CAboutDlg about(s.app->MainFrame());

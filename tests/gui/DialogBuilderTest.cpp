@@ -28,16 +28,16 @@ private slots:
     void unknownTemplateBuildsNothing();
 };
 
-void DialogBuilderTest::dialogUnitsFollowTheFont()
-{
+void DialogBuilderTest::dialogUnitsFollowTheFont() {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSize(9);
     const QFontMetrics fm(font);
     // Four horizontal units are one average character, eight vertical units
     // one line.
     const QRect r = CDialogBuilder::ToPixels(font, 4, 8, 400, 80);
-    const int average =
-        fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52;
+    const int average = fm.horizontalAdvance(QStringLiteral(
+                            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+                        52;
     QVERIFY(qAbs(r.x() - average) <= 1);
     QCOMPARE(r.y(), fm.height());
     QVERIFY(qAbs(r.width() - 100 * average) <= 100);
@@ -51,8 +51,7 @@ void DialogBuilderTest::dialogUnitsFollowTheFont()
     QVERIFY(b.height() > r.height() * 3 / 2);
 }
 
-void DialogBuilderTest::controlsAreTaggedPlacedAndFlagged()
-{
+void DialogBuilderTest::controlsAreTaggedPlacedAndFlagged() {
     CDialogTemplate tpl;
     QVERIFY(tpl.Parse("dialog 50 200 100 \"Caption\"\n"
                       "10 label 8 16 60 8 \"Text\"\n"
@@ -81,8 +80,7 @@ void DialogBuilderTest::controlsAreTaggedPlacedAndFlagged()
     QVERIFY(qAbs(edit->geometry().center().y() - row.center().y()) <= 1);
 }
 
-void DialogBuilderTest::kindsBecomeTheirWidgets()
-{
+void DialogBuilderTest::kindsBecomeTheirWidgets() {
     CDialogTemplate tpl;
     QVERIFY(tpl.Parse("dialog 51 300 200 \"Kinds\"\n"
                       "1 group 0 0 10 10 \"\"\n2 label 0 0 10 10 \"\"\n3 button 0 0 10 10 \"\"\n"
@@ -109,32 +107,30 @@ void DialogBuilderTest::kindsBecomeTheirWidgets()
     QCOMPARE(scroll->orientation(), Qt::Horizontal);
 }
 
-void DialogBuilderTest::factoryReplacesStandardWidgets()
-{
+void DialogBuilderTest::factoryReplacesStandardWidgets() {
     CDialogTemplate tpl;
     QVERIFY(tpl.Parse("dialog 52 100 50 \"\"\n1703 grid 5 5 80 40 \"\"\n20 edit 5 5 20 12 \"\"\n"));
     QWidget page;
     QLabel* made = nullptr;
-    QVERIFY(CDialogBuilder::Build(&page, tpl, [&made](const DialogControl& c, QWidget* parent) -> QWidget* {
-        if (c.id != 1703)
-            return nullptr;
-        made = new QLabel(parent);
-        return made;
-    }));
+    QVERIFY(CDialogBuilder::Build(&page, tpl,
+                                  [&made](const DialogControl& c, QWidget* parent) -> QWidget* {
+                                      if (c.id != 1703)
+                                          return nullptr;
+                                      made = new QLabel(parent);
+                                      return made;
+                                  }));
     QCOMPARE(CDialogBuilder::Find(&page, 1703), made);
     QCOMPARE(made->geometry(), CDialogBuilder::ToPixels(page.font(), 5, 5, 80, 40));
     QVERIFY(qobject_cast<QLineEdit*>(CDialogBuilder::Find(&page, 20)));
 }
 
-void DialogBuilderTest::everyShippedTemplateBuilds_data()
-{
+void DialogBuilderTest::everyShippedTemplateBuilds_data() {
     QTest::addColumn<int>("id");
     for (int id : {100, 101, 150, 155, 157, 159, 164, 166, 176, 1601})
         QTest::newRow(qPrintable(QString::number(id))) << id;
 }
 
-void DialogBuilderTest::everyShippedTemplateBuilds()
-{
+void DialogBuilderTest::everyShippedTemplateBuilds() {
     QFETCH(int, id);
     CDialogTemplate tpl;
     QVERIFY(CDialogBuilder::LoadTemplate(id, tpl));
@@ -152,8 +148,7 @@ void DialogBuilderTest::everyShippedTemplateBuilds()
     }
 }
 
-void DialogBuilderTest::unknownTemplateBuildsNothing()
-{
+void DialogBuilderTest::unknownTemplateBuildsNothing() {
     QWidget page;
     QVERIFY(!CDialogBuilder::Build(&page, 4711));
     QVERIFY(page.children().isEmpty());

@@ -3,15 +3,15 @@
 // A desktop program on a folder of its own for one test: language files,
 // Settings.ini (or none), the settings object as the instance, message boxes
 // and file dialogs answered by the test, and the application object.
+#include "TestSupport.h"
 #include "app/Settings.h"
 #include "app/TEVApp.h"
-#include "TestSupport.h"
 
 #include <QList>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 #include <string>
 
@@ -24,11 +24,12 @@ struct RecordedBox {
 class GuiSession {
 public:
     // The shipped Settings.ini, as a program folder gets it.
-    static std::string ShippedIni() { return testsupport::ReadText(std::string(TEV_RES_DIR) + "/Settings.ini"); }
+    static std::string ShippedIni() {
+        return testsupport::ReadText(std::string(TEV_RES_DIR) + "/Settings.ini");
+    }
 
     // The shipped Settings.ini with one key of it set to another value.
-    static std::string ShippedIniWith(const std::string& key, const std::string& value)
-    {
+    static std::string ShippedIniWith(const std::string& key, const std::string& value) {
         std::string ini = ShippedIni();
         const std::size_t at = ini.find("\n" + key + "=");
         if (at == std::string::npos)
@@ -39,8 +40,7 @@ public:
     }
 
     // Points the recent-file list (QSettings) into a folder of the test's own.
-    static bool IsolateRecentFiles(const QTemporaryDir& folder)
-    {
+    static bool IsolateRecentFiles(const QTemporaryDir& folder) {
         if (!folder.isValid())
             return false;
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
@@ -49,14 +49,14 @@ public:
 
     // settingsIni null: no Settings.ini at all. start: run InitInstance.
     explicit GuiSession(const char* settingsIni, bool start = true, const QString& dataFile = {})
-        : dir(settingsIni)
-    {
+        : dir(settingsIni) {
         settings = std::make_unique<CSettings>(dir.ExePath());
         CSettings::SetInstance(settings.get());
-        CTEVApp::SetMessageBoxHook([this](const QString& text, unsigned type, const QString& caption) {
-            boxes.append({text, type, caption});
-            return answers.isEmpty() ? DefaultAnswer(type) : answers.takeFirst();
-        });
+        CTEVApp::SetMessageBoxHook(
+            [this](const QString& text, unsigned type, const QString& caption) {
+                boxes.append({text, type, caption});
+                return answers.isEmpty() ? DefaultAnswer(type) : answers.takeFirst();
+            });
         CTEVApp::SetFileDialogHook([this](bool save, const QString& proposed) {
             proposedNames.append(proposed);
             savedDialogs.append(save);
@@ -70,8 +70,7 @@ public:
             started = app->InitInstance(dataFile);
     }
 
-    ~GuiSession()
-    {
+    ~GuiSession() {
         app.reset();
         CTEVApp::SetMessageBoxHook(nullptr);
         CTEVApp::SetFileDialogHook(nullptr);
@@ -79,8 +78,7 @@ public:
         settings.reset();
     }
 
-    static int DefaultAnswer(unsigned type)
-    {
+    static int DefaultAnswer(unsigned type) {
         return (type & messages::kButtonMask) == messages::kOk ? messages::kAnswerOk
                                                                : messages::kAnswerCancel;
     }
@@ -89,8 +87,7 @@ public:
     QString QPath(const std::string& name) const { return QString::fromStdString(dir.File(name)); }
 
     // Runs tevcli on this folder's Settings.ini.
-    testsupport::RunResult Cli(const std::string& args) const
-    {
+    testsupport::RunResult Cli(const std::string& args) const {
         return testsupport::Run(std::string(TEV_BIN_DIR) + "/tevcli --settings " +
                                 testsupport::Quote(dir.File("Settings.ini")) + " " + args);
     }
@@ -100,8 +97,8 @@ public:
     std::unique_ptr<CTEVApp> app;
     bool started = false;
     QList<RecordedBox> boxes;
-    QList<int> answers;      // given to the next boxes, in order
-    QStringList fileNames;   // given to the next file dialogs; empty: Cancel
+    QList<int> answers;    // given to the next boxes, in order
+    QStringList fileNames; // given to the next file dialogs; empty: Cancel
     QStringList proposedNames;
     QList<bool> savedDialogs;
 };

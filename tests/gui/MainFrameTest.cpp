@@ -15,14 +15,12 @@
 
 namespace {
 
-std::string IniWithLevel(int level)
-{
+std::string IniWithLevel(int level) {
     return GuiSession::ShippedIniWith("Level", std::to_string(level));
 }
 
 // The Device menu as a string: command ids, "-" for separators.
-QString DeviceMenu(CMainFrame* frame)
-{
+QString DeviceMenu(CMainFrame* frame) {
     QStringList items;
     for (QAction* a : frame->TopMenu(1)->actions())
         items.append(a->isSeparator() ? QStringLiteral("-") : QString::number(a->data().toInt()));
@@ -52,13 +50,11 @@ private:
     QTemporaryDir m_config;
 };
 
-void MainFrameTest::initTestCase()
-{
+void MainFrameTest::initTestCase() {
     QVERIFY(GuiSession::IsolateRecentFiles(m_config));
 }
 
-void MainFrameTest::menuLevel_data()
-{
+void MainFrameTest::menuLevel_data() {
     QTest::addColumn<int>("level");
     QTest::addColumn<QString>("device");
     QTest::newRow("no level") << -1 << "32772 - 32773";
@@ -67,8 +63,7 @@ void MainFrameTest::menuLevel_data()
     QTest::newRow("level 9") << 9 << "32772 - 32773 - 32783";
 }
 
-void MainFrameTest::menuLevel()
-{
+void MainFrameTest::menuLevel() {
     QFETCH(int, level);
     QFETCH(QString, device);
     const std::string ini = level < 0 ? GuiSession::ShippedIni() : IniWithLevel(level);
@@ -86,8 +81,7 @@ void MainFrameTest::menuLevel()
     QCOMPARE(e2map, 1);
 }
 
-void MainFrameTest::menusTakeTheLanguageTexts()
-{
+void MainFrameTest::menusTakeTheLanguageTexts() {
     const std::string ini = IniWithLevel(9);
     GuiSession s(ini.c_str());
     CMainFrame* frame = s.app->MainFrame();
@@ -108,8 +102,7 @@ void MainFrameTest::menusTakeTheLanguageTexts()
     QVERIFY(frame->MenuAction(57600)->text().contains(QLatin1Char('\t')));
 }
 
-void MainFrameTest::missingMenuTitleIsEmpty()
-{
+void MainFrameTest::missingMenuTitleIsEmpty() {
     const std::string ini = GuiSession::ShippedIni();
     GuiSession s(ini.c_str(), false);
     // A language file without the first menu title.
@@ -123,8 +116,7 @@ void MainFrameTest::missingMenuTitleIsEmpty()
     QCOMPARE(s.app->MainFrame()->TopMenu(1)->title().toStdString(), s.settings->GetText(32791));
 }
 
-void MainFrameTest::closeAsksAndOnlyYesCloses_data()
-{
+void MainFrameTest::closeAsksAndOnlyYesCloses_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("closes");
     QTest::newRow("No") << int(messages::kAnswerNo) << false;
@@ -132,8 +124,7 @@ void MainFrameTest::closeAsksAndOnlyYesCloses_data()
     QTest::newRow("Yes") << int(messages::kAnswerYes) << true;
 }
 
-void MainFrameTest::closeAsksAndOnlyYesCloses()
-{
+void MainFrameTest::closeAsksAndOnlyYesCloses() {
     QFETCH(int, answer);
     QFETCH(bool, closes);
     const std::string ini = GuiSession::ShippedIni();
@@ -147,8 +138,7 @@ void MainFrameTest::closeAsksAndOnlyYesCloses()
     QCOMPARE(s.boxes[0].type & messages::kButtonMask, unsigned(messages::kYesNoCancel));
 }
 
-void MainFrameTest::exitCommandAsksTheSameQuestion()
-{
+void MainFrameTest::exitCommandAsksTheSameQuestion() {
     const std::string ini = GuiSession::ShippedIni();
     GuiSession s(ini.c_str());
     s.answers = {messages::kAnswerNo};
@@ -157,8 +147,7 @@ void MainFrameTest::exitCommandAsksTheSameQuestion()
     QVERIFY(s.app->MainFrame()->isVisible());
 }
 
-void MainFrameTest::portPaneShowsNumberAndDevice()
-{
+void MainFrameTest::portPaneShowsNumberAndDevice() {
     const std::string ini = GuiSession::ShippedIni() + "\n[Ports]\nCOM3=/dev/ttyRADIO\n";
     GuiSession s(ini.c_str());
     CMainFrame* frame = s.app->MainFrame();
@@ -172,8 +161,7 @@ void MainFrameTest::portPaneShowsNumberAndDevice()
     QCOMPARE(frame->PortPane()->width(), width);
 }
 
-void MainFrameTest::rangeAboveTwoIsLowered()
-{
+void MainFrameTest::rangeAboveTwoIsLowered() {
     const std::string ini = GuiSession::ShippedIni();
     GuiSession s(ini.c_str());
     s.settings->m_nFreqRange = 3;
@@ -182,8 +170,7 @@ void MainFrameTest::rangeAboveTwoIsLowered()
     QCOMPARE(s.app->MainFrame()->RangePane()->text(), QStringLiteral("VHF + UHF"));
 }
 
-void MainFrameTest::toolbarButtonsHaveIcons()
-{
+void MainFrameTest::toolbarButtonsHaveIcons() {
     const std::string ini = GuiSession::ShippedIni();
     GuiSession s(ini.c_str());
     QList<int> ids;
@@ -205,8 +192,7 @@ void MainFrameTest::toolbarButtonsHaveIcons()
     }
 }
 
-void MainFrameTest::commandsWithoutHandlerAreDisabled()
-{
+void MainFrameTest::commandsWithoutHandlerAreDisabled() {
     const std::string ini = GuiSession::ShippedIni();
     GuiSession s(ini.c_str());
     CMainFrame* frame = s.app->MainFrame();

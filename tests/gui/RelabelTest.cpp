@@ -1,9 +1,9 @@
 // Relabelling of a built dialog from the language file.
+#include "shell/Relabel.h"
+#include "TestSupport.h"
 #include "app/Settings.h"
 #include "controls/NumericRangeEdit.h"
 #include "shell/DialogBuilder.h"
-#include "shell/Relabel.h"
-#include "TestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,8 +45,7 @@ const char* const kLanguage = "[Setting]\n"
                               "S0203031=1:2:9:1:100:1:0\n"
                               "S0203032=1:0:9:1:100:1:0\n";
 
-QStringList Texts(const QComboBox* box)
-{
+QStringList Texts(const QComboBox* box) {
     QStringList texts;
     for (int i = 0; i < box->count(); ++i)
         texts.append(box->itemText(i) + QLatin1Char('=') + box->itemData(i).toString());
@@ -77,8 +76,7 @@ private:
     std::unique_ptr<QWidget> m_dialog;
 };
 
-void RelabelTest::Build(const char* languageFile)
-{
+void RelabelTest::Build(const char* languageFile) {
     m_dir = std::make_unique<testsupport::ProgramDir>("[Setting]\nLanguage=0\n");
     if (languageFile)
         testsupport::WriteText(m_dir->File("QLB_EN.lng"), languageFile);
@@ -96,31 +94,36 @@ void RelabelTest::Build(const char* languageFile)
     }));
 }
 
-void RelabelTest::init() { Build(kLanguage); }
+void RelabelTest::init() {
+    Build(kLanguage);
+}
 
-void RelabelTest::cleanup()
-{
+void RelabelTest::cleanup() {
     m_dialog.reset();
     m_settings.reset();
     m_dir.reset();
 }
 
-void RelabelTest::captionsComeFromTheLanguageFileOrStay()
-{
+void RelabelTest::captionsComeFromTheLanguageFileOrStay() {
     relabel::RelabelDialog(m_dialog.get(), 300, *m_settings);
     QWidget* d = m_dialog.get();
     QCOMPARE(d->windowTitle(), QStringLiteral("Relabelled caption"));
-    QCOMPARE(qobject_cast<QPushButton*>(CDialogBuilder::Find(d, 1))->text(), QStringLiteral("Close it"));
-    QCOMPARE(qobject_cast<QPushButton*>(CDialogBuilder::Find(d, 3001))->text(), QStringLiteral("Keep me"));
-    QCOMPARE(qobject_cast<QLabel*>(CDialogBuilder::Find(d, 3002))->text(), QStringLiteral("New label"));
-    QCOMPARE(qobject_cast<QCheckBox*>(CDialogBuilder::Find(d, 3003))->text(), QStringLiteral("New check"));
-    QCOMPARE(qobject_cast<QGroupBox*>(CDialogBuilder::Find(d, 3004))->title(), QStringLiteral("New group"));
+    QCOMPARE(qobject_cast<QPushButton*>(CDialogBuilder::Find(d, 1))->text(),
+             QStringLiteral("Close it"));
+    QCOMPARE(qobject_cast<QPushButton*>(CDialogBuilder::Find(d, 3001))->text(),
+             QStringLiteral("Keep me"));
+    QCOMPARE(qobject_cast<QLabel*>(CDialogBuilder::Find(d, 3002))->text(),
+             QStringLiteral("New label"));
+    QCOMPARE(qobject_cast<QCheckBox*>(CDialogBuilder::Find(d, 3003))->text(),
+             QStringLiteral("New check"));
+    QCOMPARE(qobject_cast<QGroupBox*>(CDialogBuilder::Find(d, 3004))->title(),
+             QStringLiteral("New group"));
     // Edits keep their text: a list text is no caption for them.
-    QCOMPARE(qobject_cast<QLineEdit*>(CDialogBuilder::Find(d, 3031))->text(), QStringLiteral("plain"));
+    QCOMPARE(qobject_cast<QLineEdit*>(CDialogBuilder::Find(d, 3031))->text(),
+             QStringLiteral("plain"));
 }
 
-void RelabelTest::comboBoxesTakeKeyedAndRangeItemsWithData()
-{
+void RelabelTest::comboBoxesTakeKeyedAndRangeItemsWithData() {
     relabel::RelabelDialog(m_dialog.get(), 300, *m_settings);
     auto* keyed = qobject_cast<QComboBox*>(CDialogBuilder::Find(m_dialog.get(), 3010));
     QCOMPARE(Texts(keyed), QStringList({"LOW=1", "HIGH=2"}));
@@ -138,8 +141,7 @@ void RelabelTest::comboBoxesTakeKeyedAndRangeItemsWithData()
     QCOMPARE(Texts(dotted), QStringList({"0.5=5"}));
 }
 
-void RelabelTest::relabellingTwiceDoublesComboEntries()
-{
+void RelabelTest::relabellingTwiceDoublesComboEntries() {
     relabel::RelabelDialog(m_dialog.get(), 300, *m_settings);
     relabel::RelabelDialog(m_dialog.get(), 300, *m_settings);
     auto* keyed = qobject_cast<QComboBox*>(CDialogBuilder::Find(m_dialog.get(), 3010));
@@ -149,8 +151,7 @@ void RelabelTest::relabellingTwiceDoublesComboEntries()
              QStringLiteral("New label"));
 }
 
-void RelabelTest::listBoxesTakeKeyedItemsOnly()
-{
+void RelabelTest::listBoxesTakeKeyedItemsOnly() {
     relabel::RelabelDialog(m_dialog.get(), 300, *m_settings);
     auto* list = qobject_cast<QListWidget*>(CDialogBuilder::Find(m_dialog.get(), 3020));
     QCOMPARE(list->count(), 2);
@@ -160,8 +161,7 @@ void RelabelTest::listBoxesTakeKeyedItemsOnly()
     QCOMPARE(list->item(1)->data(Qt::UserRole).toInt(), 2);
 }
 
-void RelabelTest::numericRangeEditGetsItsRange()
-{
+void RelabelTest::numericRangeEditGetsItsRange() {
     relabel::RelabelDialog(m_dialog.get(), 300, *m_settings);
     auto* edit = qobject_cast<NumericRangeEdit*>(CDialogBuilder::Find(m_dialog.get(), 3030));
     QVERIFY(edit);
@@ -179,8 +179,7 @@ void RelabelTest::numericRangeEditGetsItsRange()
     QCOMPARE(broken->GetRangeSpec().last, 0);
 }
 
-void RelabelTest::controlsNotDirectlyOnTheDialogStay()
-{
+void RelabelTest::controlsNotDirectlyOnTheDialogStay() {
     // A control moved into a container is no longer found by its id.
     QWidget* holder = new QWidget(m_dialog.get());
     QWidget* label = CDialogBuilder::Find(m_dialog.get(), 3002);
@@ -191,8 +190,7 @@ void RelabelTest::controlsNotDirectlyOnTheDialogStay()
              QStringLiteral("New check"));
 }
 
-void RelabelTest::missingLanguageFileKeepsTheTemplate()
-{
+void RelabelTest::missingLanguageFileKeepsTheTemplate() {
     Build(nullptr);
     relabel::RelabelDialog(m_dialog.get(), 300, *m_settings);
     QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Template caption"));

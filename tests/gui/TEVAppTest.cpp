@@ -34,20 +34,19 @@ private:
     QTemporaryDir m_config;
 };
 
-void TEVAppTest::initTestCase()
-{
+void TEVAppTest::initTestCase() {
     QVERIFY(GuiSession::IsolateRecentFiles(m_config));
 }
 
-void TEVAppTest::startsWithShippedSettings()
-{
+void TEVAppTest::startsWithShippedSettings() {
     const std::string ini = GuiSession::ShippedIni();
     GuiSession s(ini.c_str());
     QVERIFY(s.started);
     QVERIFY(s.boxes.isEmpty());
     CMainFrame* frame = s.app->MainFrame();
     QVERIFY(frame && frame->isVisible());
-    QCOMPARE(frame->windowTitle().toStdString(), "Tessaline " + s.settings->GetText(textid::kTitleSuffix));
+    QCOMPARE(frame->windowTitle().toStdString(),
+             "Tessaline " + s.settings->GetText(textid::kTitleSuffix));
     QCOMPARE(frame->PortPane()->text(), QStringLiteral(" COM1 "));
     QCOMPARE(frame->RangePane()->text(), QStringLiteral("VHF + UHF"));
     QCOMPARE(static_cast<int>(s.app->m_toneList.size()), 259);
@@ -61,8 +60,7 @@ void TEVAppTest::startsWithShippedSettings()
     QCOMPARE(view->Grid()->rowCount(), 49); // VHF + UHF: one bank of 49 per VFO
 }
 
-void TEVAppTest::startsWithoutSettingsIni()
-{
+void TEVAppTest::startsWithoutSettingsIni() {
     GuiSession s(nullptr);
     QVERIFY(s.started);
     QVERIFY(s.boxes.isEmpty());
@@ -77,8 +75,7 @@ void TEVAppTest::startsWithoutSettingsIni()
     QVERIFY(!files::FileExists(s.Path("Settings.ini")));
 }
 
-void TEVAppTest::titleRule_data()
-{
+void TEVAppTest::titleRule_data() {
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("separator");
     QTest::newRow("English") << 0 << " ";
@@ -86,11 +83,11 @@ void TEVAppTest::titleRule_data()
     QTest::newRow("Chinese, language 2") << 2 << " ";
 }
 
-void TEVAppTest::titleRule()
-{
+void TEVAppTest::titleRule() {
     QFETCH(int, language);
     QFETCH(QString, separator);
-    const std::string ini = "[Setting]\nCompany=Acme Radio\nLanguage=" + std::to_string(language) + "\n";
+    const std::string ini =
+        "[Setting]\nCompany=Acme Radio\nLanguage=" + std::to_string(language) + "\n";
     GuiSession s(ini.c_str());
     QVERIFY(s.started);
     const std::string suffix = s.settings->GetText(textid::kTitleSuffix);
@@ -105,8 +102,7 @@ void TEVAppTest::titleRule()
     QCOMPARE(s.app->MainFrame()->windowTitle().toStdString(), expected + " - VQD");
 }
 
-void TEVAppTest::messageBoxCaptionAndIcon_data()
-{
+void TEVAppTest::messageBoxCaptionAndIcon_data() {
     QTest::addColumn<unsigned>("type");
     QTest::addColumn<unsigned>("shown");
     QTest::newRow("OK gets the exclamation mark")
@@ -119,22 +115,21 @@ void TEVAppTest::messageBoxCaptionAndIcon_data()
         << unsigned(messages::kYesNo | messages::kIconQuestion);
 }
 
-void TEVAppTest::messageBoxCaptionAndIcon()
-{
+void TEVAppTest::messageBoxCaptionAndIcon() {
     QFETCH(unsigned, type);
     QFETCH(unsigned, shown);
     const std::string ini = GuiSession::ShippedIni();
     GuiSession s(ini.c_str());
     s.answers = {messages::kAnswerNo};
-    QCOMPARE(CTEVApp::DoMessageBox(QStringLiteral("Check the cable."), type), int(messages::kAnswerNo));
+    QCOMPARE(CTEVApp::DoMessageBox(QStringLiteral("Check the cable."), type),
+             int(messages::kAnswerNo));
     QCOMPARE(s.boxes.size(), 1);
     QCOMPARE(s.boxes[0].text, QStringLiteral("Check the cable."));
     QCOMPARE(s.boxes[0].type, shown);
     QCOMPARE(s.boxes[0].caption.toStdString(), s.settings->m_strTitle);
 }
 
-void TEVAppTest::coreMessagesReachTheMessageBox()
-{
+void TEVAppTest::coreMessagesReachTheMessageBox() {
     const std::string ini = GuiSession::ShippedIni();
     GuiSession s(ini.c_str());
     s.answers = {messages::kAnswerYes};
@@ -143,8 +138,7 @@ void TEVAppTest::coreMessagesReachTheMessageBox()
     QCOMPARE(s.boxes[0].text, QStringLiteral("from the core"));
 }
 
-void TEVAppTest::settingsAreWrittenBackAtExit()
-{
+void TEVAppTest::settingsAreWrittenBackAtExit() {
     const std::string ini = GuiSession::ShippedIni();
     std::string iniPath;
     {
@@ -157,13 +151,13 @@ void TEVAppTest::settingsAreWrittenBackAtExit()
         s.app.reset();
         s.settings.reset(); // the end of the process for the settings object
         QCOMPARE(Profile::GetInt(iniPath, "Setting", "ComPort", 0), 7);
-        QCOMPARE(Profile::GetString(iniPath, "Setting", "ModelName", "", 100), std::string("KV999"));
+        QCOMPARE(Profile::GetString(iniPath, "Setting", "ModelName", "", 100),
+                 std::string("KV999"));
         QCOMPARE(Profile::GetInt(iniPath, "Setting", "FreqRange", -1), 2);
     }
 }
 
-void TEVAppTest::commandLineFileThatFailsEndsStartUp()
-{
+void TEVAppTest::commandLineFileThatFailsEndsStartUp() {
     const std::string ini = GuiSession::ShippedIni();
     GuiSession s(ini.c_str(), true, QStringLiteral(TEV_TEST_DATA "/datafile-wrong-header.dat"));
     QVERIFY(!s.started);

@@ -29,15 +29,13 @@ struct Snapshot {
     int rangeIndex;
     std::vector<unsigned char> store;
 
-    bool operator==(const Snapshot& o) const
-    {
+    bool operator==(const Snapshot& o) const {
         return cells == o.cells && range == o.range && port == o.port &&
                rangeIndex == o.rangeIndex && store == o.store;
     }
 };
 
-Snapshot Take(const GuiSession& s)
-{
+Snapshot Take(const GuiSession& s) {
     Snapshot snap;
     const QTableWidget* grid = s.app->View()->Grid();
     for (int r = 0; r < grid->rowCount(); ++r)
@@ -53,7 +51,9 @@ Snapshot Take(const GuiSession& s)
 }
 
 // The shipped settings with a second model on offer.
-std::string TwoModelIni() { return GuiSession::ShippedIniWith("ModelList", "KV240,TK77"); }
+std::string TwoModelIni() {
+    return GuiSession::ShippedIniWith("ModelList", "KV240,TK77");
+}
 
 } // namespace
 
@@ -76,15 +76,13 @@ private:
     std::unique_ptr<QTemporaryDir> m_config;
 };
 
-void TEVDocTest::init()
-{
+void TEVDocTest::init() {
     // A fresh recent-file list for every test.
     m_config = std::make_unique<QTemporaryDir>();
     QVERIFY(GuiSession::IsolateRecentFiles(*m_config));
 }
 
-void TEVDocTest::savingUntouchedNewDocumentMatchesTevcliNew()
-{
+void TEVDocTest::savingUntouchedNewDocumentMatchesTevcliNew() {
     const std::string ini = GuiSession::ShippedIni();
     GuiSession s(ini.c_str());
     QVERIFY(s.started);
@@ -104,11 +102,11 @@ void TEVDocTest::savingUntouchedNewDocumentMatchesTevcliNew()
     QCOMPARE(s.app->Document()->GetPathName(), s.QPath("gui.dat"));
 }
 
-void TEVDocTest::openShowsModelAndRangeOfTheFile()
-{
+void TEVDocTest::openShowsModelAndRangeOfTheFile() {
     const std::string ini = TwoModelIni();
     GuiSession s(ini.c_str());
-    QVERIFY(s.Cli("new -o " + testsupport::Quote(s.Path("uhf.dat")) + " --model TK77 --range 1").status == 0);
+    QVERIFY(s.Cli("new -o " + testsupport::Quote(s.Path("uhf.dat")) + " --model TK77 --range 1")
+                .status == 0);
 
     QVERIFY(s.app->OpenDocumentFile(s.QPath("uhf.dat")));
     QVERIFY(s.boxes.isEmpty());
@@ -124,8 +122,7 @@ void TEVDocTest::openShowsModelAndRangeOfTheFile()
     QCOMPARE(s.app->Document()->GetPathName(), s.QPath("uhf.dat"));
 }
 
-void TEVDocTest::openOfBadFileChangesNothing_data()
-{
+void TEVDocTest::openOfBadFileChangesNothing_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("result");
     QTest::newRow("wrong header") << QStringLiteral(TEV_TEST_DATA "/datafile-wrong-header.dat")
@@ -139,13 +136,13 @@ void TEVDocTest::openOfBadFileChangesNothing_data()
     QTest::newRow("a folder") << QStringLiteral(TEV_TEST_DATA) << int(DataFileResult::CannotOpen);
 }
 
-void TEVDocTest::openOfBadFileChangesNothing()
-{
+void TEVDocTest::openOfBadFileChangesNothing() {
     QFETCH(QString, file);
     QFETCH(int, result);
     const std::string ini = TwoModelIni();
     GuiSession s(ini.c_str());
-    QVERIFY(s.Cli("new -o " + testsupport::Quote(s.Path("uhf.dat")) + " --model TK77 --range 1").status == 0);
+    QVERIFY(s.Cli("new -o " + testsupport::Quote(s.Path("uhf.dat")) + " --model TK77 --range 1")
+                .status == 0);
     QVERIFY(s.app->OpenDocumentFile(s.QPath("uhf.dat")));
     const Snapshot before = Take(s);
 
@@ -163,8 +160,7 @@ void TEVDocTest::openOfBadFileChangesNothing()
     QVERIFY(s.savedDialogs.isEmpty());
 }
 
-void TEVDocTest::openingTheOpenFileReadsItAgain()
-{
+void TEVDocTest::openingTheOpenFileReadsItAgain() {
     const std::string ini = GuiSession::ShippedIni();
     GuiSession s(ini.c_str());
     const std::string path = s.Path("radio.dat");
@@ -179,8 +175,7 @@ void TEVDocTest::openingTheOpenFileReadsItAgain()
     QCOMPARE(s.app->View()->Grid()->item(0, 1)->text(), QStringLiteral("136.00000"));
 }
 
-void TEVDocTest::saveWritesBackAnOpenedFileUnchanged()
-{
+void TEVDocTest::saveWritesBackAnOpenedFileUnchanged() {
     const std::string ini = GuiSession::ShippedIni();
     GuiSession s(ini.c_str());
     const std::string path = s.Path("edited.dat");
@@ -198,8 +193,7 @@ void TEVDocTest::saveWritesBackAnOpenedFileUnchanged()
     QVERIFY(testsupport::ReadBytes(s.Path("copy.dat")) == original);
 }
 
-void TEVDocTest::failedSaveShowsItsMessage()
-{
+void TEVDocTest::failedSaveShowsItsMessage() {
     const std::string ini = GuiSession::ShippedIni();
     GuiSession s(ini.c_str());
     s.fileNames = {s.QPath("no-such-folder/radio.dat")};
@@ -211,8 +205,7 @@ void TEVDocTest::failedSaveShowsItsMessage()
     QVERIFY(s.app->RecentFiles().isEmpty());
 }
 
-void TEVDocTest::recentFilesKeepTheLastFourNewestFirst()
-{
+void TEVDocTest::recentFilesKeepTheLastFourNewestFirst() {
     const std::string ini = GuiSession::ShippedIni();
     QStringList paths;
     {
@@ -244,8 +237,7 @@ void TEVDocTest::recentFilesKeepTheLastFourNewestFirst()
     QCOMPARE(again.app->RecentFiles(), QStringList({paths[1], paths[2], paths[4], paths[3]}));
 }
 
-void TEVDocTest::recentEntryThatNoLongerOpensLeavesTheList()
-{
+void TEVDocTest::recentEntryThatNoLongerOpensLeavesTheList() {
     const std::string ini = GuiSession::ShippedIni();
     GuiSession s(ini.c_str());
     for (const char* name : {"keep.dat", "gone.dat"}) {

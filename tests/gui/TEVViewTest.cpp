@@ -19,22 +19,19 @@
 namespace {
 
 // What the record store holds, as the form would show it.
-ViewModel Decoded(const GuiSession& s)
-{
+ViewModel Decoded(const GuiSession& s) {
     ViewModel model;
     s.app->GetRadioData()->DecodeAll(model);
     return model;
 }
 
 // Picks another item the way a user does, with its notification.
-void Choose(QComboBox* combo, int index)
-{
+void Choose(QComboBox* combo, int index) {
     combo->setCurrentIndex(index);
     emit combo->activated(index);
 }
 
-std::string IniWithRange(int range)
-{
+std::string IniWithRange(int range) {
     return GuiSession::ShippedIniWith("FreqRange", std::to_string(range));
 }
 
@@ -56,13 +53,11 @@ private:
     QTemporaryDir m_config;
 };
 
-void TEVViewTest::initTestCase()
-{
+void TEVViewTest::initTestCase() {
     QVERIFY(GuiSession::IsolateRecentFiles(m_config));
 }
 
-void TEVViewTest::laterInitialUpdatesOnlyRefresh()
-{
+void TEVViewTest::laterInitialUpdatesOnlyRefresh() {
     const std::string ini = GuiSession::ShippedIni();
     GuiSession s(ini.c_str());
     CTEVView* view = s.app->View();
@@ -81,8 +76,7 @@ void TEVViewTest::laterInitialUpdatesOnlyRefresh()
         QCOMPARE(view->Item<QComboBox>(ids[i])->count(), counts[i]);
 }
 
-void TEVViewTest::optionChangesReachTheRecordStoreAtOnce()
-{
+void TEVViewTest::optionChangesReachTheRecordStoreAtOnce() {
     const std::string ini = GuiSession::ShippedIni();
     GuiSession s(ini.c_str());
     CTEVView* view = s.app->View();
@@ -100,8 +94,7 @@ void TEVViewTest::optionChangesReachTheRecordStoreAtOnce()
     QCOMPARE(QString::fromStdString(Decoded(s).sqlA), sqla->itemText(other));
 }
 
-void TEVViewTest::aniAndPrioScanEnableTheirLists()
-{
+void TEVViewTest::aniAndPrioScanEnableTheirLists() {
     const std::string ini = GuiSession::ShippedIni();
     GuiSession s(ini.c_str());
     CTEVView* view = s.app->View();
@@ -120,13 +113,13 @@ void TEVViewTest::aniAndPrioScanEnableTheirLists()
     QCOMPARE(view->Item<QComboBox>(1336)->itemText(0), QStringLiteral("1"));
 }
 
-void TEVViewTest::vfoButtonsSwapBanksAndKeepTheShownValues()
-{
+void TEVViewTest::vfoButtonsSwapBanksAndKeepTheShownValues() {
     const std::string ini = IniWithRange(2);
     GuiSession s(ini.c_str());
     QVERIFY(s.Cli("new -o " + testsupport::Quote(s.Path("banks.dat")) + " --range 2").status == 0);
-    QVERIFY(s.Cli("set " + testsupport::Quote(s.Path("banks.dat")) + " 51 rx=440.00000 tx=440.00000")
-                .status == 0);
+    QVERIFY(
+        s.Cli("set " + testsupport::Quote(s.Path("banks.dat")) + " 51 rx=440.00000 tx=440.00000")
+            .status == 0);
     QVERIFY(s.app->OpenDocumentFile(s.QPath("banks.dat")));
     CTEVView* view = s.app->View();
     QTableWidget* grid = view->Grid();
@@ -149,8 +142,7 @@ void TEVViewTest::vfoButtonsSwapBanksAndKeepTheShownValues()
     QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("136.00000"));
 }
 
-void TEVViewTest::singleBandRangeDisablesSecondVfo()
-{
+void TEVViewTest::singleBandRangeDisablesSecondVfo() {
     const std::string ini = IniWithRange(0);
     GuiSession s(ini.c_str());
     CTEVView* view = s.app->View();
@@ -164,8 +156,7 @@ void TEVViewTest::singleBandRangeDisablesSecondVfo()
     QCOMPARE(view->Grid()->rowCount(), 99);
 }
 
-void TEVViewTest::closingDeletesTheMapSnapshot()
-{
+void TEVViewTest::closingDeletesTheMapSnapshot() {
     QTemporaryDir work;
     QVERIFY(work.isValid());
     const QString previous = QDir::currentPath();

@@ -14,22 +14,21 @@ namespace {
 struct Program {
     explicit Program(int language)
         : dir(("[Setting]\nCompany=Tessaline\nModelList=KV240\nModelName=KV240\nLanguage=" +
-               std::to_string(language) + "\n[FreqNums]\nNumber=3\n"
+               std::to_string(language) +
+               "\n[FreqNums]\nNumber=3\n"
                "Freq0=136,174,136,174,0,VHF 136-174 MHz\nFreq1=400,470,400,470,1,UHF 400-470 MHz\n"
                "Freq2=136,174,400,470,2,VHF + UHF\n")
-                  .c_str())
-    {
+                  .c_str()) {
         testsupport::CopyFile(std::string(TEV_BIN_DIR) + "/tev", dir.File("tev"));
         QFile::setPermissions(QString::fromStdString(dir.File("tev")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    testsupport::RunResult Tev(const std::string& args) const
-    {
+    testsupport::RunResult Tev(const std::string& args) const {
         // The recent-file list goes into the folder too, not into the user's.
-        return testsupport::Run("QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=" +
-                                testsupport::Quote(dir.File("config")) + " " +
-                                testsupport::Quote(dir.File("tev")) + " " + args);
+        return testsupport::Run(
+            "QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=" + testsupport::Quote(dir.File("config")) +
+            " " + testsupport::Quote(dir.File("tev")) + " " + args);
     }
 
     testsupport::ProgramDir dir;
@@ -47,16 +46,14 @@ private slots:
     void chineseTextsHaveAFontWithTheirGlyphs();
 };
 
-void TevProgramTest::versionIsPrinted()
-{
+void TevProgramTest::versionIsPrinted() {
     Program p(0);
     const testsupport::RunResult r = p.Tev("--version");
     QCOMPARE(r.status, 0);
     QCOMPARE(QString::fromStdString(r.out).trimmed(), QStringLiteral("tev " TEV_VERSION));
 }
 
-void TevProgramTest::screenshotIsWrittenAtLeast1280x800()
-{
+void TevProgramTest::screenshotIsWrittenAtLeast1280x800() {
     Program p(0);
     const std::string plain = p.dir.File("plain.png");
     testsupport::RunResult r = p.Tev("--screenshot " + testsupport::Quote(plain));
@@ -81,19 +78,17 @@ void TevProgramTest::screenshotIsWrittenAtLeast1280x800()
     QVERIFY(QFile::exists(QString::fromStdString(p.dir.File("config/Tessaline/KV240.conf"))));
 }
 
-void TevProgramTest::screenshotWithUnreadableFileFails()
-{
+void TevProgramTest::screenshotWithUnreadableFileFails() {
     Program p(0);
     const std::string out = p.dir.File("shot.png");
-    const testsupport::RunResult r =
-        p.Tev("--screenshot " + testsupport::Quote(out) + " " + TEV_TEST_DATA "/datafile-short.dat");
+    const testsupport::RunResult r = p.Tev("--screenshot " + testsupport::Quote(out) + " " +
+                                           TEV_TEST_DATA "/datafile-short.dat");
     QCOMPARE(r.status, 1);
     QVERIFY(!r.err.empty());
     QVERIFY(!QFile::exists(QString::fromStdString(out)));
 }
 
-void TevProgramTest::chineseTextsHaveAFontWithTheirGlyphs()
-{
+void TevProgramTest::chineseTextsHaveAFontWithTheirGlyphs() {
     QVERIFY(!QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty());
     // The title suffix of the Chinese file in the font the form uses: every
     // character has a glyph, in the default font or in a fallback.

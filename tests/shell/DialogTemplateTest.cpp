@@ -9,8 +9,7 @@
 
 namespace {
 
-TEST(DialogTemplate, ReadsHeaderControlsCaptionsAndFlags)
-{
+TEST(DialogTemplate, ReadsHeaderControlsCaptionsAndFlags) {
     CDialogTemplate tpl;
     ASSERT_TRUE(tpl.Parse("# a comment\n"
                           "dialog 159 175 200 \"ANI CODE\"\r\n"
@@ -43,8 +42,7 @@ TEST(DialogTemplate, ReadsHeaderControlsCaptionsAndFlags)
     EXPECT_EQ(nullptr, tpl.Find(4711));
 }
 
-TEST(DialogTemplate, SkipsBrokenLinesAndKeepsTheRest)
-{
+TEST(DialogTemplate, SkipsBrokenLinesAndKeepsTheRest) {
     const char* broken[] = {
         "1200 slider 1 2 3 4 \"unknown kind\"",
         "1201 label 1 2 3 \"too few numbers\"",
@@ -73,8 +71,7 @@ TEST(DialogTemplate, SkipsBrokenLinesAndKeepsTheRest)
     EXPECT_EQ("last", tpl.m_controls[1].caption);
 }
 
-TEST(DialogTemplate, TextWithoutHeaderIsRefused)
-{
+TEST(DialogTemplate, TextWithoutHeaderIsRefused) {
     CDialogTemplate tpl;
     EXPECT_FALSE(tpl.Parse(""));
     EXPECT_FALSE(tpl.Parse("1100 label 40 10 200 8 \"no header\""));
@@ -86,8 +83,7 @@ TEST(DialogTemplate, TextWithoutHeaderIsRefused)
 // unique and every control lies inside the dialog.
 class ShippedTemplate : public ::testing::TestWithParam<int> {};
 
-TEST_P(ShippedTemplate, ReadsCleanlyAndFitsItsDialog)
-{
+TEST_P(ShippedTemplate, ReadsCleanlyAndFitsItsDialog) {
     const int id = GetParam();
     const std::string path = std::string(TEV_RES_DIR) + "/templates/" + std::to_string(id) + ".dlg";
     const std::string text = testsupport::ReadText(path);
@@ -114,17 +110,15 @@ TEST_P(ShippedTemplate, ReadsCleanlyAndFitsItsDialog)
 INSTANTIATE_TEST_SUITE_P(AllDialogs, ShippedTemplate,
                          ::testing::Values(100, 101, 150, 155, 157, 159, 164, 166, 176, 1601));
 
-TEST(DialogTemplate, FormHoldsEveryControlTheViewReaches)
-{
+TEST(DialogTemplate, FormHoldsEveryControlTheViewReaches) {
     CDialogTemplate tpl;
     ASSERT_TRUE(tpl.Parse(testsupport::ReadText(std::string(TEV_RES_DIR) + "/templates/101.dlg")));
     EXPECT_EQ(676, tpl.m_nWidth);
     EXPECT_EQ(364, tpl.m_nHeight);
-    const int ids[] = {1554, 1555, 1563, 1564, 1566, 1567, 1820, 1821, 1831, 1833, 1823, 1825,
-                       1827, 1829, 1841, 1839, 1843, 1835, 1845, 1837, 1847, 1474, 1323, 1476,
-                       1325, 1465, 1493, 1495, 1511, 1491, 1466, 1470, 1471, 1481, 1480, 1479,
-                       1472, 1340, 1338, 1341, 1336, 1332, 1334, 1478, 1253, 1255, 1315, 1313,
-                       1703};
+    const int ids[] = {1554, 1555, 1563, 1564, 1566, 1567, 1820, 1821, 1831, 1833, 1823, 1825, 1827,
+                       1829, 1841, 1839, 1843, 1835, 1845, 1837, 1847, 1474, 1323, 1476, 1325, 1465,
+                       1493, 1495, 1511, 1491, 1466, 1470, 1471, 1481, 1480, 1479, 1472, 1340, 1338,
+                       1341, 1336, 1332, 1334, 1478, 1253, 1255, 1315, 1313, 1703};
     for (int id : ids)
         EXPECT_NE(nullptr, tpl.Find(id)) << id;
     ASSERT_NE(nullptr, tpl.Find(1703));
