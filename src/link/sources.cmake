@@ -4,4 +4,5 @@ target_sources(tevcore PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/RadioLink.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TransferEngine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NumberFormat.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ReadBackup.cpp
 )

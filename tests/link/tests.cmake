@@ -8,3 +8,4 @@ tev_e2e_test(TransferEngineTest ${CMAKE_CURRENT_LIST_DIR}/TransferEngineTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SimProcess.cpp)
 tev_e2e_test(CliTransferTest ${CMAKE_CURRENT_LIST_DIR}/CliTransferTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SimProcess.cpp)
+tev_core_test(ReadBackupTest ${CMAKE_CURRENT_LIST_DIR}/ReadBackupTest.cpp)
