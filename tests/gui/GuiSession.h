@@ -86,9 +86,10 @@ public:
     std::string Path(const std::string& name) const { return dir.File(name); }
     QString QPath(const std::string& name) const { return QString::fromStdString(dir.File(name)); }
 
-    // Runs tevcli on this folder's Settings.ini.
-    testsupport::RunResult Cli(const std::string& args) const {
-        return testsupport::Run(std::string(TEV_BIN_DIR) + "/tevcli --settings " +
+    // Runs tevcli on this folder's Settings.ini, with environment settings
+    // ("NAME=value ...") in front when given.
+    testsupport::RunResult Cli(const std::string& args, const std::string& env = {}) const {
+        return testsupport::Run(env + " " + std::string(TEV_BIN_DIR) + "/tevcli --settings " +
                                 testsupport::Quote(dir.File("Settings.ini")) + " " + args);
     }
 

@@ -67,6 +67,7 @@ private slots:
     void openOfBadFileChangesNothing_data();
     void openOfBadFileChangesNothing();
     void openingTheOpenFileReadsItAgain();
+    void saveWritesBackAnOpenedFileUnchanged_data();
     void saveWritesBackAnOpenedFileUnchanged();
     void failedSaveShowsItsMessage();
     void recentFilesKeepTheLastFourNewestFirst();
@@ -175,22 +176,48 @@ void TEVDocTest::openingTheOpenFileReadsItAgain() {
     QCOMPARE(s.app->View()->Grid()->item(0, 1)->text(), QStringLiteral("136.00000"));
 }
 
-void TEVDocTest::saveWritesBackAnOpenedFileUnchanged() {
-    const std::string ini = GuiSession::ShippedIni();
-    GuiSession s(ini.c_str());
-    const std::string path = s.Path("edited.dat");
-    QVERIFY(s.Cli("new -o " + testsupport::Quote(path) + " --range 2").status == 0);
-    const testsupport::RunResult set =
-        s.Cli("set " + testsupport::Quote(path) + " 7 rx=145.50000 tx=145.50000 name=HOME");
-    QVERIFY2(set.status == 0, set.err.c_str());
-    const std::vector<unsigned char> original = testsupport::ReadBytes(path);
+void TEVDocTest::saveWritesBackAnOpenedFileUnchanged_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("locale of the test run") << QString();
+    QTest::newRow("decimal comma") << QString::fromStdString(testsupport::CommaLocale());
+}
 
-    QVERIFY(s.app->OpenDocumentFile(s.QPath("edited.dat")));
-    QCOMPARE(s.app->View()->Grid()->item(6, 1)->text(), QStringLiteral("145.50000"));
-    QCOMPARE(s.app->View()->Grid()->item(6, 11)->text(), QStringLiteral("HOME"));
-    s.fileNames = {s.QPath("copy.dat")};
-    QVERIFY(s.app->OnFileSaveAs());
-    QVERIFY(testsupport::ReadBytes(s.Path("copy.dat")) == original);
+void TEVDocTest::saveWritesBackAnOpenedFileUnchanged() {
+    QFETCH(QString, locale);
+    if (QTest::currentDataTag() == QLatin1String("decimal comma") && locale.isEmpty())
+        QSKIP("no locale with a decimal comma is installed");
+    // The program takes the user's locale at start-up; the files are made in C.
+    const QByteArray previous = qgetenv("LC_ALL");
+    if (!locale.isEmpty())
+        qputenv("LC_ALL", locale.toUtf8());
+    {
+        const std::string ini = GuiSession::ShippedIni();
+        GuiSession s(ini.c_str());
+        const std::string path = s.Path("edited.dat");
+        QVERIFY(s.Cli("new -o " + testsupport::Quote(path) + " --range 2", "LC_ALL=C").status == 0);
+        const testsupport::RunResult set =
+            s.Cli("set " + testsupport::Quote(path) + " 7 rx=145.50000 tx=145.52500 name=HOME",
+                  "LC_ALL=C");
+        QVERIFY2(set.status == 0, set.err.c_str());
+        const std::vector<unsigned char> original = testsupport::ReadBytes(path);
+
+        QVERIFY(s.app->OpenDocumentFile(s.QPath("edited.dat")));
+        const QString point(QLatin1Char(s.settings->m_chDecimalPoint));
+        QCOMPARE(point, locale.isEmpty() ? point : QStringLiteral(","));
+        QCOMPARE(s.app->View()->Grid()->item(6, 1)->text(),
+                 QStringLiteral("145") + point + "50000");
+        QCOMPARE(s.app->View()->Grid()->item(6, 2)->text(),
+                 QStringLiteral("145") + point + "52500");
+        QCOMPARE(s.app->View()->Grid()->item(6, 11)->text(), QStringLiteral("HOME"));
+        s.fileNames = {s.QPath("copy.dat")};
+        QVERIFY(s.app->OnFileSaveAs());
+        QVERIFY(testsupport::ReadBytes(s.Path("copy.dat")) == original);
+    }
+    if (previous.isNull())
+        qunsetenv("LC_ALL");
+    else
+        qputenv("LC_ALL", previous);
+    SelectUserLocale();
 }
 
 void TEVDocTest::failedSaveShowsItsMessage() {
