@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -99,6 +100,23 @@ QLabel* Pane(const QString& widthText, QWidget* parent) {
     const int margins = 2 * (pane->frameWidth() + 4);
     pane->setFixedWidth(pane->fontMetrics().horizontalAdvance(widthText) + margins);
     return pane;
+}
+
+// A recent file as the menu shows it: the home folder as "~", a long path cut
+// in the middle so the file name stays whole; "&" doubled so it is no mnemonic.
+QString RecentFileText(const QString& path) {
+    constexpr int kMaxChars = 48;
+    QString text = path;
+    const QString home = QDir::homePath();
+    if (home.size() > 1 && text.startsWith(home + QLatin1Char('/')))
+        text = QLatin1Char('~') + text.mid(home.size());
+    if (text.size() > kMaxChars) {
+        const QString name = QFileInfo(text).fileName();
+        const int keep = std::max(0, kMaxChars - static_cast<int>(name.size()) - 4);
+        text = text.left(keep) + QStringLiteral("...") + QLatin1Char('/') + name;
+    }
+    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return text;
 }
 
 } // namespace
@@ -321,9 +339,8 @@ void CMainFrame::SetRecentFiles(const QStringList& paths) {
     const int count = std::min<int>(static_cast<int>(paths.size()), kRecentCount);
     m_pRecentPlaceholder->setVisible(count == 0);
     for (int i = 0; i < count; ++i) {
-        const QString name = QFileInfo(paths[i]).fileName();
-        QAction* action =
-            CommandAction(kIdRecentFirst + i, QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+        QAction* action = CommandAction(
+            kIdRecentFirst + i, QStringLiteral("&%1 %2").arg(i + 1).arg(RecentFileText(paths[i])));
         action->setToolTip(paths[i]);
         action->setEnabled(m_handlers.contains(kIdRecentFirst + i));
         m_pFileMenu->insertAction(m_pRecentPlaceholder, action);

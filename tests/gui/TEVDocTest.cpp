@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QSettings>
@@ -72,6 +73,7 @@ private slots:
     void failedSaveShowsItsMessage();
     void recentFilesKeepTheLastFourNewestFirst();
     void recentEntryThatNoLongerOpensLeavesTheList();
+    void recentEntriesShowTheirPath();
 
 private:
     std::unique_ptr<QTemporaryDir> m_config;
@@ -275,6 +277,31 @@ void TEVDocTest::recentEntryThatNoLongerOpensLeavesTheList() {
     s.app->OnOpenRecentFile(0);
     QCOMPARE(s.boxes.size(), 1);
     QCOMPARE(s.app->RecentFiles(), QStringList{s.QPath("keep.dat")});
+}
+
+void TEVDocTest::recentEntriesShowTheirPath() {
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    const std::string deep = "a-folder-whose-name-is-far-too-long-for-any-menu-entry";
+    QVERIFY(QDir().mkpath(s.QPath(deep)));
+    const std::string shortName = s.Path("short.dat");
+    const std::string longName = s.Path(deep + "/R&D.dat");
+    for (const std::string& path : {shortName, longName}) {
+        QVERIFY(s.Cli("new -o " + testsupport::Quote(path)).status == 0);
+        QVERIFY(s.app->OpenDocumentFile(QString::fromStdString(path)));
+    }
+    QStringList texts;
+    for (QAction* a : s.app->MainFrame()->TopMenu(0)->actions())
+        if (a->data().toInt() >= 57616 && a->data().toInt() < 57620)
+            texts.append(a->text());
+    QCOMPARE(texts.size(), 2);
+    // The newest first; a long path is cut in the middle, the name kept whole.
+    QVERIFY(texts[0].startsWith(QStringLiteral("&1 ")));
+    QVERIFY(texts[0].endsWith(QStringLiteral(".../R&&D.dat")));
+    QVERIFY(texts[0].size() <= 3 + 48 + 1);
+    QVERIFY(texts[1].startsWith(QStringLiteral("&2 ")));
+    QVERIFY(texts[1].endsWith(QStringLiteral("/short.dat")));
+    QVERIFY(!texts[1].contains(QStringLiteral("...")));
 }
 
 QTEST_MAIN(TEVDocTest)
