@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSettings>
+#include <QThread>
 
 namespace {
 
@@ -149,6 +150,16 @@ void CTEVApp::RegisterCommands() {
     frame->SetCommandHandler(57664, [this] { OnAppAbout(); });
     for (int i = 0; i < kRecentFileCount; ++i)
         frame->SetCommandHandler(kIdRecentFirst + i, [this, i] { OnOpenRecentFile(i); });
+    // Device > Read and Write belong to the view, Com Port > Port to the document.
+    frame->SetCommandHandler(32772, [this] {
+        if (m_pView)
+            m_pView->OnDeviceRead();
+    });
+    frame->SetCommandHandler(32773, [this] {
+        if (m_pView)
+            m_pView->OnDeviceWrite();
+    });
+    frame->SetCommandHandler(32771, [this] { m_doc.OnComPort(); });
 }
 
 int CTEVApp::Run() {
@@ -175,7 +186,17 @@ void CTEVApp::SetFileDialogHook(FileDialogHook hook) {
     g_fileDialogHook = std::move(hook);
 }
 
-int CTEVApp::DoMessageBox(const QString& prompt, unsigned type, unsigned /*helpPromptId*/) {
+int CTEVApp::DoMessageBox(const QString& prompt, unsigned type, unsigned helpPromptId) {
+    // A box asked for on a worker thread (the port search of a transfer) is
+    // shown by the user-interface thread while the worker waits for the answer.
+    QCoreApplication* qtApp = QCoreApplication::instance();
+    if (qtApp && QThread::currentThread() != qtApp->thread()) {
+        int answer = messages::kAnswerCancel;
+        QMetaObject::invokeMethod(
+            qtApp, [&] { answer = DoMessageBox(prompt, type, helpPromptId); },
+            Qt::BlockingQueuedConnection);
+        return answer;
+    }
     // A box that asks for no icon gets the exclamation mark.
     if ((type & messages::kIconMask) == 0)
         type |= messages::kIconExclamation;

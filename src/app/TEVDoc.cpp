@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 #include "app/TEVApp.h"
 #include "codec/RadioData.h"
+#include "link/ComPortDialog.h"
 #include "shell/MainFrame.h"
 #include "view/TEVView.h"
 
@@ -60,4 +61,15 @@ bool CTEVDoc::OnSaveDocument(const QString& path) {
         return false;
     }
     return true;
+}
+
+void CTEVDoc::OnComPort() {
+    CSettings& settings = CSettings::Instance();
+    CMainFrame* frame = CTEVApp::Get() ? CTEVApp::Get()->MainFrame() : nullptr;
+    ComPortDialog dialog(settings.m_nComPort, frame);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    settings.m_nComPort = dialog.Selection() + 1;
+    if (frame)
+        frame->SetPortPane(settings.m_nComPort);
 }

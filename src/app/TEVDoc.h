@@ -21,6 +21,9 @@ public:
     // file (through a temporary file, so a failed save keeps the old one).
     // Failures show their message.
     bool OnSaveDocument(const QString& path);
+    // Com Port > Port: the port dialog on the current port; OK stores the
+    // chosen port and shows it in the port pane, Cancel changes nothing.
+    void OnComPort();
 
     const QString& GetPathName() const { return m_strPathName; }
     void SetPathName(const QString& path) { m_strPathName = path; }

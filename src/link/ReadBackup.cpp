@@ -1,6 +1,8 @@
 #include "link/ReadBackup.h"
 
 #include "app/DataFile.h"
+#include "app/Settings.h"
+#include "shell/TextIds.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -130,4 +132,14 @@ std::string ReadBackup::Write(const MemoryImage& image, const std::string& folde
 
 std::string ReadBackup::Write(const MemoryImage& image) {
     return Write(image, Folder(), std::time(nullptr));
+}
+
+std::string ReadBackup::FailureMessage(const CSettings& settings) {
+    std::string text = settings.GetMessage(textid::kMsgBackupFailed);
+    if (text.empty())
+        text = "The backup of the image read could not be kept.";
+    const std::string folder = Folder();
+    if (!folder.empty())
+        text += "\n" + folder;
+    return text;
 }

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <string>
 
+class CSettings;
+
 // Every image read from a radio is also kept, unchanged, as a data file in the
 // user's data folder ($XDG_DATA_HOME, else ~/.local/share, then TEV/backups/),
 // so that the radio's contents before any edit can always be recovered. A
@@ -32,6 +34,10 @@ public:
     static std::string Write(const MemoryImage& image, const std::string& folder, std::time_t when);
     // Write into Folder() at the current time.
     static std::string Write(const MemoryImage& image);
+
+    // What the user reads when a backup could not be made: the language
+    // message, then the folder on a line of its own.
+    static std::string FailureMessage(const CSettings& settings);
 
     static constexpr int kMaxSuffix = 999;
 };

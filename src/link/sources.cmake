@@ -6,3 +6,9 @@ target_sources(tevcore PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/NumberFormat.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReadBackup.cpp
 )
+if(TEV_BUILD_GUI)
+    target_sources(tevgui PRIVATE
+        ${CMAKE_CURRENT_LIST_DIR}/TransferDialog.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/ComPortDialog.cpp
+    )
+endif()

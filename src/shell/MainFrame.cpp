@@ -314,6 +314,11 @@ void CMainFrame::UpdatePanes() {
     SetPortPane(CSettings::Instance().m_nComPort);
 }
 
+bool CMainFrame::CheckModel(int /*mode*/, const std::string& /*identityText*/, int /*reserved*/,
+                            unsigned char /*identityByte*/) {
+    return true;
+}
+
 void CMainFrame::RelabelMenus() {
     const CSettings& settings = CSettings::Instance();
     for (int p = 0; p < TopMenuCount(); ++p)

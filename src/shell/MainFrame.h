@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <functional>
+#include <string>
 
 class CTEVView;
 class QAction;
@@ -33,6 +34,10 @@ public:
     void SetRangePane();
     // SetRangePane, then SetPortPane with the current port.
     void UpdatePanes();
+    // Called after the handshake of a transfer with the mode, the radio's
+    // identity text, 0 and its identity byte: every radio is accepted.
+    bool CheckModel(int mode, const std::string& identityText, int reserved,
+                    unsigned char identityByte);
 
     // Menu titles (32790 + position) and entries (by command id) from the
     // language file; a missing text gives an empty title or entry.

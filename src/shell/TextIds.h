@@ -144,14 +144,15 @@ constexpr int kMsgNotDataFile = 810; // the file's header is not ours
 constexpr int kMsgConfirmExit = 816; // Yes/No/Cancel on closing the main window
 constexpr int kMsgReadDone = 1136;
 constexpr int kMsgWriteDone = 1137;
-constexpr int kMsgReadFailed = 1138;     // printf format: the block address
-constexpr int kMsgWriteFailed = 1139;    // printf format: the block address
-constexpr int kMsgNoPort = 1143;         // no serial port could be opened
-constexpr int kMsgNoAnswer = 1146;       // the radio did not answer the handshake
-constexpr int kMsgTuneReadFailed = 1147; // the tuning block could not be read
+constexpr int kMsgReadFailed = 1138;      // printf format: the block address
+constexpr int kMsgWriteFailed = 1139;     // printf format: the block address
+constexpr int kMsgNoPort = 1143;          // no serial port could be opened
+constexpr int kMsgNoAnswer = 1146;        // the radio did not answer the handshake
+constexpr int kMsgTuneReadFailed = 1147;  // the tuning block could not be read
 constexpr int kMsgFileTooShort = 2001;    // data file empty or shorter than 8320 bytes
 constexpr int kMsgFileCannotOpen = 2002;  // data file missing or unreadable
 constexpr int kMsgFileCannotWrite = 2003; // data file could not be saved
+constexpr int kMsgBackupFailed = 2004;    // a read's backup could not be kept
 
 // --- Tables -------------------------------------------------------------------
 constexpr int kAllTexts[] = {
@@ -180,9 +181,9 @@ constexpr int kAllTexts[] = {
     3516, 3517, 3518, 3519, 3520, 3600, 3601, 3602, 3603, 3604, 3605, 3606, 3607, 3608, 3609, 3610,
     3611, 3612, 3613, 3614, 3615, 3616, 3617, 3618, 3619, 3620};
 
-constexpr int kAllMessages[] = {kMsgRangeChange, kMsgNotDataFile,   kMsgConfirmExit, kMsgReadDone,
-                                kMsgWriteDone,   kMsgReadFailed,    kMsgWriteFailed, kMsgNoPort,
-                                kMsgNoAnswer,    kMsgTuneReadFailed, kMsgFileTooShort,
-                                kMsgFileCannotOpen, kMsgFileCannotWrite};
+constexpr int kAllMessages[] = {
+    kMsgRangeChange,  kMsgNotDataFile,    kMsgConfirmExit,     kMsgReadDone,    kMsgWriteDone,
+    kMsgReadFailed,   kMsgWriteFailed,    kMsgNoPort,          kMsgNoAnswer,    kMsgTuneReadFailed,
+    kMsgFileTooShort, kMsgFileCannotOpen, kMsgFileCannotWrite, kMsgBackupFailed};
 
 } // namespace textid

@@ -1,0 +1,212 @@
+#include "link/TransferDialog.h"
+
+#include "app/Settings.h"
+#include "app/TEVApp.h"
+#include "shell/DialogBuilder.h"
+#include "shell/Relabel.h"
+#include "shell/TextIds.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+
+namespace {
+
+constexpr int kIdOk = 1;
+constexpr int kIdCancel = 2;
+constexpr int kIdStatus = 1603;
+constexpr int kIdProgress = 1611;
+
+TransferDialog::ShownHook g_shownHook;
+
+QString Utf8(const std::string& text) {
+    return QString::fromUtf8(text.c_str());
+}
+
+template <class T> T* Control(const QWidget* dialog, int id) {
+    return qobject_cast<T*>(CDialogBuilder::Find(dialog, id));
+}
+
+} // namespace
+
+TransferDialog::TransferDialog(int mode, unsigned char* buffer, QWidget* parent)
+    : QDialog(parent), m_engine(mode, buffer) {
+    const CSettings& settings = CSettings::Instance();
+    CDialogBuilder::Build(this, kTemplateId);
+    setFixedSize(size());
+    relabel::RelabelDialog(this, kTemplateId, settings);
+    if (Mode() == TransferEngine::kWrite) {
+        const std::string caption = settings.GetText(textid::kTransferWriteCaption);
+        if (!caption.empty())
+            setWindowTitle(Utf8(caption));
+    }
+
+    m_pStatus = Control<QLabel>(this, kIdStatus);
+    m_pProgress = Control<QProgressBar>(this, kIdProgress);
+    m_pOk = Control<QPushButton>(this, kIdOk);
+    m_pCancel = Control<QPushButton>(this, kIdCancel);
+    if (m_pProgress) {
+        m_pProgress->setRange(0, 100);
+        m_pProgress->setValue(0);
+    }
+    if (m_pOk)
+        connect(m_pOk, &QPushButton::clicked, this, &TransferDialog::OnOk);
+    if (m_pCancel)
+        connect(m_pCancel, &QPushButton::clicked, this, &TransferDialog::reject);
+
+    m_engine.SetEventHandler([this](int message, long lParam) { SendFromWorker(message, lParam); });
+    m_engine.SetModelCheck(
+        [this](int m, const std::string& identity, int reserved, unsigned char identityByte) {
+            return CheckModelFromWorker(m, identity, reserved, identityByte);
+        });
+}
+
+TransferDialog::~TransferDialog() {
+    // Normally the worker has sent its last event and ends at once. If it is
+    // still waiting on a send into this dialog, that send is let go unhandled.
+    m_bClosing = true;
+    m_engine.Cancel();
+    if (m_pThread) {
+        while (!m_pThread->wait(20))
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        delete m_pThread;
+    }
+}
+
+void TransferDialog::SetShownHook(ShownHook hook) {
+    g_shownHook = std::move(hook);
+}
+
+void TransferDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_bShownOnce) {
+        m_bShownOnce = true;
+        if (g_shownHook)
+            g_shownHook(this);
+    }
+}
+
+// Esc, the close box and Cancel: refused while the radio talks.
+void TransferDialog::reject() {
+    if (m_bRunning)
+        return;
+    QDialog::reject();
+}
+
+void TransferDialog::OnOk() {
+    if (m_bRunning)
+        return;
+    // The worker of an attempt that found no port has ended or is ending.
+    if (m_pThread) {
+        m_pThread->wait();
+        delete m_pThread;
+        m_pThread = nullptr;
+    }
+    m_bRunning = true;
+    SetButtonsEnabled(false);
+    setCursor(Qt::WaitCursor);
+    m_bWaitCursor = true;
+
+    CSettings& settings = CSettings::Instance();
+    m_pThread = QThread::create([this, &settings] { m_engine.Execute(settings); });
+    // The end of an earlier attempt's worker may still be queued: only the
+    // current one counts.
+    const int attempt = ++m_nAttempt;
+    connect(m_pThread, &QThread::finished, this, [this, attempt] {
+        if (attempt == m_nAttempt)
+            OnWorkerFinished();
+    });
+    m_pThread->start(QThread::NormalPriority);
+}
+
+void TransferDialog::SendFromWorker(int message, long lParam) {
+    if (m_bClosing)
+        return;
+    QMetaObject::invokeMethod(
+        this, [this, message, lParam] { OnTransferMessage(message, lParam); },
+        Qt::BlockingQueuedConnection);
+}
+
+bool TransferDialog::CheckModelFromWorker(int mode, const std::string& identity, int reserved,
+                                          unsigned char identityByte) {
+    if (m_bClosing)
+        return false;
+    if (!m_modelCheck)
+        return true;
+    bool accepted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [&] {
+            if (!m_bClosing)
+                accepted = m_modelCheck(mode, identity, reserved, identityByte);
+        },
+        Qt::BlockingQueuedConnection);
+    return accepted;
+}
+
+void TransferDialog::OnTransferMessage(int message, long lParam) {
+    if (m_bClosing)
+        return;
+    EndWaitCursor();
+    const CSettings& settings = CSettings::Instance();
+    const QString text = Utf8(TransferEngine::EventText(settings, message, lParam));
+    switch (message) {
+    case TransferEngine::kMsgBlockRead:
+    case TransferEngine::kMsgBlockWritten:
+        if (m_pStatus)
+            m_pStatus->setText(text);
+        if (m_pProgress)
+            m_pProgress->setValue(static_cast<int>(lParam));
+        break;
+    case TransferEngine::kMsgReadComplete:
+    case TransferEngine::kMsgWriteComplete:
+        CTEVApp::DoMessageBox(text);
+        EndDialog(QDialog::Accepted);
+        break;
+    case TransferEngine::kMsgReadFailed:
+    case TransferEngine::kMsgWriteFailed:
+    case TransferEngine::kMsgHandshakeFailed:
+        CTEVApp::DoMessageBox(text);
+        EndDialog(QDialog::Rejected);
+        break;
+    case TransferEngine::kMsgNoPort:
+        // The port search has told the user; OK tries the whole start again.
+        m_bRunning = false;
+        SetButtonsEnabled(true);
+        break;
+    default:
+        break;
+    }
+}
+
+// A worker that ended without a final event: the model check stopped it.
+void TransferDialog::OnWorkerFinished() {
+    EndWaitCursor();
+    if (!m_bRunning)
+        return;
+    m_bRunning = false;
+    if (m_engine.LastResult() == TransferEngine::kModelRejected)
+        EndDialog(QDialog::Rejected);
+    else
+        SetButtonsEnabled(true);
+}
+
+void TransferDialog::SetButtonsEnabled(bool enabled) {
+    for (QPushButton* button : {m_pOk, m_pCancel})
+        if (button)
+            button->setEnabled(enabled);
+}
+
+void TransferDialog::EndWaitCursor() {
+    if (m_bWaitCursor) {
+        unsetCursor();
+        m_bWaitCursor = false;
+    }
+}
+
+void TransferDialog::EndDialog(int result) {
+    m_bRunning = false;
+    done(result);
+}

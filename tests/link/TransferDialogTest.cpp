@@ -1,0 +1,433 @@
+// Device > Read and Device > Write through the transfer dialog, against
+// radiosim on a pseudo-terminal that Settings.ini maps to COM3.
+#include "GuiSession.h"
+#include "SimProcess.h"
+
+#include "codec/RadioData.h"
+#include "link/ReadBackup.h"
+#include "link/TransferDialog.h"
+#include "shell/MainFrame.h"
+#include "shell/TextIds.h"
+#include "view/TEVView.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QtTest>
+
+#include <cstring>
+
+using testsupport::Quote;
+using testsupport::ReadBytes;
+
+namespace {
+
+constexpr int kIdRead = 32772;
+constexpr int kIdWrite = 32773;
+constexpr int kSimPort = 3;
+constexpr int kIdSqlA = 1474;
+constexpr int kIdTotA = 1323;
+
+using Bytes = std::vector<unsigned char>;
+
+// The shipped settings with the stored port and a [Ports] section: COM n is
+// devices[n - 1], every other number names nothing.
+std::string Ini(int storedPort, const std::vector<std::string>& devices) {
+    const std::string ports = PortsIni(storedPort, devices);
+    return GuiSession::ShippedIniWith("ComPort", std::to_string(storedPort)) + "\n" +
+           ports.substr(ports.find("[Ports]"));
+}
+
+std::vector<std::string> SimOnCom3(const SimProcess& sim) {
+    return {"/nonexistent/tev-com1", "/nonexistent/tev-com2", sim.Device()};
+}
+
+Bytes ImageOf(const MemoryImage& image) {
+    return Bytes(image.begin(), image.end());
+}
+
+// The image part of a data file; empty when the file is not a whole one.
+Bytes ImageOfFile(const std::string& path) {
+    const Bytes bytes = ReadBytes(path);
+    if (bytes.size() != CDataFile::kFileSize)
+        return {};
+    return Bytes(bytes.begin() + CDataFile::kHeaderSize, bytes.end());
+}
+
+void Choose(QComboBox* combo, int index) {
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+// What the form shows and the record store holds.
+struct FormState {
+    QStringList cells;
+    QStringList options;
+    Bytes store;
+    bool operator==(const FormState& o) const {
+        return cells == o.cells && options == o.options && store == o.store;
+    }
+};
+
+FormState Form(const GuiSession& s) {
+    FormState state;
+    const QTableWidget* grid = s.app->View()->Grid();
+    for (int r = 0; r < grid->rowCount(); ++r)
+        for (int c = 0; c < grid->columnCount(); ++c)
+            state.cells.append(grid->item(r, c) ? grid->item(r, c)->text() : QString());
+    for (int id : {kIdSqlA, kIdTotA, 1554, 1555})
+        state.options.append(s.app->View()->Item<QComboBox>(id)->currentText());
+    const RadioStore& store = s.app->GetRadioData()->GetStore();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&store);
+    state.store.assign(bytes, bytes + sizeof store);
+    return state;
+}
+
+// Presses the dialog's buttons the way a user would, and records what the
+// dialog showed while the radio talked.
+struct DialogDriver {
+    QString caption;
+    QList<int> progress;
+    QStringList statusTexts;
+    bool buttonsEnabledWhileRunning = false;
+    bool refusedWhileRunning = false;
+    int okPresses = 0;
+    int maxOkPresses = 1; // then Cancel, once OK is back (no port found)
+    bool stillOpenAfterNoPort = false;
+
+    void Install() {
+        TransferDialog::SetShownHook([this](TransferDialog* d) {
+            caption = d->windowTitle();
+            QObject::connect(d->ProgressBar(), &QProgressBar::valueChanged, d, [this, d](int v) {
+                progress.append(v);
+                statusTexts.append(d->StatusText()->text());
+                if (d->OkButton()->isEnabled() || d->CancelButton()->isEnabled())
+                    buttonsEnabledWhileRunning = true;
+                if (v == 50 && !refusedWhileRunning) {
+                    // Esc and the close box act as Cancel: refused now.
+                    d->reject();
+                    refusedWhileRunning = d->isVisible();
+                }
+            });
+            // Presses OK whenever it is enabled, up to maxOkPresses times; then Cancel.
+            auto* presser = new QTimer(d);
+            QObject::connect(presser, &QTimer::timeout, d, [this, d] {
+                if (!d->OkButton()->isEnabled())
+                    return;
+                if (okPresses < maxOkPresses) {
+                    if (okPresses > 0)
+                        stillOpenAfterNoPort = d->isVisible();
+                    ++okPresses;
+                    d->OkButton()->click();
+                } else {
+                    d->CancelButton()->click();
+                }
+            });
+            presser->start(20);
+        });
+    }
+    ~DialogDriver() { TransferDialog::SetShownHook(nullptr); }
+};
+
+QStringList Texts(const GuiSession& s) {
+    QStringList texts;
+    for (const RecordedBox& box : s.boxes)
+        texts.append(box.text);
+    return texts;
+}
+
+QString Message(const GuiSession& s, int number) {
+    return QString::fromStdString(s.settings->GetMessage(number));
+}
+
+QStringList BackupFiles(const QString& dataHome) {
+    return QDir(dataHome + "/TEV/backups").entryList(QDir::Files);
+}
+
+} // namespace
+
+class TransferDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void dialogStartsWithItsTextsAndOkCancel();
+    void readFillsTheFormAndKeepsABackup();
+    void writeAfterEditsLeavesTheRadioHoldingTheSavedFile();
+    void faultShowsItsMessageAndChangesNothing_data();
+    void faultShowsItsMessageAndChangesNothing();
+    void backupThatCannotBeWrittenIsReportedAndTheReadStands();
+
+private:
+    QTemporaryDir m_config;
+    QString m_dataHome;
+};
+
+void TransferDialogTest::initTestCase() {
+    QVERIFY(GuiSession::IsolateRecentFiles(m_config));
+}
+
+void TransferDialogTest::init() {
+    // Backups of every test go into a folder of its own.
+    m_dataHome =
+        m_config.path() + "/data-" + QString::number(QRandomGenerator::global()->generate());
+    qputenv("XDG_DATA_HOME", m_dataHome.toUtf8());
+}
+
+void TransferDialogTest::dialogStartsWithItsTextsAndOkCancel() {
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    MemoryImage buffer{};
+    const struct {
+        int mode;
+        int caption;
+    } modes[] = {{TransferEngine::kRead, 1601}, {TransferEngine::kWrite, 1602}};
+    for (const auto& m : modes) {
+        TransferDialog dialog(m.mode, buffer.data());
+        QCOMPARE(dialog.windowTitle(), QString::fromStdString(s.settings->GetText(m.caption)));
+        QCOMPARE(dialog.StatusText()->text(), QString::fromStdString(s.settings->GetText(1603)));
+        QCOMPARE(dialog.ProgressBar()->minimum(), 0);
+        QCOMPARE(dialog.ProgressBar()->maximum(), 100);
+        QCOMPARE(dialog.ProgressBar()->value(), 0);
+        QVERIFY(dialog.OkButton()->isEnabled());
+        QVERIFY(dialog.CancelButton()->isEnabled());
+        QVERIFY(!dialog.IsRunning());
+    }
+}
+
+// One whole read: the form, the image, the panes, the progress and the backup.
+void TransferDialogTest::readFillsTheFormAndKeepsABackup() {
+    testsupport::TempDir work;
+    const std::string radioFile = work.File("radio.dat");
+    {
+        // The radio's contents: an option changed in the form, a channel set by
+        // tevcli, and a byte the editor does not show.
+        const std::string ini = GuiSession::ShippedIni();
+        GuiSession maker(ini.c_str());
+        auto* sqla = maker.app->View()->Item<QComboBox>(kIdSqlA);
+        Choose(sqla, (sqla->currentIndex() + 3) % sqla->count());
+        maker.fileNames = {QString::fromStdString(radioFile)};
+        QVERIFY(maker.app->OnFileSaveAs());
+        const testsupport::RunResult set = maker.Cli(
+            "set " + Quote(radioFile) + " 7 rx=145.50000 tx=145.52500 name=HOME", "LC_ALL=C");
+        QVERIFY2(set.status == 0, set.err.c_str());
+        Bytes bytes = ReadBytes(radioFile);
+        bytes[CDataFile::kHeaderSize + 0x1FFE] = 0x5A;
+        testsupport::WriteBytes(radioFile, bytes);
+    }
+    const Bytes radioImage = ImageOfFile(radioFile);
+    QCOMPARE(radioImage.size(), std::size_t(8192));
+
+    SimProcess sim({"--image", radioFile});
+    QVERIFY(!sim.Device().empty());
+    // The stored port names nothing: the search finds the radio on COM3.
+    const std::string ini = Ini(7, SimOnCom3(sim));
+    GuiSession s(ini.c_str());
+    QVERIFY(s.started);
+    const FormState fresh = Form(s);
+    DialogDriver driver;
+    driver.Install();
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(50);
+
+    QVERIFY(s.app->MainFrame()->OnCommand(kIdRead));
+    ticker.stop();
+
+    QCOMPARE(Texts(s), QStringList{Message(s, 1136)});
+    QCOMPARE(driver.caption, QString::fromStdString(s.settings->GetText(1601)));
+    // All 8192 bytes, the unseen one as well, are the image now.
+    QVERIFY(ImageOf(*s.app->m_pImage) == radioImage);
+    // The form shows what the radio held.
+    const QString point(QLatin1Char(s.settings->m_chDecimalPoint));
+    QTableWidget* grid = s.app->View()->Grid();
+    QCOMPARE(grid->item(6, 1)->text(), "145" + point + "50000");
+    QCOMPARE(grid->item(6, 11)->text(), QStringLiteral("HOME"));
+    const FormState read = Form(s);
+    QVERIFY(read.options[0] != fresh.options[0]);
+    QCOMPARE(read.options.mid(1), fresh.options.mid(1));
+    // The port the search found is stored and shown.
+    QCOMPARE(s.settings->m_nComPort, kSimPort);
+    QCOMPARE(s.app->MainFrame()->PortPane()->text(), QStringLiteral(" COM3 "));
+
+    // Progress: every block, in order, up to 100, with its text, while the
+    // buttons stayed disabled, Esc was refused and the window kept working.
+    QVERIFY(driver.progress.size() >= 100);
+    QCOMPARE(driver.progress.last(), 100);
+    QVERIFY(std::is_sorted(driver.progress.begin(), driver.progress.end()));
+    QCOMPARE(driver.statusTexts.last(), QStringLiteral("Reading... 100%"));
+    QVERIFY(!driver.buttonsEnabledWhileRunning);
+    QVERIFY(driver.refusedWhileRunning);
+    QVERIFY2(ticks > 40, qPrintable(QString::number(ticks)));
+
+    // The backup is what was read, named after the model.
+    const QStringList backups = BackupFiles(m_dataHome);
+    QCOMPARE(backups.size(), 1);
+    QVERIFY2(backups[0].startsWith("KV240-"), qPrintable(backups[0]));
+    QVERIFY(ImageOfFile((m_dataHome + "/TEV/backups/" + backups[0]).toStdString()) == radioImage);
+}
+
+// One whole write: edits in the form, Write, Save; the radio then holds the
+// saved file's image.
+void TransferDialogTest::writeAfterEditsLeavesTheRadioHoldingTheSavedFile() {
+    testsupport::TempDir work;
+    const std::string radioOut = work.File("radio-after.bin");
+    SimProcess sim({"--out", radioOut});
+    QVERIFY(!sim.Device().empty());
+    const std::string ini = Ini(kSimPort, SimOnCom3(sim));
+    GuiSession s(ini.c_str());
+    s.app->PackImage();
+    const Bytes untouched = ImageOf(*s.app->m_pImage);
+
+    for (int id : {kIdSqlA, kIdTotA}) {
+        auto* combo = s.app->View()->Item<QComboBox>(id);
+        Choose(combo, (combo->currentIndex() + 1) % combo->count());
+    }
+    DialogDriver driver;
+    driver.Install();
+    QVERIFY(s.app->MainFrame()->OnCommand(kIdWrite));
+    QCOMPARE(Texts(s), QStringList{Message(s, 1137)});
+    QCOMPARE(driver.caption, QString::fromStdString(s.settings->GetText(1602)));
+    QCOMPARE(driver.progress.last(), 100);
+    QCOMPARE(driver.statusTexts.last(), QStringLiteral("Writing... 100%"));
+    QVERIFY(!driver.buttonsEnabledWhileRunning);
+    QCOMPARE(s.app->MainFrame()->PortPane()->text(), QStringLiteral(" COM3 "));
+
+    s.fileNames = {s.QPath("saved.dat")};
+    QVERIFY(s.app->OnFileSaveAs());
+    QCOMPARE(sim.Stop(), 0);
+    const Bytes radio = ReadBytes(radioOut);
+    QCOMPARE(radio.size(), std::size_t(8192));
+    QVERIFY(radio == ImageOfFile(s.Path("saved.dat")));
+    QVERIFY(radio != untouched);
+    // A write is not a read: no backup.
+    QVERIFY(BackupFiles(m_dataHome).isEmpty());
+}
+
+void TransferDialogTest::faultShowsItsMessageAndChangesNothing_data() {
+    QTest::addColumn<QStringList>("simArgs"); // empty: no radio, no port at all
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("message");
+    QTest::addColumn<long>("address");
+    QTest::addColumn<QString>("via"); // how the user gives the command
+
+    QTest::newRow("no port") << QStringList() << kIdRead << 1143 << -1L << "toolbar";
+    QTest::newRow("no port for a write") << QStringList() << kIdWrite << 1143 << -1L << "menu";
+    QTest::newRow("radio silent at the handshake")
+        << QStringList{"--silent-handshake"} << kIdRead << 1146 << -1L << "menu";
+    QTest::newRow("radio refuses the handshake")
+        << QStringList{"--refuse-handshake"} << kIdWrite << 1146 << -1L << "toolbar";
+    QTest::newRow("read answer wrong at 0x0130")
+        << QStringList{"--wrong-first-byte", "0x0130"} << kIdRead << 1138 << 0x0130L << "";
+    QTest::newRow("radio silent from 0x0040")
+        << QStringList{"--silent-from", "0x0040"} << kIdRead << 1138 << 0x0040L << "";
+    QTest::newRow("write refused at 0x0020")
+        << QStringList{"--refuse-write", "0x0020"} << kIdWrite << 1139 << 0x0020L << "";
+}
+
+void TransferDialogTest::faultShowsItsMessageAndChangesNothing() {
+    QFETCH(QStringList, simArgs);
+    QFETCH(int, command);
+    QFETCH(int, message);
+    QFETCH(long, address);
+    QFETCH(QString, via);
+
+    testsupport::TempDir work;
+    const std::vector<unsigned char> radioImage = PatternImage(5);
+    testsupport::WriteBytes(work.File("radio.bin"), radioImage);
+    std::unique_ptr<SimProcess> sim;
+    std::vector<std::string> devices;
+    if (!simArgs.isEmpty()) {
+        std::vector<std::string> args = {"--image", work.File("radio.bin")};
+        for (const QString& a : simArgs)
+            args.push_back(a.toStdString());
+        sim = std::make_unique<SimProcess>(args);
+        QVERIFY(!sim->Device().empty());
+        devices = SimOnCom3(*sim);
+    }
+    const std::string ini = Ini(7, devices);
+    GuiSession s(ini.c_str());
+    s.app->PackImage(); // what a write sends; a read must not change it either
+    const Bytes image = ImageOf(*s.app->m_pImage);
+    const FormState form = Form(s);
+
+    // The port search reports on the worker: its box must still be shown by
+    // the user-interface thread.
+    bool boxOffUiThread = false;
+    CTEVApp::SetMessageBoxHook([&](const QString& text, unsigned type, const QString& caption) {
+        boxOffUiThread = boxOffUiThread || QThread::currentThread() != qApp->thread();
+        s.boxes.append({text, type, caption});
+        return int(messages::kAnswerOk);
+    });
+    DialogDriver driver;
+    // Without a port the dialog stays open: OK a second time, then Cancel.
+    driver.maxOkPresses = simArgs.isEmpty() ? 2 : 1;
+    driver.Install();
+    CMainFrame* frame = s.app->MainFrame();
+    QAction* action = via == "menu" ? frame->MenuAction(command)
+                      : via == "toolbar"
+                          ? frame->findChild<QAction*>(QString("tool%1").arg(command))
+                          : nullptr;
+    if (via.isEmpty()) {
+        QVERIFY(frame->OnCommand(command));
+    } else {
+        QVERIFY(action && action->isEnabled());
+        action->trigger();
+    }
+
+    QString expected = Message(s, message);
+    if (address >= 0)
+        expected = QString::fromStdString(TransferEngine::EventText(*s.settings, message, address));
+    QCOMPARE(s.boxes.size(), driver.maxOkPresses);
+    for (const RecordedBox& box : s.boxes)
+        QVERIFY2(box.text.startsWith(expected), qPrintable(box.text));
+    if (address >= 0)
+        QVERIFY(expected.contains(QString::asprintf("%04X", unsigned(address))));
+    if (simArgs.isEmpty())
+        QVERIFY(driver.stillOpenAfterNoPort);
+    QVERIFY(!boxOffUiThread);
+
+    QVERIFY(ImageOf(*s.app->m_pImage) == image);
+    QVERIFY(Form(s) == form);
+    QVERIFY(BackupFiles(m_dataHome).isEmpty());
+    // The port that opened is kept even though the radio failed.
+    const int port = simArgs.isEmpty() ? 7 : kSimPort;
+    QCOMPARE(s.settings->m_nComPort, port);
+    QCOMPARE(s.app->MainFrame()->PortPane()->text(), QString::asprintf(" COM%d ", port));
+}
+
+// The read stands even when its backup cannot be kept; the user is told where.
+void TransferDialogTest::backupThatCannotBeWrittenIsReportedAndTheReadStands() {
+    testsupport::TempDir work;
+    testsupport::WriteText(work.File("not-a-folder"), "x");
+    qputenv("XDG_DATA_HOME", work.File("not-a-folder").c_str());
+    const std::vector<unsigned char> radioImage = PatternImage(9);
+    testsupport::WriteBytes(work.File("radio.bin"), radioImage);
+    SimProcess sim({"--image", work.File("radio.bin")});
+    QVERIFY(!sim.Device().empty());
+    const std::string ini = Ini(kSimPort, SimOnCom3(sim));
+    GuiSession s(ini.c_str());
+    DialogDriver driver;
+    driver.Install();
+    QVERIFY(s.app->MainFrame()->OnCommand(kIdRead));
+    QVERIFY(ImageOf(*s.app->m_pImage) == radioImage);
+    QCOMPARE(s.boxes.size(), 2);
+    QCOMPARE(s.boxes[0].text, Message(s, 1136));
+    QVERIFY(s.boxes[1].text.startsWith(Message(s, textid::kMsgBackupFailed)));
+    QVERIFY(
+        s.boxes[1].text.contains(QString::fromStdString(work.File("not-a-folder/TEV/backups/"))));
+    qputenv("XDG_DATA_HOME", m_dataHome.toUtf8());
+}
+
+QTEST_MAIN(TransferDialogTest)
+#include "TransferDialogTest.moc"
