@@ -4,6 +4,8 @@
 #include "app/TEVApp.h"
 #include "codec/FieldCodec.h"
 #include "codec/RadioData.h"
+#include "link/ReadBackup.h"
+#include "link/TransferDialog.h"
 #include "shell/MainFrame.h"
 #include "shell/Relabel.h"
 #include "shell/TextIds.h"
@@ -480,6 +482,58 @@ void CTEVView::CommitEditors() {
         active->setFocus(Qt::OtherFocusReason);
     else
         window()->setFocus(Qt::OtherFocusReason);
+}
+
+// --- Device commands ------------------------------------------------------------
+
+namespace {
+
+// The frame's model check, asked after the handshake of every transfer.
+TransferEngine::ModelCheck FrameModelCheck(CMainFrame* frame) {
+    return [frame](int mode, const std::string& identity, int reserved, unsigned char byte) {
+        return frame->CheckModel(mode, identity, reserved, byte);
+    };
+}
+
+} // namespace
+
+void CTEVView::OnDeviceRead() {
+    CTEVApp* app = CTEVApp::Get();
+    if (!app || !app->m_pImage)
+        return;
+    MemoryImage buffer{};
+    TransferDialog dialog(TransferEngine::kRead, buffer.data(), window());
+    dialog.SetModelCheck(FrameModelCheck(m_pFrame));
+    if (dialog.exec() != QDialog::Accepted) {
+        // The port that opened is kept even when the radio failed.
+        m_pFrame->SetPortPane(CSettings::Instance().m_nComPort);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    *app->m_pImage = buffer;
+    app->UnpackImage();
+    ReloadAfterTransfer();
+    QApplication::restoreOverrideCursor();
+    if (ReadBackup::Write(buffer).empty())
+        CTEVApp::DoMessageBox(Utf8(ReadBackup::FailureMessage(CSettings::Instance())));
+}
+
+void CTEVView::OnDeviceWrite() {
+    CTEVApp* app = CTEVApp::Get();
+    if (!app || !app->m_pImage)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CommitEditors();
+    StoreToRadioData();
+    StoreVfoToRadioData();
+    app->PackImage();
+    QApplication::restoreOverrideCursor();
+    TransferDialog dialog(TransferEngine::kWrite, app->m_pImage->data(), window());
+    dialog.SetModelCheck(FrameModelCheck(m_pFrame));
+    if (dialog.exec() == QDialog::Accepted)
+        m_pFrame->UpdatePanes();
+    else
+        m_pFrame->SetPortPane(CSettings::Instance().m_nComPort);
 }
 
 // --- Control access -------------------------------------------------------------

@@ -34,6 +34,13 @@ public:
     // Gives the focus to the active window so that an open editor commits.
     void CommitEditors();
 
+    // Device > Read: the transfer dialog reads into a zero-filled buffer; only
+    // a complete read reaches the image, the record store and the form, and
+    // is kept as a backup. Device > Write: the form into the record store and
+    // the image, then the transfer dialog writes the image.
+    void OnDeviceRead();
+    void OnDeviceWrite();
+
     const ViewModel& Model() const { return m_model; }
     QTableWidget* Grid() const;
     bool IsVfoAShown() const { return m_bVfoAShown; }
