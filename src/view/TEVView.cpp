@@ -9,6 +9,9 @@
 #include "shell/MainFrame.h"
 #include "shell/Relabel.h"
 #include "shell/TextIds.h"
+#include "view/OptionPanel.h"
+#include "view/TypeGroup.h"
+#include "view/VfoGroup.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,68 +24,8 @@
 
 namespace {
 
-// Controls of form 101 the view reaches by id.
-enum : int {
-    kIdModel = 1555,
-    kIdFreqRange = 1554,
-    kIdUhfMin = 1563,
-    kIdUhfMax = 1564,
-    kIdVhfMin = 1566,
-    kIdVhfMax = 1567,
-    kIdVfoA = 1820,
-    kIdVfoB = 1821,
-    kIdRxFreq = 1831,
-    kIdTxFreq = 1833,
-    kIdRxTone = 1823,
-    kIdTxTone = 1825,
-    kIdFreqStep = 1837,
-    kIdSqlb = 1476,
-    kIdTotb = 1325,
-    kIdPrioScan = 1341,
-    kIdPrio = 1336,
-    kIdAni = 1478,
-    kIdAniGroup = 1253,
-    kIdAniId = 1255,
-    kIdGrid = 1703,
-};
-
-// Option controls and their view-model values, in the order the panel is
-// refreshed and stored.
-struct OptionControl {
-    int id;
-    std::string ViewModel::*text; // list controls
-    int ViewModel::*check;        // check boxes
-};
-
-const OptionControl kOptions[] = {
-    {1315, &ViewModel::voxLevel, nullptr},    {1313, &ViewModel::voxDelay, nullptr},
-    {1474, &ViewModel::sqlA, nullptr},        {1323, &ViewModel::totA, nullptr},
-    {1476, &ViewModel::sqlB, nullptr},        {1325, &ViewModel::totB, nullptr},
-    {1466, nullptr, &ViewModel::battSave},    {1340, &ViewModel::scanMode, nullptr},
-    {1338, &ViewModel::scanTxMode, nullptr},  {1341, nullptr, &ViewModel::prioScan},
-    {1336, &ViewModel::prio, nullptr},        {1332, &ViewModel::rcvDelayTime, nullptr},
-    {1334, &ViewModel::scanTxDelay, nullptr}, {1479, nullptr, &ViewModel::repCode},
-    {1470, nullptr, &ViewModel::keyTone},     {1465, &ViewModel::sysWorkMode, nullptr},
-    {1493, &ViewModel::selFreq, nullptr},     {1511, &ViewModel::emergencyChannel, nullptr},
-    {1491, &ViewModel::channelDisp, nullptr}, {1495, &ViewModel::radioWorkMode, nullptr},
-    {1481, nullptr, &ViewModel::pairsMode},   {1480, nullptr, &ViewModel::apo},
-    {1472, nullptr, &ViewModel::radio},       {1478, nullptr, &ViewModel::ani},
-    {1471, nullptr, &ViewModel::blt},         {1253, &ViewModel::aniGroup, nullptr},
-    {1255, &ViewModel::aniId, nullptr},
-};
-
-// VFO group lists and the view-record field each shows.
-struct VfoList {
-    int id;
-    std::string ViewRecord::*field;
-};
-
-const VfoList kVfoLists[] = {
-    {1823, &ViewRecord::decodeTone}, {1825, &ViewRecord::encodeTone}, {1827, &ViewRecord::power},
-    {1829, &ViewRecord::wide},       {1839, &ViewRecord::txEnd},      {1841, &ViewRecord::bcl},
-    {1843, &ViewRecord::scrambler},  {1835, &ViewRecord::step},       {1845, &ViewRecord::stepDir},
-    {1847, &ViewRecord::beatShift},
-};
+// The channel grid; the panel's groups know their own controls.
+constexpr int kIdGrid = 1703;
 
 // Channel grid columns: header text, width in twips and the view-record text
 // shown (frequencies, row number and name are handled apart).
@@ -126,7 +69,14 @@ std::string ToStd(const QString& text) {
 
 CTEVView::CTEVView(CMainFrame* frame) : CCustomFormView(kTemplateId, frame), m_pFrame(frame) {
     setObjectName(QStringLiteral("TEVView"));
+    m_pOptionPanel = std::make_unique<COptionPanel>(*this);
+    m_pTypeGroup = std::make_unique<CTypeGroup>(*this);
+    m_pVfoGroup = std::make_unique<CVfoGroup>(*this);
     Create([](const DialogControl& c, QWidget* parent) -> QWidget* {
+        for (auto create : {&COptionPanel::CreateControl, &CTypeGroup::CreateControl,
+                            &CVfoGroup::CreateControl})
+            if (QWidget* w = create(c, parent))
+                return w;
         if (c.kind != ControlKind::Grid)
             return nullptr;
         auto* grid = new QTableWidget(parent);
@@ -186,35 +136,9 @@ void CTEVView::SetUpGrid() {
 }
 
 void CTEVView::SetUpLists() {
-    CSettings& settings = CSettings::Instance();
-    if (auto* range = Item<QComboBox>(kIdFreqRange)) {
-        range->clear();
-        for (const FreqRangeEntry& e : settings.m_pRanges)
-            range->addItem(Utf8(e.name), e.tag);
-    }
-    if (auto* model = Item<QComboBox>(kIdModel)) {
-        model->clear();
-        for (const std::string& name : settings.ModelNames())
-            model->addItem(Utf8(name));
-        SelectText(kIdModel, settings.m_strModelName);
-    }
-    for (int id : {kIdRxTone, kIdTxTone}) {
-        if (auto* tones = Item<QComboBox>(id)) {
-            tones->clear();
-            for (const std::string& tone : CTEVApp::Get()->m_toneList)
-                tones->addItem(Utf8(tone));
-        }
-    }
-    if (auto* aniId = Item<QComboBox>(kIdAniId)) {
-        aniId->clear();
-        for (int i = 1; i <= 80; ++i)
-            aniId->addItem(QString::asprintf("%02d", i));
-    }
-    if (auto* step = Item<QLineEdit>(kIdFreqStep))
-        step->setMaxLength(8);
-    for (int id : {kIdUhfMin, kIdUhfMax, kIdVhfMin, kIdVhfMax})
-        if (auto* edit = Item<QLineEdit>(id))
-            edit->setMaxLength(3);
+    m_pTypeGroup->SetUp();
+    m_pVfoGroup->SetUp();
+    m_pOptionPanel->SetUp();
 }
 
 // Every click and selection change of an option control stores the panel into
@@ -237,36 +161,25 @@ void CTEVView::ConnectCommands() {
 
 void CTEVView::OnControlCommand(int id, bool isButton) {
     if (isButton) {
-        if (id == kIdPrioScan) {
-            if (QWidget* prio = GetDlgItem(kIdPrio))
-                prio->setEnabled(GetCheck(kIdPrioScan) != 0);
-        } else if (id == kIdAni) {
-            const bool on = GetCheck(kIdAni) != 0;
-            for (int dep : {kIdAniGroup, kIdAniId})
-                if (QWidget* w = GetDlgItem(dep))
-                    w->setEnabled(on);
-        }
-        if (id == kIdVfoA || id == kIdVfoB) {
-            // The shown VFO's values go back to its record before the other is shown.
-            const int wanted = id == kIdVfoA ? 0 : 1;
-            const int shown = m_bVfoAShown ? 0 : 1;
-            if (wanted != shown) {
-                StoreVfo(shown);
-                ShowVfo(wanted);
-                m_bVfoAShown = wanted == 0;
-            }
+        m_pOptionPanel->OnButton(id);
+        if (id == CVfoGroup::kIdVfoA || id == CVfoGroup::kIdVfoB) {
+            m_pVfoGroup->OnVfoClicked(id == CVfoGroup::kIdVfoA ? 0 : 1);
             return;
         }
         StoreToRadioData();
         return;
     }
-    if (id == kIdModel) {
-        CSettings::Instance().m_strModelName = SelectedText(kIdModel);
+    if (id == CTypeGroup::kIdModel) {
+        m_pTypeGroup->OnModelChanged();
         return;
     }
-    if (id == kIdFreqRange)
+    if (id == CTypeGroup::kIdFreqRange) {
+        m_pTypeGroup->OnFreqRangeChanged();
         return;
+    }
     StoreToRadioData();
+    if (id == CVfoGroup::kIdStepDir)
+        m_pVfoGroup->OnStepDirChanged();
 }
 
 // --- Refresh ------------------------------------------------------------------
@@ -275,12 +188,9 @@ void CTEVView::RefreshFromRadioData() {
     if (!m_pRadioData)
         return;
     m_pRadioData->DecodeAll(m_model);
-    TypeRefresh();
-    OptionRefresh();
-    ShowVfo(0);
-    SetCheck(kIdVfoA, 1);
-    SetCheck(kIdVfoB, 0);
-    m_bVfoAShown = true;
+    m_pTypeGroup->Refresh();
+    m_pOptionPanel->Refresh();
+    m_pVfoGroup->Refresh();
 }
 
 void CTEVView::ReloadAfterTransfer() {
@@ -288,122 +198,14 @@ void CTEVView::ReloadAfterTransfer() {
     RefreshFromRadioData();
 }
 
-void CTEVView::TypeRefresh() {
-    CSettings& settings = CSettings::Instance();
-    BandLimits limits;
-    m_pRadioData->GetBandLimits(limits);
-    const int range = settings.m_nFreqRange;
-    if (auto* combo = Item<QComboBox>(kIdFreqRange))
-        combo->setCurrentIndex(range >= 0 && range < combo->count() ? range : -1);
-
-    struct LimitEdit {
-        int id;
-        int mhz;
-        bool enabled;
-    };
-    const LimitEdit edits[] = {
-        {kIdUhfMin, limits.uhfLow, range != 0},
-        {kIdUhfMax, limits.uhfHigh, range != 0},
-        {kIdVhfMin, limits.vhfLow, range != 1},
-        {kIdVhfMax, limits.vhfHigh, range != 1},
-    };
-    for (const LimitEdit& e : edits) {
-        SetEditText(e.id, std::to_string(e.mhz));
-        if (QWidget* w = GetDlgItem(e.id))
-            w->setEnabled(e.enabled);
-    }
-
-    if (auto* model = Item<QComboBox>(kIdModel)) {
-        const QString name = Utf8(settings.m_strModelName);
-        const int index = model->findText(name, Qt::MatchStartsWith);
-        if (index >= 0 && !name.isEmpty()) {
-            model->setCurrentIndex(index);
-        } else {
-            model->clear();
-            model->addItem(name);
-            model->setCurrentIndex(0);
-        }
-    }
-
-    const bool both = range == kRangeBoth;
-    for (int id : {kIdVfoB, kIdSqlb, kIdTotb})
-        if (QWidget* w = GetDlgItem(id))
-            w->setEnabled(both);
-    if (!both)
-        SetCheck(kIdVfoB, 0);
-}
-
-void CTEVView::OptionRefresh() {
-    for (const OptionControl& o : kOptions) {
-        if (o.id == kIdPrio || o.id == kIdAniGroup || o.id == kIdAniId)
-            continue;
-        if (o.text)
-            SelectText(o.id, m_model.*o.text);
-        else
-            SetCheck(o.id, m_model.*o.check);
-    }
-    const bool ani = GetCheck(kIdAni) != 0;
-    for (int id : {kIdAniGroup, kIdAniId}) {
-        if (QWidget* w = GetDlgItem(id))
-            w->setEnabled(ani);
-    }
-    SelectText(kIdAniGroup, m_model.aniGroup);
-    SelectText(kIdAniId, m_model.aniId);
-    if (QWidget* prio = GetDlgItem(kIdPrio))
-        prio->setEnabled(GetCheck(kIdPrioScan) != 0);
-    RebuildPrioList();
-    SelectText(kIdPrio, m_model.prio);
-}
-
-// The PRIO list offers the numbers of the channels that hold a frequency.
-void CTEVView::RebuildPrioList() {
-    auto* prio = Item<QComboBox>(kIdPrio);
-    if (!prio || !m_pRadioData)
-        return;
-    prio->clear();
-    const RadioStore& store = m_pRadioData->GetStore();
-    for (int c = 0; c < ViewModel::kChannelCount; ++c) {
-        if (codec::Get32(store.channels[c]) != kNoFrequency)
-            prio->addItem(QString::number(c + 1));
-    }
-}
-
-void CTEVView::OptionStore() {
-    for (const OptionControl& o : kOptions) {
-        if (o.text)
-            m_model.*o.text = SelectedText(o.id);
-        else
-            m_model.*o.check = GetCheck(o.id);
-    }
-}
-
 // --- VFO group and grid -------------------------------------------------------
 
 int CTEVView::CheckedVfo() const {
-    return GetCheck(kIdVfoB) ? 1 : 0;
+    return m_pVfoGroup->CheckedVfo();
 }
 
-void CTEVView::ShowVfo(int vfo) {
-    m_pRadioData->DecodeVfo(vfo, m_model);
-    const ViewRecord& rec = m_model.Vfo(vfo);
-    SetEditText(kIdRxFreq, codec::BcdToFrequencyText(rec.rxFreq));
-    SetEditText(kIdTxFreq, codec::BcdToFrequencyText(rec.txFreq));
-    for (const VfoList& l : kVfoLists)
-        SelectText(l.id, rec.*l.field);
-    SetEditText(kIdFreqStep, codec::BcdToFrequencyText(rec.freqStep));
-    FillGrid(vfo);
-}
-
-void CTEVView::StoreVfo(int vfo) {
-    ViewRecord& rec = m_model.Vfo(vfo);
-    rec.rxFreq = codec::FrequencyTextToBcd(EditText(kIdRxFreq));
-    rec.txFreq = codec::FrequencyTextToBcd(EditText(kIdTxFreq));
-    for (const VfoList& l : kVfoLists)
-        rec.*l.field = SelectedText(l.id);
-    rec.freqStep = codec::FrequencyTextToBcd(EditText(kIdFreqStep));
-    m_pRadioData->EncodeVfo(vfo, m_model);
-    StoreGrid(vfo);
-    m_pRadioData->EncodeAll(m_model);
+bool CTEVView::IsVfoAShown() const {
+    return m_pVfoGroup->IsVfoAShown();
 }
 
 int CTEVView::ShownChannelCount() const {
@@ -467,14 +269,14 @@ void CTEVView::StoreToRadioData() {
     if (!m_pRadioData)
         return;
     StoreGrid(CheckedVfo());
-    OptionStore();
+    m_pOptionPanel->Store();
     m_pRadioData->EncodeAll(m_model);
 }
 
 void CTEVView::StoreVfoToRadioData() {
     if (!m_pRadioData)
         return;
-    StoreVfo(CheckedVfo());
+    m_pVfoGroup->StoreVfo(CheckedVfo());
 }
 
 void CTEVView::CommitEditors() {

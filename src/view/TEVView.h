@@ -3,7 +3,12 @@
 #include "codec/ViewModel.h"
 #include "view/CustomFormView.h"
 
+#include <memory>
+
 class CMainFrame;
+class COptionPanel;
+class CTypeGroup;
+class CVfoGroup;
 class CRadioData;
 class QTableWidget;
 
@@ -43,7 +48,7 @@ public:
 
     const ViewModel& Model() const { return m_model; }
     QTableWidget* Grid() const;
-    bool IsVfoAShown() const { return m_bVfoAShown; }
+    bool IsVfoAShown() const;
 
     static constexpr int kTemplateId = 101;
 
@@ -53,12 +58,12 @@ private:
     void ConnectCommands();
     void OnControlCommand(int id, bool isButton);
 
-    void TypeRefresh();
-    void OptionRefresh();
-    void OptionStore();
-    void RebuildPrioList();
-    void ShowVfo(int vfo);
-    void StoreVfo(int vfo);
+    // The panel's groups reach the view model, the record store, the grid
+    // and the control helpers below.
+    friend class COptionPanel;
+    friend class CTypeGroup;
+    friend class CVfoGroup;
+
     void FillGrid(int vfo);
     void StoreGrid(int vfo);
     int CheckedVfo() const;
@@ -79,5 +84,7 @@ private:
     ViewModel m_model;
     int m_nCurrentRow = 0;
     bool m_bFirstUpdate = true;
-    bool m_bVfoAShown = true;
+    std::unique_ptr<COptionPanel> m_pOptionPanel;
+    std::unique_ptr<CTypeGroup> m_pTypeGroup;
+    std::unique_ptr<CVfoGroup> m_pVfoGroup;
 };

@@ -1,0 +1,130 @@
+#include "view/OptionPanel.h"
+
+#include "codec/FieldCodec.h"
+#include "codec/FieldTables.h"
+#include "codec/RadioData.h"
+#include "shell/DialogTemplate.h"
+#include "view/TEVView.h"
+
+#include <QComboBox>
+#include <functional>
+
+namespace {
+
+// The PRIO list: before its list drops down the owner may rebuild the items.
+class PrioListBox : public QComboBox {
+public:
+    explicit PrioListBox(QWidget* parent) : QComboBox(parent) {
+        setMaxVisibleItems(12);
+        setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        setMinimumContentsLength(1);
+    }
+    void SetDropDownHandler(std::function<void()> handler) { m_onDropDown = std::move(handler); }
+    void showPopup() override {
+        if (m_onDropDown)
+            m_onDropDown();
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<void()> m_onDropDown;
+};
+
+bool IsList(const fields::OptionField& f) {
+    return f.kind == fields::OptionKind::List;
+}
+
+} // namespace
+
+COptionPanel::COptionPanel(CTEVView& view) : m_view(view) {}
+
+QWidget* COptionPanel::CreateControl(const DialogControl& control, QWidget* parent) {
+    if (control.id != kIdPrio || control.kind != ControlKind::Combo)
+        return nullptr;
+    return new PrioListBox(parent);
+}
+
+void COptionPanel::SetUp() {
+    if (auto* aniId = m_view.Item<QComboBox>(kIdAniId)) {
+        aniId->clear();
+        for (int i = 1; i <= kAniIdCount; ++i)
+            aniId->addItem(QString::asprintf("%02d", i));
+    }
+    if (auto* prio = dynamic_cast<PrioListBox*>(m_view.GetDlgItem(kIdPrio)))
+        prio->SetDropDownHandler([this] { OnPrioDropDown(); });
+}
+
+void COptionPanel::Refresh() {
+    const ViewModel& model = m_view.m_model;
+    for (int i = 0; i < fields::kOptionCount; ++i) {
+        const fields::OptionField& f = fields::kOptions[i];
+        if (f.control == kIdPrio)
+            continue; // its items follow the channels, below
+        if (IsList(f))
+            m_view.SelectText(f.control, model.*f.text);
+        else
+            m_view.SetCheck(f.control, model.*f.check);
+    }
+    m_view.SelectText(kIdAniId, model.aniId);
+    EnableDependents();
+    RebuildPrioList();
+    SelectPrio(model.prio);
+}
+
+void COptionPanel::Store() {
+    ViewModel& model = m_view.m_model;
+    for (int i = 0; i < fields::kOptionCount; ++i) {
+        const fields::OptionField& f = fields::kOptions[i];
+        if (IsList(f))
+            model.*f.text = m_view.SelectedText(f.control);
+        else
+            model.*f.check = m_view.GetCheck(f.control);
+    }
+    // An ID list without a selection answers an empty text, and the codec
+    // then keeps the stored ID digits.
+    model.aniId = m_view.SelectedText(kIdAniId);
+}
+
+void COptionPanel::OnButton(int id) {
+    if (id == kIdPrioScan || id == kIdAni)
+        EnableDependents();
+}
+
+void COptionPanel::EnableDependents() {
+    const bool ani = m_view.GetCheck(kIdAni) != 0;
+    for (int id : {kIdAniGroup, kIdAniId})
+        if (QWidget* w = m_view.GetDlgItem(id))
+            w->setEnabled(ani);
+    if (QWidget* prio = m_view.GetDlgItem(kIdPrio))
+        prio->setEnabled(m_view.GetCheck(kIdPrioScan) != 0);
+}
+
+void COptionPanel::RebuildPrioList() {
+    auto* prio = m_view.Item<QComboBox>(kIdPrio);
+    if (!prio || !m_view.m_pRadioData)
+        return;
+    const std::string selected = m_view.SelectedText(kIdPrio);
+    prio->clear();
+    const RadioStore& store = m_view.m_pRadioData->GetStore();
+    for (int c = 0; c < ViewModel::kChannelCount; ++c) {
+        if (codec::Get32(store.channels[c]) != kNoFrequency)
+            prio->addItem(QString::number(c + 1));
+    }
+    SelectPrio(selected);
+}
+
+void COptionPanel::SelectPrio(const std::string& text) {
+    auto* prio = m_view.Item<QComboBox>(kIdPrio);
+    if (!prio)
+        return;
+    prio->setCurrentIndex(
+        text.empty() ? -1 : prio->findText(QString::fromStdString(text), Qt::MatchFixedString));
+}
+
+// Channels just entered in the grid count: the form is stored first.
+void COptionPanel::OnPrioDropDown() {
+    if (m_view.SelectedText(kIdPrio).empty())
+        return;
+    m_view.StoreToRadioData();
+    RebuildPrioList();
+}

@@ -1,0 +1,214 @@
+#include "view/TypeGroup.h"
+
+#include "app/Settings.h"
+#include "app/TEVApp.h"
+#include "codec/FieldCodec.h"
+#include "codec/RadioData.h"
+#include "controls/BandLimitEdit.h"
+#include "shell/DialogTemplate.h"
+#include "shell/MainFrame.h"
+#include "shell/TextIds.h"
+#include "view/TEVView.h"
+#include "view/VfoGroup.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <algorithm>
+
+namespace {
+
+constexpr int kRangeVhf = 0;
+constexpr int kRangeUhf = 1;
+constexpr int kRangeBoth = 2;
+constexpr int kBandLimitLength = 3;
+
+// Band limits in whole MHz, in the order SetBandLimits takes them.
+struct Limits {
+    int vhfLow;
+    int vhfHigh;
+    int uhfLow;
+    int uhfHigh;
+    bool operator==(const Limits& o) const {
+        return vhfLow == o.vhfLow && vhfHigh == o.vhfHigh && uhfLow == o.uhfLow &&
+               uhfHigh == o.uhfHigh;
+    }
+};
+
+Limits StoredLimits(const RadioStore& store) {
+    auto mhz = [&store](int at) { return codec::BandLimitToMhz(codec::Get16(store.header + at)); };
+    return {mhz(memmap::kVhfLow), mhz(memmap::kVhfHigh), mhz(memmap::kUhfLow),
+            mhz(memmap::kUhfHigh)};
+}
+
+// The four edits: the limit each shows and the range in which it is disabled.
+struct LimitEdit {
+    int id;
+    int Limits::*value;
+    int disabledIn;
+};
+
+const LimitEdit kLimitEdits[] = {
+    {CTypeGroup::kIdUhfMin, &Limits::uhfLow, kRangeVhf},
+    {CTypeGroup::kIdUhfMax, &Limits::uhfHigh, kRangeVhf},
+    {CTypeGroup::kIdVhfMin, &Limits::vhfLow, kRangeUhf},
+    {CTypeGroup::kIdVhfMax, &Limits::vhfHigh, kRangeUhf},
+};
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+CTypeGroup::CTypeGroup(CTEVView& view) : m_view(view) {}
+
+QWidget* CTypeGroup::CreateControl(const DialogControl& control, QWidget* parent) {
+    if (control.kind != ControlKind::Edit)
+        return nullptr;
+    for (const LimitEdit& e : kLimitEdits)
+        if (e.id == control.id)
+            return new BandLimitEdit(parent);
+    return nullptr;
+}
+
+void CTypeGroup::SetUp() {
+    CSettings& settings = CSettings::Instance();
+    if (auto* range = m_view.Item<QComboBox>(kIdFreqRange)) {
+        range->clear();
+        for (const FreqRangeEntry& e : settings.m_pRanges)
+            range->addItem(QString::fromUtf8(e.name.c_str()), e.tag);
+    }
+    if (auto* model = m_view.Item<QComboBox>(kIdModel)) {
+        model->clear();
+        for (const std::string& name : settings.ModelNames())
+            model->addItem(QString::fromUtf8(name.c_str()));
+        m_view.SelectText(kIdModel, settings.m_strModelName);
+    }
+    for (const LimitEdit& e : kLimitEdits) {
+        if (auto* edit = m_view.Item<QLineEdit>(e.id))
+            edit->setMaxLength(kBandLimitLength);
+        if (auto* edit = m_view.Item<BandLimitEdit>(e.id))
+            connect(edit, &BandLimitEdit::bandLimitCommitted, this,
+                    &CTypeGroup::OnBandLimitCommitted);
+    }
+}
+
+void CTypeGroup::Refresh() {
+    if (!m_view.m_pRadioData)
+        return;
+    CSettings& settings = CSettings::Instance();
+    BandLimits stored;
+    m_view.m_pRadioData->GetBandLimits(stored);
+    const int range = settings.m_nFreqRange;
+    if (auto* combo = m_view.Item<QComboBox>(kIdFreqRange))
+        combo->setCurrentIndex(range >= 0 && range < combo->count() ? range : -1);
+
+    const Limits limits = StoredLimits(m_view.m_pRadioData->GetStore());
+    for (const LimitEdit& e : kLimitEdits) {
+        if (auto* edit = m_view.Item<BandLimitEdit>(e.id))
+            edit->SetValue(limits.*e.value);
+        else
+            m_view.SetEditText(e.id, std::to_string(limits.*e.value));
+        if (QWidget* w = m_view.GetDlgItem(e.id))
+            w->setEnabled(range != e.disabledIn);
+    }
+
+    if (auto* model = m_view.Item<QComboBox>(kIdModel)) {
+        const QString name = QString::fromUtf8(settings.m_strModelName.c_str());
+        const int index = name.isEmpty() ? -1 : model->findText(name, Qt::MatchStartsWith);
+        if (index >= 0) {
+            model->setCurrentIndex(index);
+        } else {
+            model->clear();
+            model->addItem(name);
+            model->setCurrentIndex(0);
+        }
+    }
+
+    const bool both = range == kRangeBoth;
+    for (int id : {CVfoGroup::kIdVfoB, kIdSqlb, kIdTotb})
+        if (QWidget* w = m_view.GetDlgItem(id))
+            w->setEnabled(both);
+    if (!both)
+        m_view.SetCheck(CVfoGroup::kIdVfoB, 0);
+}
+
+void CTypeGroup::OnModelChanged() {
+    CSettings::Instance().m_strModelName = m_view.SelectedText(kIdModel);
+}
+
+void CTypeGroup::OnFreqRangeChanged() {
+    auto* combo = m_view.Item<QComboBox>(kIdFreqRange);
+    if (!combo || !m_view.m_pRadioData)
+        return;
+    const int index = combo->currentIndex();
+    if (index < 0 || index == m_nLastRange)
+        return;
+    // What the form holds reaches the record store while the grid still shows
+    // the old range's banks; after a No the same values are shown again in the
+    // new range's banks instead of being read back from a grid laid out for
+    // the old one.
+    m_view.StoreToRadioData();
+    m_view.StoreVfoToRadioData();
+
+    CSettings& settings = CSettings::Instance();
+    settings.m_nFreqRange = index;
+    m_view.m_pRadioData->GetStore().header[memmap::kBandByte] = static_cast<unsigned char>(index);
+    const int answer = CTEVApp::DoMessageBox(
+        QString::fromUtf8(settings.GetMessage(textid::kMsgRangeChange).c_str()),
+        messages::kYesNo | messages::kIconExclamation);
+    if (answer == messages::kAnswerYes) {
+        m_view.m_pRadioData->DefaultBandLimits();
+        ResetChannels();
+    } else {
+        m_view.m_pFrame->SetRangePane();
+        m_view.RefreshFromRadioData();
+    }
+    m_nLastRange = index;
+}
+
+int CTypeGroup::LimitValue(int id) const {
+    return QString::fromStdString(m_view.EditText(id)).toInt();
+}
+
+// A MIN above its MAX makes both limits the MAX. Only a limit that really
+// changed starts the channels afresh: tabbing through the edits keeps them.
+void CTypeGroup::OnBandLimitCommitted() {
+    if (!m_view.m_pRadioData)
+        return;
+    const int uhfMax = LimitValue(kIdUhfMax);
+    const int vhfMax = LimitValue(kIdVhfMax);
+    const Limits wanted = {std::min(LimitValue(kIdVhfMin), vhfMax), vhfMax,
+                           std::min(LimitValue(kIdUhfMin), uhfMax), uhfMax};
+    if (wanted == StoredLimits(m_view.m_pRadioData->GetStore()))
+        return;
+
+    CSettings& settings = CSettings::Instance();
+    if (!settings.m_pRanges.empty()) {
+        FreqRangeEntry& range = settings.ActiveRange();
+        const bool uhfOnly = settings.m_nFreqRange == kRangeUhf;
+        const bool vhfOnly = settings.m_nFreqRange == kRangeVhf;
+        range.lo1 = uhfOnly ? wanted.uhfLow : wanted.vhfLow;
+        range.hi1 = uhfOnly ? wanted.uhfHigh : wanted.vhfHigh;
+        range.lo2 = vhfOnly ? wanted.vhfLow : wanted.uhfLow;
+        range.hi2 = vhfOnly ? wanted.vhfHigh : wanted.uhfHigh;
+    }
+    m_view.m_pRadioData->SetBandLimits(wanted.vhfLow, wanted.vhfHigh, wanted.uhfLow,
+                                       wanted.uhfHigh);
+    ResetChannels();
+}
+
+void CTypeGroup::ResetChannels() {
+    WaitCursor wait;
+    CRadioData* data = m_view.m_pRadioData;
+    data->DefaultAllChannels();
+    data->DefaultVfo(0);
+    data->DefaultVfo(1);
+    m_view.m_pFrame->SetRangePane();
+    m_view.RefreshFromRadioData();
+}

@@ -1,0 +1,171 @@
+#include "view/VfoGroup.h"
+
+#include "app/Settings.h"
+#include "app/TEVApp.h"
+#include "codec/FieldCodec.h"
+#include "codec/RadioData.h"
+#include "controls/FrequencyEdit.h"
+#include "shell/DialogTemplate.h"
+#include "view/TEVView.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <algorithm>
+
+namespace {
+
+// The group's lists and the view-record text each shows.
+struct VfoList {
+    int id;
+    std::string ViewRecord::*field;
+};
+
+const VfoList kVfoLists[] = {
+    {1823, &ViewRecord::decodeTone}, {1825, &ViewRecord::encodeTone}, {1827, &ViewRecord::power},
+    {1829, &ViewRecord::wide},       {1839, &ViewRecord::txEnd},      {1841, &ViewRecord::bcl},
+    {1843, &ViewRecord::scrambler},  {1835, &ViewRecord::step},       {1845, &ViewRecord::stepDir},
+    {1847, &ViewRecord::beatShift},
+};
+
+// The frequency step: 0 to 69.995 MHz, typed in at most 8 characters.
+constexpr double kMaxFreqStepMhz = 69.995;
+constexpr int kFreqStepLength = 8;
+
+// Step direction: bits 6 and 7 of a VFO's flags byte.
+constexpr int kStepDirShift = 6;
+constexpr int kStepUp = 1;
+constexpr int kStepDown = 2;
+
+} // namespace
+
+CVfoGroup::CVfoGroup(CTEVView& view) : m_view(view) {}
+
+QWidget* CVfoGroup::CreateControl(const DialogControl& control, QWidget* parent) {
+    if (control.kind != ControlKind::Edit)
+        return nullptr;
+    switch (control.id) {
+    case kIdRxFreq:
+    case kIdTxFreq:
+    case kIdFreqStep:
+        return new FrequencyEdit(parent);
+    default:
+        return nullptr;
+    }
+}
+
+void CVfoGroup::SetUp() {
+    for (int id : {kIdRxTone, kIdTxTone}) {
+        if (auto* tones = m_view.Item<QComboBox>(id)) {
+            tones->clear();
+            for (const std::string& tone : CTEVApp::Get()->m_toneList)
+                tones->addItem(QString::fromUtf8(tone.c_str()));
+        }
+    }
+    if (auto* step = m_view.Item<QLineEdit>(kIdFreqStep)) {
+        step->setMaxLength(kFreqStepLength);
+        step->installEventFilter(this);
+    }
+}
+
+void CVfoGroup::Refresh() {
+    ShowVfo(0);
+    m_view.SetCheck(kIdVfoA, 1);
+    m_view.SetCheck(kIdVfoB, 0);
+    m_bVfoAShown = true;
+}
+
+void CVfoGroup::SetFrequency(int id, std::uint32_t bcd) {
+    if (auto* edit = m_view.Item<FrequencyEdit>(id))
+        edit->SetFromBcd(bcd);
+    else
+        m_view.SetEditText(id, codec::BcdToFrequencyText(bcd));
+}
+
+void CVfoGroup::ShowVfo(int vfo) {
+    if (!m_view.m_pRadioData)
+        return;
+    if (auto* step = m_view.Item<FrequencyEdit>(kIdFreqStep))
+        step->SetRange(0.0, kMaxFreqStepMhz);
+    m_view.m_pRadioData->DecodeVfo(vfo, m_view.m_model);
+    const ViewRecord& rec = m_view.m_model.Vfo(vfo);
+    const FreqRangeEntry& range = CSettings::Instance().ActiveRange();
+    for (int id : {kIdRxFreq, kIdTxFreq})
+        if (auto* edit = m_view.Item<FrequencyEdit>(id))
+            edit->SetBands(range.lo1, range.hi1, range.lo2, range.hi2);
+    SetFrequency(kIdRxFreq, rec.rxFreq);
+    SetFrequency(kIdTxFreq, rec.txFreq);
+    for (const VfoList& l : kVfoLists)
+        m_view.SelectText(l.id, rec.*l.field);
+    SetFrequency(kIdFreqStep, rec.freqStep);
+    m_view.FillGrid(vfo);
+}
+
+void CVfoGroup::StoreVfo(int vfo) {
+    if (!m_view.m_pRadioData)
+        return;
+    ViewRecord& rec = m_view.m_model.Vfo(vfo);
+    rec.rxFreq = codec::FrequencyTextToBcd(m_view.EditText(kIdRxFreq));
+    rec.txFreq = codec::FrequencyTextToBcd(m_view.EditText(kIdTxFreq));
+    for (const VfoList& l : kVfoLists)
+        rec.*l.field = m_view.SelectedText(l.id);
+    rec.freqStep = codec::FrequencyTextToBcd(m_view.EditText(kIdFreqStep));
+    m_view.m_pRadioData->EncodeVfo(vfo, m_view.m_model);
+    m_view.StoreGrid(vfo);
+    m_view.m_pRadioData->EncodeAll(m_view.m_model);
+}
+
+int CVfoGroup::CheckedVfo() const {
+    return m_view.GetCheck(kIdVfoB) ? 1 : 0;
+}
+
+void CVfoGroup::RecomputeVfoTx() {
+    if (!m_view.m_pRadioData)
+        return;
+    const int vfo = CheckedVfo();
+    const std::string rxText = m_view.EditText(kIdRxFreq);
+    if (rxText.empty())
+        return; // no RX frequency to step from: the TX frequency stays
+    const int direction =
+        (m_view.m_pRadioData->GetStore().vfos[vfo][memmap::kRecFlags] >> kStepDirShift) & 3;
+    const long long rx = codec::FrequencyTextToUnits(rxText);
+    const long long step = codec::FrequencyTextToUnits(m_view.EditText(kIdFreqStep));
+    long long tx = rx;
+    if (direction == kStepUp)
+        tx = rx + step;
+    else if (direction == kStepDown)
+        tx = rx - step;
+    tx = std::max(0LL, std::min<long long>(tx, codec::kMaxFrequencyUnits));
+    m_view.SetEditText(kIdTxFreq, codec::UnitsToFrequencyText(static_cast<std::uint32_t>(tx)));
+    StoreVfo(vfo);
+}
+
+void CVfoGroup::OnVfoClicked(int vfo) {
+    const int shown = m_bVfoAShown ? 0 : 1;
+    if (vfo == shown)
+        return;
+    StoreVfo(shown);
+    ShowVfo(vfo);
+    m_bVfoAShown = vfo == 0;
+}
+
+void CVfoGroup::OnStepDirChanged() {
+    if (m_view.SelectedText(kIdStepDir).empty())
+        return;
+    StoreVfo(CheckedVfo());
+    RecomputeVfoTx();
+}
+
+// FREQSTEP leaving: the field first puts its text in range and on the raster,
+// so the TX frequency is worked out from the step the field then shows.
+bool CVfoGroup::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        if (auto* step = qobject_cast<FrequencyEdit*>(watched)) {
+            step->GetCanonicalText();
+            RecomputeVfoTx();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
