@@ -1,0 +1,565 @@
+#include "view/ChannelGrid.h"
+
+#include "app/Settings.h"
+#include "app/TEVApp.h"
+#include "codec/FieldCodec.h"
+#include "codec/FieldTables.h"
+#include "codec/RadioData.h"
+#include "controls/FrequencyEdit.h"
+#include "controls/FrequencyRules.h"
+#include "shell/DialogBuilder.h"
+#include "shell/TextIds.h"
+#include "view/MSFlexGrid.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+
+// Column widths in twips, by grid column; column 0 holds the row labels and
+// columns 1 to 11 are fields::kChannelColumns in order.
+constexpr int kWidthTwips[CChannelGrid::kColumnCount] = {700,  1250, 1250, 1200, 1200, 850,
+                                                         1000, 850,  850,  1000, 850,  850};
+constexpr int kHeaderRowTwips = 500;
+constexpr int kRangeBoth = 2;
+constexpr int kBankSize = 49;
+constexpr int kSecondBankFirst = 50; // channel index of channel 51
+constexpr int kKeySpace = 32;
+constexpr int kNameLength = 6;
+// Characters the name editor takes; lower case is raised when it commits.
+constexpr const char kNameCharacters[] =
+    "0123456789_ abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ+*";
+// Room beside a text so that no cell or header cuts it.
+constexpr int kTextMarginPixels = 12;
+
+const fields::ChannelColumn& ColumnInfo(int col) {
+    return fields::kChannelColumns[col - 1];
+}
+
+int ColumnId(int col) {
+    return col == 0 ? textid::kColChannel : ColumnInfo(col).columnId;
+}
+
+QString Utf8(const std::string& text) {
+    return QString::fromUtf8(text.c_str());
+}
+
+std::string ToStd(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+const std::vector<std::string>& ToneList() {
+    static const std::vector<std::string> none;
+    const CTEVApp* app = CTEVApp::Get();
+    return app ? app->m_toneList : none;
+}
+
+} // namespace
+
+CChannelGrid::CChannelGrid(CMSFlexGrid* grid, ViewModel& model, QObject* parent)
+    : QObject(parent), m_pGrid(grid), m_model(model) {
+    connect(m_pGrid, &CMSFlexGrid::Click, this, [this] { Activate(true); });
+    connect(m_pGrid, &CMSFlexGrid::KeyPress, this, [this](int ch) {
+        if (ch == kKeySpace)
+            Activate(false);
+    });
+    // The cells move under an open editor: it commits where it was opened.
+    connect(m_pGrid, &CMSFlexGrid::Scroll, this, [this] {
+        CommitFrequency();
+        CommitTone();
+        CommitName();
+    });
+    m_pGrid->installEventFilter(this);
+    // The form page deletes the grid before the editors: from then on an
+    // editor losing the focus has no cell to commit into.
+    connect(m_pGrid, &QObject::destroyed, this, [this] {
+        for (QWidget* editor : {static_cast<QWidget*>(m_pFrequencyEdit),
+                                static_cast<QWidget*>(m_pToneEdit),
+                                static_cast<QWidget*>(m_pNameEdit)})
+            if (editor)
+                editor->removeEventFilter(this);
+    });
+}
+
+CChannelGrid::~CChannelGrid() = default;
+
+int CChannelGrid::ColumnOfId(int id) {
+    for (int col = 0; col < kColumnCount; ++col)
+        if (ColumnId(col) == id)
+            return col;
+    return 0;
+}
+
+int CChannelGrid::ShownVfo() const {
+    return m_shownVfo ? m_shownVfo() : 0;
+}
+
+int CChannelGrid::ShownChannelCount() const {
+    return CSettings::Instance().m_nFreqRange == kRangeBoth ? kBankSize : ViewModel::kChannelCount;
+}
+
+int CChannelGrid::ChannelOfRow(int row, int vfo) const {
+    if (CSettings::Instance().m_nFreqRange == kRangeBoth && vfo == 1)
+        return row - 1 + kSecondBankFirst;
+    return row - 1;
+}
+
+std::string CChannelGrid::Cell(int row, int col) const {
+    return ToStd(m_pGrid->TextMatrix(row, col));
+}
+
+void CChannelGrid::SetCell(int row, int col, const std::string& text) {
+    m_pGrid->SetTextMatrix(row, col, Utf8(text));
+}
+
+// --- Set-up ---------------------------------------------------------------------
+
+void CChannelGrid::SetUp() {
+    m_pGrid->SetRows(ViewModel::kChannelCount + 1);
+    m_pGrid->SetCols(kColumnCount);
+    m_pGrid->SetCellAlignment(CMSFlexGrid::kCenterCenter);
+    m_pGrid->SetRowHeight(0, kHeaderRowTwips);
+    for (int col = 0; col < kColumnCount; ++col) {
+        m_pGrid->SetColAlignment(col, CMSFlexGrid::kCenterCenter);
+        m_pGrid->SetTextMatrix(0, col, Utf8(CSettings::Instance().GetText(ColumnId(col))));
+        m_pGrid->SetColWidth(col, kWidthTwips[col]);
+    }
+    for (int row = 1; row <= ViewModel::kChannelCount; ++row)
+        SetCell(row, 0, std::to_string(row));
+    CreateEditors();
+    FitColumnWidths();
+}
+
+void CChannelGrid::CreateEditors() {
+    QWidget* host = m_pGrid->parentWidget();
+    if (m_pFrequencyEdit || !host)
+        return;
+    m_pFrequencyEdit = new FrequencyEdit(host);
+    m_pToneEdit = new QComboBox(host);
+    m_pNameEdit = new FilteredEdit(host);
+    m_pNameEdit->SetAllowed(kNameCharacters);
+    m_pNameEdit->setMaxLength(kNameLength);
+    m_pToneEdit->resize(90, 250);
+    const struct {
+        QWidget* editor;
+        int id;
+        const char* name;
+    } editors[] = {
+        {m_pFrequencyEdit, kIdFrequencyEditor, "FrequencyEditor"},
+        {m_pToneEdit, kIdToneEditor, "ToneEditor"},
+        {m_pNameEdit, kIdNameEditor, "NameEditor"},
+    };
+    for (const auto& e : editors) {
+        e.editor->setObjectName(QString::fromLatin1(e.name));
+        e.editor->setProperty(CDialogBuilder::kIdProperty, e.id);
+        e.editor->setFont(host->font());
+        e.editor->hide();
+        e.editor->installEventFilter(this);
+    }
+    // Rows tall enough for the editors laid over them.
+    const int editorHeight = std::max(m_pFrequencyEdit->sizeHint().height(),
+                                      m_pToneEdit->minimumSizeHint().height());
+    m_pGrid->verticalHeader()->setDefaultSectionSize(
+        std::max(m_pGrid->fontMetrics().height() + 6, editorHeight - 2));
+}
+
+// The table's widths are the least a column gets: a header or a value text
+// wider than that at the form's font widens its column instead of being cut.
+void CChannelGrid::FitColumnWidths() {
+    const QFontMetrics cellFont(m_pGrid->font());
+    const QFontMetrics headerFont(m_pGrid->horizontalHeader()->font());
+    const CSettings& settings = CSettings::Instance();
+    for (int col = 0; col < kColumnCount; ++col) {
+        int needed = headerFont.horizontalAdvance(m_pGrid->TextMatrix(0, col));
+        QStringList values;
+        if (col == 0) {
+            values << QString::number(ViewModel::kChannelCount);
+        } else {
+            switch (ColumnInfo(col).kind) {
+            case fields::ColumnKind::RxFreq:
+            case fields::ColumnKind::TxFreq:
+                values << Utf8(codec::UnitsToFrequencyText(codec::kMaxFrequencyUnits));
+                break;
+            case fields::ColumnKind::DecodeTone:
+            case fields::ColumnKind::EncodeTone:
+                for (const std::string& tone : ToneList())
+                    values << Utf8(tone);
+                break;
+            case fields::ColumnKind::Flag:
+                for (int value : {0, 1})
+                    values << Utf8(settings.ValueToText(
+                        fields::kFlags[ColumnInfo(col).flag].channelList, value));
+                break;
+            case fields::ColumnKind::Name:
+                values << QString(kNameLength, QLatin1Char('W'));
+                break;
+            }
+        }
+        for (const QString& value : values)
+            needed = std::max(needed, cellFont.horizontalAdvance(value));
+        needed += kTextMarginPixels;
+        if (m_pGrid->columnWidth(col) < needed)
+            m_pGrid->setColumnWidth(col, needed);
+    }
+}
+
+// --- Fill and store -------------------------------------------------------------
+
+void CChannelGrid::SetBandsFromRange() {
+    const FreqRangeEntry& range = CSettings::Instance().ActiveRange();
+    if (m_pFrequencyEdit)
+        m_pFrequencyEdit->SetBands(range.lo1, range.hi1, range.lo2, range.hi2);
+}
+
+// Tones, flags and name of a channel as the grid shows them.
+void CChannelGrid::FillRowFields(int row, int channel) {
+    const ViewRecord& rec = m_model.Channel(channel);
+    for (int col = kColTx + 1; col < kColumnCount; ++col) {
+        const fields::ChannelColumn& info = ColumnInfo(col);
+        switch (info.kind) {
+        case fields::ColumnKind::DecodeTone:
+            SetCell(row, col, rec.decodeTone);
+            break;
+        case fields::ColumnKind::EncodeTone:
+            SetCell(row, col, rec.encodeTone);
+            break;
+        case fields::ColumnKind::Flag:
+            SetCell(row, col, rec.*fields::kFlags[info.flag].text);
+            break;
+        case fields::ColumnKind::Name:
+            SetCell(row, col, m_model.names[channel]);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void CChannelGrid::FillGrid(int vfo) {
+    for (QWidget* editor : {static_cast<QWidget*>(m_pFrequencyEdit),
+                            static_cast<QWidget*>(m_pToneEdit), static_cast<QWidget*>(m_pNameEdit)})
+        CloseEditor(editor);
+    const int count = ShownChannelCount();
+    m_pGrid->SetRedraw(false);
+    m_pGrid->SetRows(count + 1);
+    SetBandsFromRange();
+    for (int row = 1; row <= count; ++row) {
+        SetCell(row, 0, std::to_string(row));
+        const int c = ChannelOfRow(row, vfo);
+        const ViewRecord& rec = m_model.Channel(c);
+        // The texts the frequency editor would show for these values.
+        const std::string rx = freqrules::FromBcd(rec.rxFreq).text;
+        SetCell(row, kColRx, rx);
+        if (rx.empty()) {
+            for (int col = kColTx; col < kColumnCount; ++col)
+                SetCell(row, col, std::string());
+            continue;
+        }
+        SetCell(row, kColTx, freqrules::FromBcd(rec.txFreq).text);
+        FillRowFields(row, c);
+    }
+    m_pGrid->SetRedraw(true);
+}
+
+void CChannelGrid::StoreRow(int row, int vfo) {
+    const int c = ChannelOfRow(row, vfo);
+    if (c < 0 || c >= ViewModel::kChannelCount)
+        return;
+    ViewRecord& rec = m_model.Channel(c);
+    const std::string rx = Cell(row, kColRx);
+    rec.rxFreq = codec::FrequencyTextToBcd(rx);
+    if (rx.empty())
+        return;
+    for (int col = kColTx; col < kColumnCount; ++col) {
+        const fields::ChannelColumn& info = ColumnInfo(col);
+        const std::string text = Cell(row, col);
+        switch (info.kind) {
+        case fields::ColumnKind::TxFreq:
+            rec.txFreq = codec::FrequencyTextToBcd(text);
+            break;
+        case fields::ColumnKind::DecodeTone:
+            rec.decodeTone = text;
+            break;
+        case fields::ColumnKind::EncodeTone:
+            rec.encodeTone = text;
+            break;
+        case fields::ColumnKind::Flag:
+            rec.*fields::kFlags[info.flag].text = text;
+            break;
+        case fields::ColumnKind::Name:
+            m_model.names[c] = text;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void CChannelGrid::StoreRows(int vfo) {
+    const int count = std::min(ShownChannelCount(), m_pGrid->Rows() - 1);
+    for (int row = 1; row <= count; ++row)
+        StoreRow(row, vfo);
+}
+
+void CChannelGrid::StoreGrid(int vfo) {
+    CommitEditors();
+    StoreRows(vfo);
+}
+
+// --- Activation -----------------------------------------------------------------
+
+// A click, or the space key, on a cell: frequency, tone and name cells open
+// their editor, flag cells flip. Any cell of an empty channel opens its RX
+// editor. The row then goes into its channel record, so the record store holds
+// what the row shows.
+void CChannelGrid::Activate(bool byMouse) {
+    if (!m_pRadioData)
+        return;
+    int row = m_pGrid->Row();
+    int col = m_pGrid->Col();
+    // The space key works on the current cell wherever the mouse rests.
+    if (byMouse && (m_pGrid->MouseRow() == 0 || m_pGrid->MouseCol() == 0))
+        return;
+    if (row < 1 || col < 1 || col >= kColumnCount || row > ViewModel::kChannelCount ||
+        row >= m_pGrid->Rows())
+        return;
+    // An editor still open (its window never lost the focus) commits first.
+    CommitEditors();
+    m_nCurrentRow = row - 1;
+    if (col > kColRx && Cell(row, kColRx).empty()) {
+        col = kColRx;
+        m_pGrid->SetCurrentCell(row, col);
+    }
+    const int vfo = ShownVfo();
+    const int channel = ChannelOfRow(row, vfo);
+    StoreRow(row, vfo);
+    switch (ColumnInfo(col).kind) {
+    case fields::ColumnKind::RxFreq:
+    case fields::ColumnKind::TxFreq:
+        SetBandsFromRange();
+        OpenLineEditor(m_pFrequencyEdit, row, col);
+        break;
+    case fields::ColumnKind::Name:
+        OpenLineEditor(m_pNameEdit, row, col);
+        break;
+    case fields::ColumnKind::DecodeTone:
+    case fields::ColumnKind::EncodeTone:
+        OpenToneEditor(row, col);
+        break;
+    case fields::ColumnKind::Flag:
+        FlipFlag(row, col);
+        break;
+    }
+    m_pRadioData->EncodeChannel(channel, m_model);
+}
+
+void CChannelGrid::FlipFlag(int row, int col) {
+    const int channel = ChannelOfRow(row, ShownVfo());
+    const fields::FlagField& flag = fields::kFlags[ColumnInfo(col).flag];
+    m_pRadioData->GetStore().channels[channel][memmap::kRecFlags] ^=
+        static_cast<unsigned char>(1u << flag.bit);
+    m_pRadioData->DecodeChannel(channel, m_model);
+    SetCell(row, col, m_model.Channel(channel).*flag.text);
+}
+
+// The cell's rectangle on the form page, where the editors live.
+QRect CChannelGrid::EditorRect(int row, int col) const {
+    const QRect cell = m_pGrid->CellRect(row, col);
+    const QWidget* host = m_pGrid->parentWidget();
+    return cell.translated(host ? m_pGrid->mapTo(host, QPoint(0, 0)) : m_pGrid->pos());
+}
+
+void CChannelGrid::OpenLineEditor(QLineEdit* editor, int row, int col) {
+    if (!editor)
+        return;
+    const QRect rect = EditorRect(row, col);
+    (editor == m_pNameEdit ? m_nameCell : m_frequencyCell) = QPoint(col, row);
+    editor->setGeometry(rect.x(), rect.y(), rect.width() - 1, rect.height() - 1);
+    editor->setText(m_pGrid->TextMatrix(row, col));
+    editor->show();
+    editor->raise();
+    editor->setFocus(Qt::MouseFocusReason);
+    editor->selectAll();
+}
+
+void CChannelGrid::OpenToneEditor(int row, int col) {
+    if (!m_pToneEdit)
+        return;
+    m_pToneEdit->clear();
+    for (const std::string& tone : ToneList())
+        m_pToneEdit->addItem(Utf8(tone));
+    m_toneCell = QPoint(col, row);
+    const QRect rect = EditorRect(row, col);
+    m_pToneEdit->setGeometry(rect.x() - 1, rect.y() - 1, rect.width() + 1, rect.height() + 1);
+    const QString text = m_pGrid->TextMatrix(row, col);
+    int index = m_pToneEdit->findText(text, Qt::MatchFixedString);
+    if (index < 0 && !text.isEmpty())
+        index = m_pToneEdit->findText(text, Qt::MatchStartsWith);
+    m_pToneEdit->setCurrentIndex(index);
+    m_pToneEdit->show();
+    m_pToneEdit->raise();
+    m_pToneEdit->setFocus(Qt::MouseFocusReason);
+}
+
+// --- Commits --------------------------------------------------------------------
+
+bool CChannelGrid::IsOpen(const QWidget* editor) const {
+    return editor && !editor->isHidden();
+}
+
+QWidget* CChannelGrid::OpenEditor() const {
+    if (IsOpen(m_pToneEdit))
+        return m_pToneEdit;
+    if (IsOpen(m_pFrequencyEdit))
+        return m_pFrequencyEdit;
+    if (IsOpen(m_pNameEdit))
+        return m_pNameEdit;
+    return nullptr;
+}
+
+// Hides an editor; when it holds the focus the grid takes it, so the focus
+// never wanders to another control of the form.
+void CChannelGrid::CloseEditor(QWidget* editor) {
+    if (!IsOpen(editor))
+        return;
+    if (editor->hasFocus() || editor->window()->focusWidget() == editor)
+        m_pGrid->setFocus(Qt::OtherFocusReason);
+    editor->hide();
+}
+
+void CChannelGrid::CommitEditors() {
+    CommitFrequency();
+    CommitTone();
+    CommitName();
+}
+
+void CChannelGrid::CommitEditor(QWidget* editor) {
+    if (editor == m_pFrequencyEdit)
+        CommitFrequency();
+    else if (editor == m_pToneEdit)
+        CommitTone();
+    else if (editor == m_pNameEdit)
+        CommitName();
+}
+
+void CChannelGrid::CommitFrequency() {
+    if (!IsOpen(m_pFrequencyEdit) || m_bCommitting)
+        return;
+    m_bCommitting = true;
+    const int row = m_frequencyCell.y();
+    const int col = m_frequencyCell.x();
+    const bool empty = m_pFrequencyEdit->text().isEmpty();
+    const std::string canonical = m_pFrequencyEdit->GetCanonicalText();
+    bool store = true;
+    if (empty && row == 1) {
+        // Channel 1 of a bank never loses its frequencies.
+        store = false;
+    } else if (col == kColRx && !empty && Cell(row, kColTx).empty()) {
+        // A new channel: TX follows RX, the rest comes from the slot's values.
+        SetCell(row, kColTx, canonical);
+        FillRowFields(row, ChannelOfRow(row, ShownVfo()));
+    } else if (col == kColRx && empty) {
+        for (int c = kColRx; c < kColumnCount; ++c)
+            SetCell(row, c, std::string());
+    }
+    if (store)
+        SetCell(row, col, canonical);
+    CloseEditor(m_pFrequencyEdit);
+    m_bCommitting = false;
+    if (store)
+        StoreRows(ShownVfo());
+}
+
+void CChannelGrid::CommitTone() {
+    if (!IsOpen(m_pToneEdit) || m_bCommitting)
+        return;
+    m_bCommitting = true;
+    const std::string text =
+        m_pToneEdit->currentIndex() >= 0 ? ToStd(m_pToneEdit->currentText()) : std::string();
+    SetCell(m_toneCell.y(), m_toneCell.x(), text);
+    CloseEditor(m_pToneEdit);
+    m_bCommitting = false;
+}
+
+void CChannelGrid::CommitName() {
+    if (!IsOpen(m_pNameEdit) || m_bCommitting)
+        return;
+    m_bCommitting = true;
+    SetCell(m_nameCell.y(), m_nameCell.x(), ToStd(m_pNameEdit->text().toUpper()));
+    CloseEditor(m_pNameEdit);
+    m_bCommitting = false;
+}
+
+// --- Keyboard -------------------------------------------------------------------
+
+bool CChannelGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress)
+        return HandleKey(watched, static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::FocusOut && watched != m_pGrid) {
+        // A context menu or the tone list's drop-down takes the focus only for
+        // a moment: the edit goes on.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            CommitEditor(qobject_cast<QWidget*>(watched));
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// Tab and Enter commit an open editor and move to the next cell, scrolling one
+// line when the row changes; Escape commits and goes back to the grid. With no
+// editor open, Tab and Enter move the grid's cursor, and at the last cell they
+// are left to the form.
+bool CChannelGrid::HandleKey(QObject* target, QKeyEvent* event) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))
+        return false;
+    const int key = event->key();
+    const bool advanceKey = key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!advanceKey && key != Qt::Key_Escape)
+        return false;
+    if (target == m_pToneEdit && !IsOpen(m_pToneEdit))
+        return advanceKey;
+    const bool ours = target == m_pGrid || target == m_pFrequencyEdit || target == m_pToneEdit ||
+                      target == m_pNameEdit;
+    if (!ours)
+        return false;
+    QWidget* open = OpenEditor();
+    if (key == Qt::Key_Escape) {
+        if (!open)
+            return false;
+        CommitEditor(open);
+        m_pGrid->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (open)
+        CommitEditor(open);
+    const int row = m_pGrid->Row();
+    const bool moved = Advance();
+    if (moved && m_pGrid->Row() != row)
+        ScrollLineDown();
+    return open || moved;
+}
+
+bool CChannelGrid::Advance() {
+    const int row = m_pGrid->Row();
+    const int col = m_pGrid->Col();
+    bool moved = false;
+    if (col >= kColumnCount - 1)
+        moved = row < m_pGrid->Rows() - 1 && m_pGrid->SetCurrentCell(row + 1, kColRx);
+    else
+        moved = m_pGrid->SetCurrentCell(row, std::max(col + 1, kColRx));
+    m_pGrid->setFocus(Qt::TabFocusReason);
+    return moved;
+}
+
+// One line down, as the grid's own line-down scroll does, and never so far
+// that the current cell leaves the view.
+void CChannelGrid::ScrollLineDown() {
+    m_pGrid->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    if (QTableWidgetItem* item = m_pGrid->currentItem())
+        m_pGrid->scrollToItem(item, QAbstractItemView::EnsureVisible);
+}

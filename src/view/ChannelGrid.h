@@ -1,0 +1,112 @@
+#pragma once
+
+#include "controls/FrequencyEdit.h"
+#include "view/MSFlexGrid.h"
+
+#include <QComboBox>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+
+#include <functional>
+#include <string>
+
+class CRadioData;
+class QKeyEvent;
+struct ViewModel;
+
+// The channel grid of the form: one row per shown channel, one column per
+// channel field. Frequency, tone and name cells open an in-place editor laid
+// over the cell; the six flag cells flip at a click. The cells are the newest
+// state of the channels: StoreGrid moves them into the view model, FillGrid
+// rebuilds them from it. In the VHF + UHF range the grid shows one bank of 49
+// channels, 1 to 49 with VFO A shown and 51 to 99 with VFO B.
+class CChannelGrid : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int kColumnCount = 12;
+    static constexpr int kColRx = 1;
+    static constexpr int kColTx = 2;
+    static constexpr int kColName = 11;
+    static constexpr int kIdFrequencyEditor = 1706;
+    static constexpr int kIdToneEditor = 1701;
+    static constexpr int kIdNameEditor = 1050;
+
+    // The editors are made children of the grid's parent (the form page).
+    CChannelGrid(CMSFlexGrid* grid, ViewModel& model, QObject* parent = nullptr);
+    ~CChannelGrid() override;
+
+    void SetRadioData(CRadioData* data) { m_pRadioData = data; }
+    // Answers the shown VFO (0 A, 1 B), which picks the bank in the VHF + UHF range.
+    void SetShownVfoSource(std::function<int()> source) { m_shownVfo = std::move(source); }
+
+    // Headers, widths, alignment and row labels, then the three editors.
+    void SetUp();
+    // The shown bank's channels from the view model into the cells. An open
+    // editor is closed without committing: its cell is being replaced.
+    void FillGrid(int vfo);
+    // An open editor commits first, then every shown row goes into the view
+    // model; a row with an empty RX cell changes only its RX frequency.
+    void StoreGrid(int vfo);
+    // Commits whichever editor is open into the cell it was opened on.
+    void CommitEditors();
+
+    int ShownChannelCount() const;
+    // Grid row (from 1) to channel index (0 to 98) for the shown VFO.
+    int ChannelOfRow(int row, int vfo) const;
+    // The grid column of a column id (its header text number); 0 for an unknown id.
+    static int ColumnOfId(int id);
+    // The grid row the last activation happened on, counted from 0.
+    int CurrentRow() const { return m_nCurrentRow; }
+
+    CMSFlexGrid* Grid() const { return m_pGrid; }
+    FrequencyEdit* FrequencyEditor() const { return m_pFrequencyEdit; }
+    QComboBox* ToneEditor() const { return m_pToneEdit; }
+    FilteredEdit* NameEditor() const { return m_pNameEdit; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateEditors();
+    void FitColumnWidths();
+    void Activate(bool byMouse);
+    void FlipFlag(int row, int col);
+    void OpenLineEditor(QLineEdit* editor, int row, int col);
+    void OpenToneEditor(int row, int col);
+    QRect EditorRect(int row, int col) const;
+    void CommitFrequency();
+    void CommitTone();
+    void CommitName();
+    void CommitEditor(QWidget* editor);
+    void CloseEditor(QWidget* editor);
+    QWidget* OpenEditor() const;
+    bool IsOpen(const QWidget* editor) const;
+    bool HandleKey(QObject* target, QKeyEvent* event);
+    bool Advance();
+    void ScrollLineDown();
+    void StoreRows(int vfo);
+    void StoreRow(int row, int vfo);
+    void FillRowFields(int row, int channel);
+    void SetBandsFromRange();
+    int ShownVfo() const;
+
+    std::string Cell(int row, int col) const;
+    void SetCell(int row, int col, const std::string& text);
+
+    QPointer<CMSFlexGrid> m_pGrid;
+    ViewModel& m_model;
+    CRadioData* m_pRadioData = nullptr;
+    std::function<int()> m_shownVfo;
+    QPointer<FrequencyEdit> m_pFrequencyEdit;
+    QPointer<QComboBox> m_pToneEdit;
+    QPointer<FilteredEdit> m_pNameEdit;
+    // The cell each editor was opened on: the grid may move its current cell
+    // before the editor loses the focus, and the edit still belongs here.
+    QPoint m_frequencyCell;
+    QPoint m_toneCell;
+    QPoint m_nameCell;
+    int m_nCurrentRow = 0;
+    bool m_bCommitting = false;
+};
