@@ -9,6 +9,8 @@
 #include "shell/MainFrame.h"
 #include "shell/Relabel.h"
 #include "shell/TextIds.h"
+#include "view/ChannelGrid.h"
+#include "view/MSFlexGrid.h"
 #include "view/OptionPanel.h"
 #include "view/TypeGroup.h"
 #include "view/VfoGroup.h"
@@ -18,7 +20,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -27,35 +28,6 @@ namespace {
 // The channel grid; the panel's groups know their own controls.
 constexpr int kIdGrid = 1703;
 
-// Channel grid columns: header text, width in twips and the view-record text
-// shown (frequencies, row number and name are handled apart).
-struct GridColumn {
-    int id;
-    int widthTwips;
-    std::string ViewRecord::*field;
-};
-
-const GridColumn kColumns[] = {
-    {textid::kColChannel, 700, nullptr},
-    {textid::kColRxFreq, 1250, nullptr},
-    {textid::kColTxFreq, 1250, nullptr},
-    {textid::kColDecode, 1200, &ViewRecord::decodeTone},
-    {textid::kColEncode, 1200, &ViewRecord::encodeTone},
-    {textid::kColPower, 850, &ViewRecord::power},
-    {textid::kColWide, 1000, &ViewRecord::wide},
-    {textid::kColBcl, 850, &ViewRecord::bcl},
-    {textid::kColTxEnd, 850, &ViewRecord::txEnd},
-    {textid::kColScrambler, 1000, &ViewRecord::scrambler},
-    {textid::kColBeatShift, 850, &ViewRecord::beatShift},
-    {textid::kColName, 850, nullptr},
-};
-constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
-constexpr int kColRx = 1;
-constexpr int kColTx = 2;
-constexpr int kColName = kColumnCount - 1;
-constexpr int kHeaderRowTwips = 500;
-constexpr int kRangeBoth = 2;
-constexpr int kBankSize = 49;
 constexpr const char* kGridSnapshotFile = "TempSaveGridData.tmp";
 
 QString Utf8(const std::string& text) {
@@ -73,19 +45,20 @@ CTEVView::CTEVView(CMainFrame* frame) : CCustomFormView(kTemplateId, frame), m_p
     m_pTypeGroup = std::make_unique<CTypeGroup>(*this);
     m_pVfoGroup = std::make_unique<CVfoGroup>(*this);
     Create([](const DialogControl& c, QWidget* parent) -> QWidget* {
-        for (auto create : {&COptionPanel::CreateControl, &CTypeGroup::CreateControl,
-                            &CVfoGroup::CreateControl})
+        for (auto create :
+             {&COptionPanel::CreateControl, &CTypeGroup::CreateControl, &CVfoGroup::CreateControl})
             if (QWidget* w = create(c, parent))
                 return w;
         if (c.kind != ControlKind::Grid)
             return nullptr;
-        auto* grid = new QTableWidget(parent);
-        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        grid->setSelectionMode(QAbstractItemView::SingleSelection);
-        grid->verticalHeader()->hide();
-        grid->setAlternatingRowColors(false);
-        return grid;
+        return new CMSFlexGrid(parent);
     });
+    if (auto* grid = Item<CMSFlexGrid>(kIdGrid)) {
+        m_pChannelGrid = new CChannelGrid(grid, m_model, this);
+        // The grid shows the bank of the VFO on screen, which a VFO button
+        // changes only after the other VFO's values have been stored.
+        m_pChannelGrid->SetShownVfoSource([this] { return IsVfoAShown() ? 0 : 1; });
+    }
     ConnectCommands();
 }
 
@@ -102,6 +75,8 @@ QTableWidget* CTEVView::Grid() const {
 void CTEVView::OnInitialUpdate() {
     CCustomFormView::OnInitialUpdate();
     m_pRadioData = CTEVApp::Get()->GetRadioData();
+    if (m_pChannelGrid)
+        m_pChannelGrid->SetRadioData(m_pRadioData);
     if (m_bFirstUpdate) {
         m_pFrame->SetPortPane(CSettings::Instance().m_nComPort);
         relabel::RelabelDialog(Page(), kTemplateId, CSettings::Instance());
@@ -115,24 +90,8 @@ void CTEVView::OnInitialUpdate() {
 // --- Set-up -------------------------------------------------------------------
 
 void CTEVView::SetUpGrid() {
-    QTableWidget* grid = Grid();
-    if (!grid)
-        return;
-    const CTEVApp* app = CTEVApp::Get();
-    grid->setColumnCount(kColumnCount);
-    grid->setRowCount(ViewModel::kChannelCount);
-    const int twipsX = std::max(1, app->m_nTwipsPerPixelX);
-    const int twipsY = std::max(1, app->m_nTwipsPerPixelY);
-    for (int col = 0; col < kColumnCount; ++col) {
-        SetCell(0, col, CSettings::Instance().GetText(kColumns[col].id));
-        grid->setColumnWidth(col, kColumns[col].widthTwips / twipsX);
-    }
-    grid->horizontalHeader()->setFixedHeight(kHeaderRowTwips / twipsY);
-    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    for (int row = 1; row <= ViewModel::kChannelCount; ++row)
-        SetCell(row, 0, std::to_string(row));
+    if (m_pChannelGrid)
+        m_pChannelGrid->SetUp();
 }
 
 void CTEVView::SetUpLists() {
@@ -208,59 +167,14 @@ bool CTEVView::IsVfoAShown() const {
     return m_pVfoGroup->IsVfoAShown();
 }
 
-int CTEVView::ShownChannelCount() const {
-    return CSettings::Instance().m_nFreqRange == kRangeBoth ? kBankSize : ViewModel::kChannelCount;
-}
-
-int CTEVView::ChannelOfRow(int row, int vfo) const {
-    if (CSettings::Instance().m_nFreqRange == kRangeBoth && vfo == 1)
-        return row + 50 - 1;
-    return row - 1;
-}
-
 void CTEVView::FillGrid(int vfo) {
-    QTableWidget* grid = Grid();
-    if (!grid)
-        return;
-    const int count = ShownChannelCount();
-    grid->setUpdatesEnabled(false);
-    grid->setRowCount(count);
-    for (int row = 1; row <= count; ++row) {
-        SetCell(row, 0, std::to_string(row));
-        const int c = ChannelOfRow(row, vfo);
-        const ViewRecord& rec = m_model.Channel(c);
-        const std::string rx = codec::BcdToFrequencyText(rec.rxFreq);
-        SetCell(row, kColRx, rx);
-        for (int col = kColTx; col < kColumnCount; ++col) {
-            std::string text;
-            if (!rx.empty()) {
-                if (col == kColTx)
-                    text = codec::BcdToFrequencyText(rec.txFreq);
-                else if (col == kColName)
-                    text = m_model.names[c];
-                else
-                    text = rec.*kColumns[col].field;
-            }
-            SetCell(row, col, text);
-        }
-    }
-    grid->setUpdatesEnabled(true);
+    if (m_pChannelGrid)
+        m_pChannelGrid->FillGrid(vfo);
 }
 
 void CTEVView::StoreGrid(int vfo) {
-    const int count = ShownChannelCount();
-    for (int row = 1; row <= count; ++row) {
-        const int c = ChannelOfRow(row, vfo);
-        ViewRecord& rec = m_model.Channel(c);
-        const std::string rx = CellText(row, kColRx);
-        rec.rxFreq = codec::FrequencyTextToBcd(rx);
-        if (rx.empty())
-            continue;
-        rec.txFreq = codec::FrequencyTextToBcd(CellText(row, kColTx));
-        for (int col = kColTx + 1; col < kColName; ++col)
-            rec.*kColumns[col].field = CellText(row, col);
-        m_model.names[c] = CellText(row, kColName);
-    }
+    if (m_pChannelGrid)
+        m_pChannelGrid->StoreGrid(vfo);
 }
 
 // --- Store --------------------------------------------------------------------
@@ -380,36 +294,4 @@ void CTEVView::SetEditText(int id, const std::string& text) {
 std::string CTEVView::EditText(int id) const {
     auto* edit = Item<QLineEdit>(id);
     return edit ? ToStd(edit->text()) : std::string();
-}
-
-// Grid cells as the flex grid numbers them: row 0 is the header row.
-void CTEVView::SetCell(int row, int col, const std::string& text) {
-    QTableWidget* grid = Grid();
-    if (!grid || col < 0 || col >= grid->columnCount())
-        return;
-    if (row == 0) {
-        grid->setHorizontalHeaderItem(col, new QTableWidgetItem(Utf8(text)));
-        return;
-    }
-    if (row > grid->rowCount())
-        return;
-    QTableWidgetItem* item = grid->item(row - 1, col);
-    if (!item) {
-        item = new QTableWidgetItem;
-        item->setTextAlignment(Qt::AlignCenter);
-        if (col == 0) {
-            item->setBackground(grid->palette().button());
-            item->setFlags(Qt::ItemIsEnabled);
-        }
-        grid->setItem(row - 1, col, item);
-    }
-    item->setText(Utf8(text));
-}
-
-std::string CTEVView::CellText(int row, int col) const {
-    QTableWidget* grid = Grid();
-    if (!grid || row < 1 || row > grid->rowCount() || col < 0 || col >= grid->columnCount())
-        return std::string();
-    const QTableWidgetItem* item = grid->item(row - 1, col);
-    return item ? ToStd(item->text()) : std::string();
 }
