@@ -125,6 +125,9 @@ void CChannelGrid::SetUp() {
     m_pGrid->SetCols(kColumnCount);
     m_pGrid->SetCellAlignment(CMSFlexGrid::kCenterCenter);
     m_pGrid->SetRowHeight(0, kHeaderRowTwips);
+    // The name column takes what the form leaves over, so no blank strip
+    // stands right of the last column.
+    m_pGrid->horizontalHeader()->setStretchLastSection(true);
     for (int col = 0; col < kColumnCount; ++col) {
         m_pGrid->SetColAlignment(col, CMSFlexGrid::kCenterCenter);
         m_pGrid->SetTextMatrix(0, col, Utf8(CSettings::Instance().GetText(ColumnId(col))));

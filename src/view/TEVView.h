@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class CChannelGrid;
 class CMainFrame;
 class COptionPanel;
 class CTypeGroup;
@@ -48,6 +49,7 @@ public:
 
     const ViewModel& Model() const { return m_model; }
     QTableWidget* Grid() const;
+    CChannelGrid* ChannelGrid() const { return m_pChannelGrid; }
     bool IsVfoAShown() const;
 
     static constexpr int kTemplateId = 101;
@@ -67,8 +69,6 @@ private:
     void FillGrid(int vfo);
     void StoreGrid(int vfo);
     int CheckedVfo() const;
-    int ShownChannelCount() const;
-    int ChannelOfRow(int row, int vfo) const; // row counted from 1; answers 0-based index
 
     void SelectText(int id, const std::string& text);
     std::string SelectedText(int id) const;
@@ -76,13 +76,11 @@ private:
     int GetCheck(int id) const;
     void SetEditText(int id, const std::string& text);
     std::string EditText(int id) const;
-    void SetCell(int row, int col, const std::string& text);
-    std::string CellText(int row, int col) const;
 
     CMainFrame* m_pFrame;
     CRadioData* m_pRadioData = nullptr;
     ViewModel m_model;
-    int m_nCurrentRow = 0;
+    CChannelGrid* m_pChannelGrid = nullptr; // child of the view
     bool m_bFirstUpdate = true;
     std::unique_ptr<COptionPanel> m_pOptionPanel;
     std::unique_ptr<CTypeGroup> m_pTypeGroup;
