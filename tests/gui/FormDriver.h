@@ -62,6 +62,7 @@ inline void Choose(GuiSession& s, int id, int index) {
 inline void TypeAndTab(QLineEdit* edit, const QString& typed) {
     edit->setFocus(Qt::MouseFocusReason);
     edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, typed);
     QTest::keyClick(edit, Qt::Key_Tab);
 }

@@ -1,0 +1,192 @@
+// The VFO group: VFO A and B buttons with their banks, the TX frequency worked
+// out from RX, step and direction, and the VFO reaching a saved file.
+#include "FormDriver.h"
+
+#include "codec/FieldCodec.h"
+
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+using namespace formdriver;
+
+namespace {
+
+constexpr int kVfoA = 1820, kVfoB = 1821, kRxFreq = 1831, kTxFreq = 1833, kFreqStep = 1837,
+              kStepDir = 1845;
+
+std::string VfoRx(GuiSession& s, int vfo) {
+    ViewModel model;
+    s.app->GetRadioData()->DecodeVfo(vfo, model);
+    return codec::BcdToFrequencyText(model.Vfo(vfo).rxFreq);
+}
+
+std::string VfoTx(GuiSession& s, int vfo) {
+    ViewModel model;
+    s.app->GetRadioData()->DecodeVfo(vfo, model);
+    return codec::BcdToFrequencyText(model.Vfo(vfo).txFreq);
+}
+
+QString Text(GuiSession& s, int id) {
+    return Control<QLineEdit>(s, id)->text();
+}
+
+} // namespace
+
+class VfoGroupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void vfoButtonsStoreAndShowTheRightVfoAndBank();
+    void txFollowsStepAndDirection_data();
+    void txFollowsStepAndDirection();
+    void rxAloneLeavesTheTxFrequency();
+    void editedVfoReachesTheSavedFile();
+
+private:
+    QTemporaryDir m_config;
+};
+
+void VfoGroupTest::initTestCase() {
+    QVERIFY(GuiSession::IsolateRecentFiles(m_config));
+}
+
+void VfoGroupTest::vfoButtonsStoreAndShowTheRightVfoAndBank() {
+    const std::string ini = IniWithRange(2);
+    GuiSession s(ini.c_str());
+    QVERIFY(MakeFile(s, "banks.dat", 2, {"51 rx=440.00000 tx=440.00000"}));
+    QVERIFY(s.app->OpenDocumentFile(s.QPath("banks.dat")));
+    CTEVView* view = s.app->View();
+    codec::Put32(s.app->GetRadioData()->GetStore().vfos[1] + memmap::kRecRx, 0x44012500);
+    view->RefreshFromRadioData();
+    QVERIFY(Activate(s));
+    QTableWidget* grid = view->Grid();
+    QCOMPARE(Text(s, kRxFreq), QStringLiteral("136.00000"));
+    QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("136.00000"));
+
+    TypeAndTab(Control<QLineEdit>(s, kRxFreq), QStringLiteral("145.5"));
+    QCOMPARE(Text(s, kRxFreq), QStringLiteral("145.50000"));
+    Click(s, kVfoB);
+    QVERIFY(!view->IsVfoAShown());
+    QCOMPARE(VfoRx(s, 0), std::string("145.50000"));
+    QCOMPARE(Text(s, kRxFreq), QStringLiteral("440.12500"));
+    QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("440.00000")); // channel 51
+
+    // VFO B again: nothing is stored or shown anew.
+    TypeAndTab(Control<QLineEdit>(s, kRxFreq), QStringLiteral("441"));
+    Click(s, kVfoB);
+    QCOMPARE(VfoRx(s, 1), std::string("440.12500"));
+    QCOMPARE(Text(s, kRxFreq), QStringLiteral("441.00000"));
+
+    Click(s, kVfoA);
+    QVERIFY(view->IsVfoAShown());
+    QCOMPARE(VfoRx(s, 1), std::string("441.00000"));
+    QCOMPARE(VfoRx(s, 0), std::string("145.50000"));
+    QCOMPARE(Text(s, kRxFreq), QStringLiteral("145.50000"));
+    QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("136.00000"));
+
+    // A refresh while B is shown shows A; B is shown again with its button.
+    Click(s, kVfoB);
+    view->RefreshFromRadioData();
+    QVERIFY(view->IsVfoAShown());
+    QVERIFY(Control<QAbstractButton>(s, kVfoA)->isChecked());
+    QVERIFY(!Control<QAbstractButton>(s, kVfoB)->isChecked());
+    Click(s, kVfoB);
+    QVERIFY(!view->IsVfoAShown());
+    QCOMPARE(Text(s, kRxFreq), QStringLiteral("441.00000"));
+}
+
+void VfoGroupTest::txFollowsStepAndDirection_data() {
+    QTest::addColumn<int>("direction"); // item of FREQ STEP DIR: 0 OFF, 1 +, 2 -
+    QTest::addColumn<QString>("rx");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("tx");
+    QTest::addColumn<int>("otherDirection");
+    QTest::addColumn<QString>("otherTx");
+
+    QTest::newRow("minus") << 2 << "446"
+                           << "5"
+                           << "441.00000" << 1 << "451.00000";
+    QTest::newRow("plus") << 1 << "446"
+                          << "5"
+                          << "451.00000" << 2 << "441.00000";
+    QTest::newRow("off") << 0 << "446"
+                         << "5"
+                         << "446.00000" << 2 << "441.00000";
+    // The step field limits itself to 69.995 MHz before the TX is worked out.
+    QTest::newRow("step beyond its range") << 1 << "400"
+                                           << "80"
+                                           << "469.99500" << 0 << "400.00000";
+    QTest::newRow("below zero") << 2 << "136"
+                                << "69.995"
+                                << "66.00500" << 1 << "205.99500";
+}
+
+void VfoGroupTest::txFollowsStepAndDirection() {
+    QFETCH(int, direction);
+    QFETCH(QString, rx);
+    QFETCH(QString, step);
+    QFETCH(QString, tx);
+    QFETCH(int, otherDirection);
+    QFETCH(QString, otherTx);
+
+    const std::string ini = IniWithRange(2);
+    GuiSession s(ini.c_str());
+    QVERIFY(Activate(s));
+    Choose(s, kStepDir, direction);
+    TypeAndTab(Control<QLineEdit>(s, kRxFreq), rx);
+    // FREQSTEP losing the focus works the TX out.
+    TypeAndTab(Control<QLineEdit>(s, kFreqStep), step);
+    QCOMPARE(Text(s, kTxFreq), tx);
+    QCOMPARE(QString::fromStdString(VfoTx(s, 0)), tx);
+
+    // A new direction works it out again from the same RX and step.
+    Choose(s, kStepDir, otherDirection);
+    QCOMPARE(Text(s, kTxFreq), otherTx);
+    QCOMPARE(QString::fromStdString(VfoTx(s, 0)), otherTx);
+}
+
+void VfoGroupTest::rxAloneLeavesTheTxFrequency() {
+    const std::string ini = IniWithRange(2);
+    GuiSession s(ini.c_str());
+    QVERIFY(Activate(s));
+    Choose(s, kStepDir, 2);
+    TypeAndTab(Control<QLineEdit>(s, kRxFreq), QStringLiteral("446"));
+    TypeAndTab(Control<QLineEdit>(s, kFreqStep), QStringLiteral("5"));
+    QCOMPARE(Text(s, kTxFreq), QStringLiteral("441.00000"));
+
+    TypeAndTab(Control<QLineEdit>(s, kRxFreq), QStringLiteral("450"));
+    QCOMPARE(Text(s, kTxFreq), QStringLiteral("441.00000"));
+    s.app->View()->StoreVfoToRadioData();
+    QCOMPARE(VfoRx(s, 0), std::string("450.00000"));
+    QCOMPARE(VfoTx(s, 0), std::string("441.00000"));
+
+    // With the RX field emptied there is nothing to step from.
+    TypeAndTab(Control<QLineEdit>(s, kRxFreq), QString());
+    TypeAndTab(Control<QLineEdit>(s, kFreqStep), QStringLiteral("1"));
+    QCOMPARE(Text(s, kTxFreq), QStringLiteral("441.00000"));
+}
+
+void VfoGroupTest::editedVfoReachesTheSavedFile() {
+    const std::string ini = IniWithRange(2);
+    GuiSession s(ini.c_str());
+    QVERIFY(Activate(s));
+    Choose(s, kStepDir, 2);
+    Choose(s, 1827, 0); // POWER LOW
+    TypeAndTab(Control<QLineEdit>(s, kRxFreq), QStringLiteral("446"));
+    TypeAndTab(Control<QLineEdit>(s, kFreqStep), QStringLiteral("5"));
+    s.fileNames = {s.QPath("vfo.dat")};
+    QVERIFY(s.app->OnFileSaveAs());
+
+    const Image file = testsupport::ReadBytes(s.Path("vfo.dat"));
+    QCOMPARE(file.size(), std::size_t(8320));
+    const unsigned char* vfoA = file.data() + kFileHeader + memmap::kVfos;
+    QCOMPARE(codec::Get32(vfoA + memmap::kRecRx), 0x44600000u);
+    QCOMPARE(codec::Get32(vfoA + memmap::kRecTx), 0x44100000u);
+    QCOMPARE(vfoA[memmap::kRecFlags] & 0xC0, 0x80); // step direction 2
+    QCOMPARE(vfoA[memmap::kRecFlags] & 0x10, 0x00); // power LOW
+    QCOMPARE(codec::Get32(file.data() + kFileHeader + memmap::kVfoAOffset), 0x00500000u);
+}
+
+QTEST_MAIN(VfoGroupTest)
+#include "VfoGroupTest.moc"
