@@ -1,0 +1,200 @@
+// The flex-grid table: fixed header row and label column in its numbering,
+// twips, the mouse cell and Click from real clicks, KeyPress, Scroll and the
+// cell rectangle.
+#include "view/MSFlexGrid.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+constexpr int kRows = 30; // header row included
+constexpr int kCols = 5;
+
+QPoint CellCenter(const CMSFlexGrid& grid, int row, int col) {
+    return grid.visualRect(grid.model()->index(row - 1, col)).center();
+}
+
+void ClickCell(CMSFlexGrid& grid, int row, int col) {
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellCenter(grid, row, col));
+}
+
+} // namespace
+
+class MSFlexGridTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void countsAndTextMatrixIncludeTheFixedRowAndColumn();
+    void sizesAreInTwips();
+    void clickMovesTheCurrentCellAndReportsTheMouseCell_data();
+    void clickMovesTheCurrentCellAndReportsTheMouseCell();
+    void typedCharactersAreKeyPressesNotSearches();
+    void cellRectangleFollowsScrolling();
+    void alignmentValuesReachTheCells();
+
+private:
+    CMSFlexGrid* m_pGrid = nullptr;
+};
+
+void MSFlexGridTest::init() {
+    m_pGrid = new CMSFlexGrid;
+    m_pGrid->SetCols(kCols);
+    m_pGrid->SetRows(kRows);
+    for (int row = 1; row < kRows; ++row)
+        for (int col = 0; col < kCols; ++col)
+            m_pGrid->SetTextMatrix(row, col, QStringLiteral("%1/%2").arg(row).arg(col));
+    m_pGrid->resize(500, 250);
+    m_pGrid->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pGrid));
+}
+
+void MSFlexGridTest::cleanup() {
+    delete m_pGrid;
+    m_pGrid = nullptr;
+}
+
+void MSFlexGridTest::countsAndTextMatrixIncludeTheFixedRowAndColumn() {
+    CMSFlexGrid& g = *m_pGrid;
+    QCOMPARE(g.Rows(), kRows);
+    QCOMPARE(g.rowCount(), kRows - 1);
+    QCOMPARE(g.Cols(), kCols);
+    g.SetTextMatrix(0, 2, QStringLiteral("Head"));
+    QCOMPARE(g.horizontalHeaderItem(2)->text(), QStringLiteral("Head"));
+    QCOMPARE(g.TextMatrix(0, 2), QStringLiteral("Head"));
+    QCOMPARE(g.item(0, 3)->text(), QStringLiteral("1/3"));
+    QCOMPARE(g.TextMatrix(kRows - 1, kCols - 1), QStringLiteral("29/4"));
+    // Outside the grid: nothing read, nothing written, nothing created.
+    QCOMPARE(g.TextMatrix(kRows, 1), QString());
+    QCOMPARE(g.TextMatrix(1, kCols), QString());
+    QCOMPARE(g.TextMatrix(-1, 0), QString());
+    g.SetTextMatrix(kRows, 1, QStringLiteral("x"));
+    g.SetTextMatrix(1, -1, QStringLiteral("x"));
+    QCOMPARE(g.rowCount(), kRows - 1);
+    QCOMPARE(g.columnCount(), kCols);
+    // The current cell never goes to the fixed row or column.
+    QVERIFY(!g.SetCurrentCell(0, 1));
+    QVERIFY(!g.SetCurrentCell(1, 0));
+    QVERIFY(!g.SetCurrentCell(kRows, 1));
+    QVERIFY(g.SetCurrentCell(kRows - 1, kCols - 1));
+    QCOMPARE(g.Row(), kRows - 1);
+    QCOMPARE(g.Col(), kCols - 1);
+    g.SetRows(11);
+    QCOMPARE(g.rowCount(), 10);
+}
+
+void MSFlexGridTest::sizesAreInTwips() {
+    CMSFlexGrid& g = *m_pGrid;
+    const int tppX = 1440 / g.logicalDpiX();
+    const int tppY = 1440 / g.logicalDpiY();
+    QCOMPARE(g.TwipsPerPixelX(), tppX);
+    g.SetColWidth(1, 1250);
+    QCOMPARE(g.columnWidth(1), 1250 / tppX);
+    QCOMPARE(g.ColWidth(1), (1250 / tppX) * tppX);
+    g.SetRowHeight(0, 500);
+    QCOMPARE(g.horizontalHeader()->height(), 500 / tppY);
+    QCOMPARE(g.RowHeight(0), (500 / tppY) * tppY);
+    g.SetRowHeight(3, 450);
+    QCOMPARE(g.rowHeight(2), 450 / tppY);
+    QCOMPARE(g.RowHeight(3), (450 / tppY) * tppY);
+    QCOMPARE(g.ColWidth(kCols), 0);
+
+    QVERIFY(g.SetCurrentCell(3, 1));
+    const QRect r = g.CellRect(3, 1);
+    QCOMPARE(g.CellLeft(), r.left() * tppX);
+    QCOMPARE(g.CellTop(), r.top() * tppY);
+    QCOMPARE(g.CellWidth(), 1250 / tppX * tppX);
+    QCOMPARE(g.CellHeight(), 450 / tppY * tppY);
+}
+
+void MSFlexGridTest::clickMovesTheCurrentCellAndReportsTheMouseCell_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("mouseRow");
+    QTest::addColumn<int>("mouseCol");
+    QTest::addColumn<int>("currentRow"); // 1 before the click
+    QTest::addColumn<int>("currentCol"); // 1 before the click
+    QTest::newRow("data cell") << 4 << 3 << 4 << 3 << 4 << 3;
+    QTest::newRow("label column keeps the cell") << 5 << 0 << 5 << 0 << 1 << 1;
+}
+
+void MSFlexGridTest::clickMovesTheCurrentCellAndReportsTheMouseCell() {
+    QFETCH(int, row);
+    QFETCH(int, col);
+    CMSFlexGrid& g = *m_pGrid;
+    QVERIFY(g.SetCurrentCell(1, 1));
+    QSignalSpy clicks(&g, &CMSFlexGrid::Click);
+    QSignalSpy entered(&g, &CMSFlexGrid::EnterCell);
+    ClickCell(g, row, col);
+    QCOMPARE(clicks.count(), 1);
+    QTEST(g.MouseRow(), "mouseRow");
+    QTEST(g.MouseCol(), "mouseCol");
+    QTEST(g.Row(), "currentRow");
+    QTEST(g.Col(), "currentCol");
+    QCOMPARE(entered.count(), g.Row() != 1 || g.Col() != 1 ? 1 : 0);
+}
+
+void MSFlexGridTest::typedCharactersAreKeyPressesNotSearches() {
+    CMSFlexGrid& g = *m_pGrid;
+    QVERIFY(g.SetCurrentCell(2, 2));
+    g.setFocus();
+    QSignalSpy keys(&g, &CMSFlexGrid::KeyPress);
+    // "2" begins the texts of row 2 onward: a table's type-ahead would move.
+    QTest::keyClick(&g, Qt::Key_2);
+    QTest::keyClick(&g, Qt::Key_Space);
+    QCOMPARE(keys.count(), 2);
+    QCOMPARE(keys.at(0).at(0).toInt(), int('2'));
+    QCOMPARE(keys.at(1).at(0).toInt(), 32);
+    QCOMPARE(g.Row(), 2);
+    QCOMPARE(g.Col(), 2);
+    // Arrows move the cell but never onto the label column.
+    QTest::keyClick(&g, Qt::Key_Left);
+    QCOMPARE(g.Col(), 1);
+    QTest::keyClick(&g, Qt::Key_Left);
+    QCOMPARE(g.Col(), 1);
+    QTest::keyClick(&g, Qt::Key_Down);
+    QCOMPARE(g.Row(), 3);
+}
+
+void MSFlexGridTest::cellRectangleFollowsScrolling() {
+    CMSFlexGrid& g = *m_pGrid;
+    const QRect before = g.CellRect(5, 2);
+    QVERIFY(before.isValid());
+    // The rectangle is in the control's pixels: the viewport's offset included.
+    QCOMPARE(before.topLeft(),
+             g.visualRect(g.model()->index(4, 2)).topLeft() + g.viewport()->pos());
+    QCOMPARE(g.CellRect(0, 2).top(), g.horizontalHeader()->y());
+    QVERIFY(!g.CellRect(kRows, 1).isValid());
+
+    QSignalSpy scrolls(&g, &CMSFlexGrid::Scroll);
+    g.verticalScrollBar()->setValue(2);
+    QCOMPARE(scrolls.count(), 1);
+    QCOMPARE(g.CellRect(5, 2).top(), before.top() - 2 * g.rowHeight(0));
+    // A click now lands on the row scrolled under the mouse.
+    ClickCell(g, 5, 2);
+    QCOMPARE(g.MouseRow(), 5);
+    QCOMPARE(g.Row(), 5);
+}
+
+void MSFlexGridTest::alignmentValuesReachTheCells() {
+    CMSFlexGrid& g = *m_pGrid;
+    g.SetColAlignment(2, CMSFlexGrid::kCenterCenter);
+    QCOMPARE(g.ColAlignment(2), int(CMSFlexGrid::kCenterCenter));
+    QCOMPARE(Qt::Alignment(g.item(6, 2)->textAlignment()), Qt::AlignCenter);
+    QVERIFY(Qt::Alignment(g.item(6, 1)->textAlignment()) != Qt::AlignCenter);
+    // Cells made later take their column's alignment.
+    g.SetRows(kRows + 1);
+    g.SetTextMatrix(kRows, 2, QStringLiteral("new"));
+    QCOMPARE(Qt::Alignment(g.item(kRows - 1, 2)->textAlignment()), Qt::AlignCenter);
+    QVERIFY(g.SetCurrentCell(3, 1));
+    g.SetCellAlignment(CMSFlexGrid::kRightBottom);
+    QCOMPARE(g.CellAlignment(), int(CMSFlexGrid::kRightBottom));
+    QCOMPARE(Qt::Alignment(g.item(2, 1)->textAlignment()), Qt::AlignRight | Qt::AlignBottom);
+}
+
+QTEST_MAIN(MSFlexGridTest)
+#include "MSFlexGridTest.moc"
