@@ -47,12 +47,13 @@ inline void Click(GuiSession& s, int id) {
     Click(Control<QAbstractButton>(s, id));
 }
 
-// Home, then Down to the item: each key that moves the selection is a
-// selection change of the closed list.
+// Up or Down to the item, one key at a time from the shown item: each key is
+// a selection change of the closed list.
 inline void Choose(QComboBox* combo, int index) {
-    QTest::keyClick(combo, Qt::Key_Home);
-    for (int i = 0; i < index; ++i)
+    while (combo->currentIndex() < index)
         QTest::keyClick(combo, Qt::Key_Down);
+    while (combo->currentIndex() > index)
+        QTest::keyClick(combo, Qt::Key_Up);
 }
 inline void Choose(GuiSession& s, int id, int index) {
     Choose(Control<QComboBox>(s, id), index);

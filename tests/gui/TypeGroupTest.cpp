@@ -1,0 +1,277 @@
+// The Type group: FREQ RANGE with question 800 answered Yes and No, the band
+// limits limited by range with the MIN above MAX rule, tabbing through the
+// limits without a change, the model list, and a saved file.
+#include "FormDriver.h"
+
+#include "codec/FieldCodec.h"
+#include "shell/TextIds.h"
+
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+using namespace formdriver;
+
+namespace {
+
+constexpr int kModel = 1555, kFreqRange = 1554, kUhfMin = 1563, kUhfMax = 1564, kVhfMin = 1566,
+              kVhfMax = 1567, kVfoB = 1821, kBattSave = 1466;
+
+std::string ChannelRx(GuiSession& s, int index) {
+    ViewModel model;
+    s.app->GetRadioData()->DecodeChannel(index, model);
+    return codec::BcdToFrequencyText(model.Channel(index).rxFreq);
+}
+
+int Programmed(GuiSession& s) {
+    return s.app->GetRadioData()->ProgrammedChannelCount();
+}
+
+// UHF low, UHF high, VHF low, VHF high as the edits show them.
+QStringList LimitTexts(GuiSession& s) {
+    QStringList texts;
+    for (int id : {kUhfMin, kUhfMax, kVhfMin, kVhfMax})
+        texts << Control<QLineEdit>(s, id)->text();
+    return texts;
+}
+
+// The band-limit bytes of the record store in whole MHz: VHF low, high, UHF low, high.
+QList<int> StoredLimits(GuiSession& s) {
+    const unsigned char* h = s.app->GetRadioData()->GetStore().header;
+    QList<int> mhz;
+    for (int at : {memmap::kVhfLow, memmap::kVhfHigh, memmap::kUhfLow, memmap::kUhfHigh})
+        mhz << codec::BandLimitToMhz(codec::Get16(h + at));
+    return mhz;
+}
+
+// Opens the list and takes its current item again: a selection change
+// notification for the index the list already shows.
+void ChooseAgain(QComboBox* combo) {
+    QTest::keyClick(combo, Qt::Key_F4);
+    QTRY_VERIFY(combo->view()->isVisible());
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    QTRY_VERIFY(!combo->view()->isVisible());
+}
+
+} // namespace
+
+class TypeGroupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void newRangeAnsweredYesResetsChannelsAndLimits();
+    void newRangeAnsweredNoKeepsEverything();
+    void firstRangeNotificationAsksEvenForTheShownRange();
+    void bandLimitsFollowRangeAndMinAboveMax_data();
+    void bandLimitsFollowRangeAndMinAboveMax();
+    void tabbingThroughBandLimitsKeepsTheChannels();
+    void modelListTakesTheChosenAndUnknownNames();
+    void rangeAndLimitsReachTheSavedFile();
+
+private:
+    QTemporaryDir m_config;
+};
+
+void TypeGroupTest::initTestCase() {
+    QVERIFY(GuiSession::IsolateRecentFiles(m_config));
+}
+
+void TypeGroupTest::newRangeAnsweredYesResetsChannelsAndLimits() {
+    const std::string ini = IniWithRange(2);
+    GuiSession s(ini.c_str());
+    QVERIFY(
+        MakeFile(s, "yes.dat", 2, {"5 rx=145.00000 tx=145.00000", "60 rx=440.00000 tx=440.00000"}));
+    QVERIFY(s.app->OpenDocumentFile(s.QPath("yes.dat")));
+    s.app->GetRadioData()->SetBandLimits(140, 170, 410, 460);
+    s.app->View()->RefreshFromRadioData();
+    QVERIFY(Activate(s));
+    QCOMPARE(Programmed(s), 3);
+
+    s.answers = {messages::kAnswerYes};
+    Choose(s, kFreqRange, 1); // UHF only
+    QCOMPARE(s.boxes.size(), 1);
+    QCOMPARE(s.boxes[0].text,
+             QString::fromStdString(s.settings->GetMessage(textid::kMsgRangeChange)));
+    QCOMPARE(s.boxes[0].type, unsigned(messages::kYesNo | messages::kIconExclamation));
+
+    QCOMPARE(s.settings->m_nFreqRange, 1);
+    QCOMPARE(int(Packed(s)[memmap::kBandByte]), 1);
+    // Only channel 1 is left, on the low limit of the UHF range; both VFOs too.
+    QCOMPARE(Programmed(s), 1);
+    QCOMPARE(ChannelRx(s, 0), std::string("400.00000"));
+    ViewModel model;
+    s.app->GetRadioData()->DecodeVfo(1, model);
+    QCOMPARE(codec::BcdToFrequencyText(model.Vfo(1).rxFreq), std::string("400.00000"));
+    QCOMPARE(Control<QLineEdit>(s, 1831)->text(), QStringLiteral("400.00000"));
+    QCOMPARE(StoredLimits(s), (QList<int>{136, 174, 400, 470}));
+    QCOMPARE(LimitTexts(s), (QStringList{"400", "470", "136", "174"}));
+    QVERIFY(!Control<QWidget>(s, kVhfMin)->isEnabled());
+    QVERIFY(Control<QWidget>(s, kUhfMin)->isEnabled());
+    QVERIFY(!Control<QWidget>(s, kVfoB)->isEnabled());
+    QCOMPARE(s.app->View()->Grid()->rowCount(), 99);
+    QCOMPARE(s.app->MainFrame()->RangePane()->text(), QStringLiteral("UHF 400-470 MHz"));
+}
+
+void TypeGroupTest::newRangeAnsweredNoKeepsEverything() {
+    const std::string ini = IniWithRange(2);
+    GuiSession s(ini.c_str());
+    QVERIFY(
+        MakeFile(s, "no.dat", 2, {"5 rx=145.00000 tx=145.00000", "60 rx=440.00000 tx=440.00000"}));
+    QVERIFY(s.app->OpenDocumentFile(s.QPath("no.dat")));
+    QVERIFY(Activate(s));
+
+    s.answers = {messages::kAnswerNo};
+    Choose(s, kFreqRange, 1); // UHF only
+    QCOMPARE(s.boxes.size(), 1);
+    QCOMPARE(s.settings->m_nFreqRange, 1);
+    QCOMPARE(Control<QComboBox>(s, kFreqRange)->currentIndex(), 1);
+    QCOMPARE(int(Packed(s)[memmap::kBandByte]), 1);
+    QCOMPARE(Programmed(s), 3);
+    QCOMPARE(StoredLimits(s), (QList<int>{136, 174, 400, 470}));
+
+    // The grid now lists all 99 channels: an option click stores it without
+    // losing channel 60, which the VHF and UHF range showed in the B bank.
+    QCOMPARE(s.app->View()->Grid()->rowCount(), 99);
+    Click(s, kBattSave);
+    QCOMPARE(Programmed(s), 3);
+    QCOMPARE(ChannelRx(s, 59), std::string("440.00000"));
+    QCOMPARE(ChannelRx(s, 4), std::string("145.00000"));
+    QCOMPARE(s.boxes.size(), 1);
+}
+
+void TypeGroupTest::firstRangeNotificationAsksEvenForTheShownRange() {
+    const std::string ini = IniWithRange(2);
+    GuiSession s(ini.c_str());
+    QVERIFY(Activate(s));
+    auto* range = Control<QComboBox>(s, kFreqRange);
+    s.answers = {messages::kAnswerNo};
+    ChooseAgain(range);
+    QCOMPARE(s.boxes.size(), 1);
+    QCOMPARE(range->currentIndex(), 2);
+    // The handler has now seen index 2: the same pick asks nothing.
+    ChooseAgain(range);
+    QCOMPARE(s.boxes.size(), 1);
+}
+
+void TypeGroupTest::bandLimitsFollowRangeAndMinAboveMax_data() {
+    QTest::addColumn<int>("range");
+    QTest::addColumn<int>("firstEdit");
+    QTest::addColumn<QString>("firstText");
+    QTest::addColumn<int>("secondEdit"); // 0: none
+    QTest::addColumn<QString>("secondText");
+    QTest::addColumn<QList<int>>("limits"); // VHF low, high, UHF low, high
+    QTest::addColumn<bool>("reset");
+
+    QTest::newRow("VHF MIN in VHF and UHF")
+        << 2 << kVhfMin << "140" << 0 << "" << QList<int>{140, 174, 400, 470} << true;
+    QTest::newRow("UHF MIN in UHF only")
+        << 1 << kUhfMin << "420" << 0 << "" << QList<int>{136, 174, 420, 470} << true;
+    QTest::newRow("UHF MAX above the band is the band's edge, unchanged")
+        << 2 << kUhfMax << "480" << 0 << "" << QList<int>{136, 174, 400, 470} << false;
+    QTest::newRow("VHF MIN below the band in VHF only, unchanged")
+        << 0 << kVhfMin << "100" << 0 << "" << QList<int>{136, 174, 400, 470} << false;
+    QTest::newRow("VHF MIN above VHF MAX")
+        << 2 << kVhfMax << "150" << kVhfMin << "160" << QList<int>{150, 150, 400, 470} << true;
+    QTest::newRow("UHF MAX below UHF MIN")
+        << 2 << kUhfMin << "450" << kUhfMax << "420" << QList<int>{136, 174, 420, 420} << true;
+}
+
+void TypeGroupTest::bandLimitsFollowRangeAndMinAboveMax() {
+    QFETCH(int, range);
+    QFETCH(int, firstEdit);
+    QFETCH(QString, firstText);
+    QFETCH(int, secondEdit);
+    QFETCH(QString, secondText);
+    QFETCH(QList<int>, limits);
+    QFETCH(bool, reset);
+
+    const std::string ini = IniWithRange(range);
+    GuiSession s(ini.c_str());
+    const std::string channel = range == 1 ? "450.00000" : "150.00000";
+    QVERIFY(MakeFile(s, "limits.dat", range, {"5 rx=" + channel + " tx=" + channel}));
+    QVERIFY(s.app->OpenDocumentFile(s.QPath("limits.dat")));
+    QVERIFY(Activate(s));
+
+    TypeAndTab(Control<QLineEdit>(s, firstEdit), firstText);
+    if (secondEdit)
+        TypeAndTab(Control<QLineEdit>(s, secondEdit), secondText);
+
+    QCOMPARE(StoredLimits(s), limits);
+    QCOMPARE(LimitTexts(s), (QStringList{QString::number(limits[2]), QString::number(limits[3]),
+                                         QString::number(limits[0]), QString::number(limits[1])}));
+    QVERIFY(s.boxes.isEmpty());
+    const int low = range == 1 ? limits[2] : limits[0];
+    if (reset) {
+        QCOMPARE(Programmed(s), 1);
+        QCOMPARE(ChannelRx(s, 0), QString::number(low).toStdString() + ".00000");
+        QCOMPARE(s.settings->ActiveRange().lo1, low);
+        // The frequency fields take the new band.
+        QCOMPARE(Control<QLineEdit>(s, 1831)->text(), QString::number(low) + ".00000");
+    } else {
+        QCOMPARE(Programmed(s), 2);
+        QCOMPARE(ChannelRx(s, 4), channel);
+    }
+}
+
+void TypeGroupTest::tabbingThroughBandLimitsKeepsTheChannels() {
+    const std::string ini = IniWithRange(2);
+    GuiSession s(ini.c_str());
+    QVERIFY(
+        MakeFile(s, "tab.dat", 2, {"5 rx=145.00000 tx=145.00000", "60 rx=440.00000 tx=440.00000"}));
+    QVERIFY(s.app->OpenDocumentFile(s.QPath("tab.dat")));
+    QVERIFY(Activate(s));
+    const Image before = Packed(s);
+
+    Control<QWidget>(s, kUhfMin)->setFocus(Qt::MouseFocusReason);
+    QList<int> visited;
+    for (int i = 0; i < 4; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        visited << CDialogBuilder::ControlId(focus);
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    QCOMPARE(visited, (QList<int>{kUhfMin, kUhfMax, kVhfMin, kVhfMax}));
+    QVERIFY(s.boxes.isEmpty());
+    QCOMPARE(Programmed(s), 3);
+    QVERIFY(Differences(before, Packed(s)).empty());
+}
+
+void TypeGroupTest::modelListTakesTheChosenAndUnknownNames() {
+    const std::string ini = GuiSession::ShippedIniWith("ModelList", "KV240,KV240S");
+    GuiSession s(ini.c_str());
+    QVERIFY(Activate(s));
+    auto* model = Control<QComboBox>(s, kModel);
+    QCOMPARE(model->count(), 2);
+    Choose(model, 1);
+    QCOMPARE(s.settings->m_strModelName, std::string("KV240S"));
+    QVERIFY(s.boxes.isEmpty());
+
+    s.settings->m_strModelName = "QX7";
+    s.app->View()->RefreshFromRadioData();
+    QCOMPARE(model->count(), 1);
+    QCOMPARE(model->currentText(), QStringLiteral("QX7"));
+}
+
+void TypeGroupTest::rangeAndLimitsReachTheSavedFile() {
+    const std::string ini = IniWithRange(2);
+    GuiSession s(ini.c_str());
+    QVERIFY(Activate(s));
+    s.answers = {messages::kAnswerYes};
+    Choose(s, kFreqRange, 1);
+    TypeAndTab(Control<QLineEdit>(s, kUhfMin), QStringLiteral("420"));
+    s.fileNames = {s.QPath("range.dat")};
+    QVERIFY(s.app->OnFileSaveAs());
+
+    const Image file = testsupport::ReadBytes(s.Path("range.dat"));
+    QCOMPARE(file.size(), std::size_t(8320));
+    const unsigned char* header = file.data() + kFileHeader;
+    QCOMPARE(int(header[memmap::kBandByte]), 1);
+    QCOMPARE(codec::Get16(header + memmap::kUhfLow), std::uint16_t(0x4200));
+    QCOMPARE(codec::Get16(header + memmap::kUhfHigh), std::uint16_t(0x4700));
+    QCOMPARE(codec::Get32(header + memmap::kChannels + memmap::kRecRx), 0x42000000u);
+}
+
+QTEST_MAIN(TypeGroupTest)
+#include "TypeGroupTest.moc"
