@@ -79,9 +79,9 @@ CChannelGrid::CChannelGrid(CMSFlexGrid* grid, ViewModel& model, QObject* parent)
     // The form page deletes the grid before the editors: from then on an
     // editor losing the focus has no cell to commit into.
     connect(m_pGrid, &QObject::destroyed, this, [this] {
-        for (QWidget* editor : {static_cast<QWidget*>(m_pFrequencyEdit),
-                                static_cast<QWidget*>(m_pToneEdit),
-                                static_cast<QWidget*>(m_pNameEdit)})
+        for (QWidget* editor :
+             {static_cast<QWidget*>(m_pFrequencyEdit), static_cast<QWidget*>(m_pToneEdit),
+              static_cast<QWidget*>(m_pNameEdit)})
             if (editor)
                 editor->removeEventFilter(this);
     });
@@ -149,6 +149,9 @@ void CChannelGrid::CreateEditors() {
     m_pNameEdit->SetAllowed(kNameCharacters);
     m_pNameEdit->setMaxLength(kNameLength);
     m_pToneEdit->resize(90, 250);
+    // Typed text stands where the cell shows it.
+    m_pFrequencyEdit->setAlignment(Qt::AlignCenter);
+    m_pNameEdit->setAlignment(Qt::AlignCenter);
     const struct {
         QWidget* editor;
         int id;
@@ -166,8 +169,8 @@ void CChannelGrid::CreateEditors() {
         e.editor->installEventFilter(this);
     }
     // Rows tall enough for the editors laid over them.
-    const int editorHeight = std::max(m_pFrequencyEdit->sizeHint().height(),
-                                      m_pToneEdit->minimumSizeHint().height());
+    const int editorHeight =
+        std::max(m_pFrequencyEdit->sizeHint().height(), m_pToneEdit->minimumSizeHint().height());
     m_pGrid->verticalHeader()->setDefaultSectionSize(
         std::max(m_pGrid->fontMetrics().height() + 6, editorHeight - 2));
 }

@@ -13,10 +13,14 @@ constexpr int kTwipsPerInch = 1440;
 
 // The grid's alignment values in Qt terms, by value.
 const Qt::Alignment kAlignments[] = {
-    Qt::AlignLeft | Qt::AlignTop,        Qt::AlignLeft | Qt::AlignVCenter,
-    Qt::AlignLeft | Qt::AlignBottom,     Qt::AlignHCenter | Qt::AlignTop,
-    Qt::AlignCenter,                     Qt::AlignHCenter | Qt::AlignBottom,
-    Qt::AlignRight | Qt::AlignTop,       Qt::AlignRight | Qt::AlignVCenter,
+    Qt::AlignLeft | Qt::AlignTop,
+    Qt::AlignLeft | Qt::AlignVCenter,
+    Qt::AlignLeft | Qt::AlignBottom,
+    Qt::AlignHCenter | Qt::AlignTop,
+    Qt::AlignCenter,
+    Qt::AlignHCenter | Qt::AlignBottom,
+    Qt::AlignRight | Qt::AlignTop,
+    Qt::AlignRight | Qt::AlignVCenter,
     Qt::AlignRight | Qt::AlignBottom,
 };
 constexpr int kAlignmentCount = static_cast<int>(std::size(kAlignments));

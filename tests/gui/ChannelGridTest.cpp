@@ -155,8 +155,8 @@ void ChannelGridTest::gridLooksFinished() {
         QVERIFY2(!text.isEmpty(), qPrintable(id));
         QCOMPARE(f.Cell(0, col), text);
         // The table's width at least, and never less than the texts need.
-        QVERIFY2(f.grid->ColWidth(col) >= widths[col] / f.grid->TwipsPerPixelX() *
-                                               f.grid->TwipsPerPixelX(),
+        QVERIFY2(f.grid->ColWidth(col) >=
+                     widths[col] / f.grid->TwipsPerPixelX() * f.grid->TwipsPerPixelX(),
                  qPrintable(id));
         QVERIFY2(header.horizontalAdvance(text) < f.grid->columnWidth(col), qPrintable(id));
         QVERIFY2(cells.horizontalAdvance(f.Cell(1, col)) < f.grid->columnWidth(col),
@@ -213,10 +213,12 @@ void ChannelGridTest::emptyingFrequencies_data() {
     QTest::newRow("TX of row 1 refused") << 1 << kColTx << "136.00000"
                                          << "136.00000"
                                          << "CH 01" << 0x13600000u << 0x13600000u;
-    QTest::newRow("RX of row 2 deletes the channel")
-        << 2 << kColRx << "" << "" << "" << 0xFFFFFFFFu << 0x14560000u;
-    QTest::newRow("TX of row 2 leaves RX only")
-        << 2 << kColTx << "145.00000" << "" << "AB" << 0x14500000u << 0xFFFFFFFFu;
+    QTest::newRow("RX of row 2 deletes the channel") << 2 << kColRx << ""
+                                                     << ""
+                                                     << "" << 0xFFFFFFFFu << 0x14560000u;
+    QTest::newRow("TX of row 2 leaves RX only") << 2 << kColTx << "145.00000"
+                                                << ""
+                                                << "AB" << 0x14500000u << 0xFFFFFFFFu;
 }
 
 void ChannelGridTest::emptyingFrequencies() {
@@ -242,12 +244,18 @@ void ChannelGridTest::emptyingFrequencies() {
 void ChannelGridTest::frequenciesAreCorrected_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("between the bands") << "200" << "174.00000";
-    QTest::newRow("below VHF") << "100" << "136.00000";
-    QTest::newRow("above UHF") << "480" << "470.00000";
-    QTest::newRow("off the raster") << "145.1234" << "145.11875";
-    QTest::newRow("5 kHz raster") << "145.125" << "145.12500";
-    QTest::newRow("6.25 kHz raster") << "446.00625" << "446.00625";
+    QTest::newRow("between the bands") << "200"
+                                       << "174.00000";
+    QTest::newRow("below VHF") << "100"
+                               << "136.00000";
+    QTest::newRow("above UHF") << "480"
+                               << "470.00000";
+    QTest::newRow("off the raster") << "145.1234"
+                                    << "145.11875";
+    QTest::newRow("5 kHz raster") << "145.125"
+                                  << "145.12500";
+    QTest::newRow("6.25 kHz raster") << "446.00625"
+                                     << "446.00625";
 }
 
 void ChannelGridTest::frequenciesAreCorrected() {
@@ -313,8 +321,8 @@ void ChannelGridTest::flippingAFlagTwiceRestoresTheStore() {
     QCOMPARE(changed[0], memmap::kChannels + memmap::kRecFlags);
     QCOMPARE(before[changed[0]] ^ Packed(s)[changed[0]], bit);
     // The cell shows what the record store now holds.
-    QCOMPARE(f.Cell(1, col).toStdString(), Decoded(s).Channel(0).*fields::kFlags
-                                                [fields::kChannelColumns[col - 1].flag].text);
+    QCOMPARE(f.Cell(1, col).toStdString(),
+             Decoded(s).Channel(0).*fields::kFlags[fields::kChannelColumns[col - 1].flag].text);
     f.ClickCell(1, col);
     QCOMPARE(f.Cell(1, col), first);
     QVERIFY(Differences(before, Packed(s)).empty());
