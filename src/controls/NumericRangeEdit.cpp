@@ -13,7 +13,7 @@ void NumericRangeEdit::Normalise() {
     std::string canonical;
     if (!rangerules::NormaliseNumeric(text().toStdString(), m_range, canonical) &&
         !rangerules::NormaliseNumeric(m_strBeforeEdit, m_range, canonical))
-        return; // no usable spec, or nothing to fall back on: the text stays as typed
+        return; // no usable rangeSpec, or nothing to fall back on: the text stays as typed
     m_strText = canonical;
     const QString shown = QString::fromStdString(canonical);
     if (text() != shown)

@@ -15,7 +15,7 @@ class NumericRangeEdit : public FilteredEdit {
 public:
     explicit NumericRangeEdit(QWidget* parent = nullptr);
 
-    void SetRangeSpec(const RangeSpec& spec) { m_range = spec; }
+    void SetRangeSpec(const RangeSpec& rangeSpec) { m_range = rangeSpec; }
     const RangeSpec& GetRangeSpec() const { return m_range; }
 
     // Focus-loss rule. A text without a number goes back to the text the

@@ -56,28 +56,28 @@ int LimitBandLimit(const std::string& text, int freqRange) {
     return static_cast<int>(v);
 }
 
-bool NormaliseNumeric(const std::string& text, const RangeSpec& spec, std::string& out) {
+bool NormaliseNumeric(const std::string& text, const RangeSpec& rangeSpec, std::string& out) {
     long long v = 0;
-    if (spec.step == 0 || !ReadInt(text, v)) {
+    if (rangeSpec.step == 0 || !ReadInt(text, v)) {
         out = text;
         return false;
     }
-    v = (v / spec.step) * spec.step;
-    if (v < spec.first)
-        v = spec.first;
-    else if (v > spec.last)
-        v = spec.last;
+    v = (v / rangeSpec.step) * rangeSpec.step;
+    if (v < rangeSpec.first)
+        v = rangeSpec.first;
+    else if (v > rangeSpec.last)
+        v = rangeSpec.last;
     out = IntText(v);
     return true;
 }
 
-std::string SpinNumeric(const std::string& text, const RangeSpec& spec, bool up) {
-    if (spec.step <= 0 || spec.divisor == 0)
+std::string SpinNumeric(const std::string& text, const RangeSpec& rangeSpec, bool up) {
+    if (rangeSpec.step <= 0 || rangeSpec.divisor == 0)
         return text;
-    const long long first = spec.first;
-    const long long last = spec.last;
-    const long long step = spec.step;
-    const long long divisor = spec.divisor;
+    const long long first = rangeSpec.first;
+    const long long last = rangeSpec.last;
+    const long long step = rangeSpec.step;
+    const long long divisor = rangeSpec.divisor;
     // The field shows raw / divisor: the shown n stands for the raw value
     // n * divisor. A step finer than the divisor would leave the shown number
     // unchanged, so the spin moves by the smallest multiple of step that is at

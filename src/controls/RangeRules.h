@@ -14,9 +14,9 @@ namespace rangerules {
 int LimitBandLimit(const std::string& text, int freqRange);
 
 // Focus loss of a numeric range edit: the text rounded toward zero to the step
-// and kept within first..last. A spec without a usable step or a text without
+// and kept within first..last. A rangeSpec without a usable step or a text without
 // a number leaves the text as typed (answer false).
-bool NormaliseNumeric(const std::string& text, const RangeSpec& spec, std::string& out);
+bool NormaliseNumeric(const std::string& text, const RangeSpec& rangeSpec, std::string& out);
 
 // One spin step (up or down); the answer is the text to show. The text shows
 // raw / divisor, so n stands for the raw value n * divisor, cut toward zero to
@@ -25,8 +25,8 @@ bool NormaliseNumeric(const std::string& text, const RangeSpec& spec, std::strin
 // last, wraps to last; else one step down, stopping at first. A step finer
 // than the divisor moves by the smallest multiple of step that is at least the
 // divisor, so every press changes the shown number. A text without a number
-// gives first (up) or last (down). A spec without a usable step or divisor
+// gives first (up) or last (down). A rangeSpec without a usable step or divisor
 // leaves the text as it is.
-std::string SpinNumeric(const std::string& text, const RangeSpec& spec, bool up);
+std::string SpinNumeric(const std::string& text, const RangeSpec& rangeSpec, bool up);
 
 } // namespace rangerules

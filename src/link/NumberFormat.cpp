@@ -37,9 +37,9 @@ std::string FormatWithNumber(const std::string& format, long value) {
         bool numeric = j < format.size() && std::strchr("diuxXo", format[j]);
         // Widths beyond a few digits are nonsense in a message; refuse them.
         if (!used && numeric && specEnd - widthStart <= 6) {
-            std::string spec = format.substr(i, specEnd - i) + "l" + format[j];
+            std::string conversion = format.substr(i, specEnd - i) + "l" + format[j];
             char buffer[64];
-            int n = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+            int n = std::snprintf(buffer, sizeof buffer, conversion.c_str(), value);
             if (n > 0)
                 out.append(buffer, static_cast<std::size_t>(n) < sizeof buffer
                                        ? static_cast<std::size_t>(n)

@@ -188,7 +188,7 @@ std::vector<std::string> SplitPlain(const std::string& text)
 
 } // namespace itemlist
 
-bool RangeSpec::Parse(const std::string& text, RangeSpec& spec)
+bool RangeSpec::Parse(const std::string& text, RangeSpec& rangeSpec)
 {
     int v[7];
     std::size_t pos = 0;
@@ -212,6 +212,6 @@ bool RangeSpec::Parse(const std::string& text, RangeSpec& spec)
     RangeSpec rs{v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
     if (rs.step <= 0 || rs.divisor == 0 || rs.codeStep == 0 || rs.decimals < 0)
         return false;
-    spec = rs;
+    rangeSpec = rs;
     return true;
 }

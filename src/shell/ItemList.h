@@ -19,10 +19,10 @@ struct RangeSpec {
     int codeStep = 1;
     int decimals = 0;
 
-    // Reads exactly seven colon-separated integers. A spec whose step,
+    // Reads exactly seven colon-separated integers. A rangeSpec whose step,
     // divisor or codeStep is zero, whose step is negative, or whose decimals
     // is negative is refused: such an item is skipped wherever it appears.
-    static bool Parse(const std::string& text, RangeSpec& spec);
+    static bool Parse(const std::string& text, RangeSpec& rangeSpec);
 };
 
 // One entry of a combo box or list box filled from a list.

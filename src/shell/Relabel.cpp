@@ -63,11 +63,11 @@ void RelabelControl(QWidget* dialog, QWidget* control, const CSettings& settings
     } else if (auto* list = qobject_cast<QListWidget*>(control)) {
         AddEntries(list, text);
     } else if (auto* edit = qobject_cast<NumericRangeEdit*>(control)) {
-        RangeSpec spec;
-        // A malformed spec (not seven integers, a zero step or divisor) is
+        RangeSpec rangeSpec;
+        // A malformed rangeSpec (not seven integers, a zero step or divisor) is
         // ignored: the edit keeps its range rather than dividing by zero.
-        if (RangeSpec::Parse(text, spec))
-            edit->SetRangeSpec(spec);
+        if (RangeSpec::Parse(text, rangeSpec))
+            edit->SetRangeSpec(rangeSpec);
     }
 }
 

@@ -49,9 +49,9 @@ private slots:
     void unfilledSpecLeavesTheTextAsTyped() {
         EditTestWindow<NumericRangeEdit> window;
         QVERIFY(window.Activate());
-        const RangeSpec& spec = window.edit()->GetRangeSpec();
-        QCOMPARE(spec.step, 0);
-        QCOMPARE(spec.divisor, 0);
+        const RangeSpec& rangeSpec = window.edit()->GetRangeSpec();
+        QCOMPARE(rangeSpec.step, 0);
+        QCOMPARE(rangeSpec.divisor, 0);
 
         window.TypeAndLeave("23");
         QCOMPARE(window.edit()->text(), QString("23"));
@@ -98,7 +98,7 @@ private slots:
     }
 
     void spinButtonStepsItsBuddy_data() {
-        QTest::addColumn<RangeSpec>("spec");
+        QTest::addColumn<RangeSpec>("rangeSpec");
         QTest::addColumn<QString>("start");
         QTest::addColumn<bool>("up");
         QTest::addColumn<QString>("text");
@@ -110,12 +110,12 @@ private slots:
     }
 
     void spinButtonStepsItsBuddy() {
-        QFETCH(RangeSpec, spec);
+        QFETCH(RangeSpec, rangeSpec);
         QFETCH(QString, start);
         QFETCH(bool, up);
         QFETCH(QString, text);
         NumericRangeEdit edit;
-        edit.SetRangeSpec(spec);
+        edit.SetRangeSpec(rangeSpec);
         edit.setText(start);
         RangeSpinButton spin;
         spin.SetBuddy(&edit);

@@ -50,18 +50,18 @@ TEST(RangeRules, FocusLossCutsToTheStepAndKeepsInsideFirstAndLast) {
 TEST(RangeRules, FocusLossLeavesTextWithoutNumberOrUnfilledSpecAsTyped) {
     struct {
         const char* typed;
-        const RangeSpec* spec;
+        const RangeSpec* rangeSpec;
     } const cases[] = {{"", &kTenToHundredBy5}, {"abc", &kTenToHundredBy5}, {"23", &kUnfilled}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         std::string out = "unchanged?";
-        EXPECT_FALSE(rangerules::NormaliseNumeric(c.typed, *c.spec, out));
+        EXPECT_FALSE(rangerules::NormaliseNumeric(c.typed, *c.rangeSpec, out));
         EXPECT_EQ(out, c.typed);
     }
 }
 
 struct SpinCase {
-    RangeSpec spec;
+    RangeSpec rangeSpec;
     const char* shown;
     bool up;
     const char* expected;
@@ -105,17 +105,17 @@ TEST(RangeRules, SpinStepsAndWrapsAround) {
     };
     for (const SpinCase& c : cases) {
         SCOPED_TRACE(std::string("'") + c.shown + (c.up ? "' up" : "' down") + " step " +
-                     std::to_string(c.spec.step) + " divisor " + std::to_string(c.spec.divisor));
-        EXPECT_EQ(rangerules::SpinNumeric(c.shown, c.spec, c.up), c.expected);
+                     std::to_string(c.rangeSpec.step) + " divisor " + std::to_string(c.rangeSpec.divisor));
+        EXPECT_EQ(rangerules::SpinNumeric(c.shown, c.rangeSpec, c.up), c.expected);
     }
 }
 
 TEST(RangeRules, SpinWithUnfilledSpecLeavesTheText) {
     const RangeSpec noDivisor{0, 5, 100, 0, 0, 1, 0};
-    for (const RangeSpec* spec : {&kUnfilled, &noDivisor}) {
-        EXPECT_EQ(rangerules::SpinNumeric("42", *spec, true), "42");
-        EXPECT_EQ(rangerules::SpinNumeric("42", *spec, false), "42");
-        EXPECT_EQ(rangerules::SpinNumeric("", *spec, true), "");
+    for (const RangeSpec* rangeSpec : {&kUnfilled, &noDivisor}) {
+        EXPECT_EQ(rangerules::SpinNumeric("42", *rangeSpec, true), "42");
+        EXPECT_EQ(rangerules::SpinNumeric("42", *rangeSpec, false), "42");
+        EXPECT_EQ(rangerules::SpinNumeric("", *rangeSpec, true), "");
     }
 }
 

@@ -165,15 +165,15 @@ void RelabelTest::numericRangeEditGetsItsRange() {
     relabel::RelabelDialog(m_dialog.get(), 300, *m_settings);
     auto* edit = qobject_cast<NumericRangeEdit*>(CDialogBuilder::Find(m_dialog.get(), 3030));
     QVERIFY(edit);
-    const RangeSpec& spec = edit->GetRangeSpec();
-    QCOMPARE(spec.first, 1);
-    QCOMPARE(spec.step, 2);
-    QCOMPARE(spec.last, 9);
-    QCOMPARE(spec.divisor, 1);
-    QCOMPARE(spec.codeFirst, 100);
-    QCOMPARE(spec.codeStep, 1);
-    QCOMPARE(spec.decimals, 0);
-    // A spec with a zero step is not taken.
+    const RangeSpec& rangeSpec = edit->GetRangeSpec();
+    QCOMPARE(rangeSpec.first, 1);
+    QCOMPARE(rangeSpec.step, 2);
+    QCOMPARE(rangeSpec.last, 9);
+    QCOMPARE(rangeSpec.divisor, 1);
+    QCOMPARE(rangeSpec.codeFirst, 100);
+    QCOMPARE(rangeSpec.codeStep, 1);
+    QCOMPARE(rangeSpec.decimals, 0);
+    // A range with a zero step is not taken.
     auto* broken = qobject_cast<NumericRangeEdit*>(CDialogBuilder::Find(m_dialog.get(), 3032));
     QCOMPARE(broken->GetRangeSpec().step, 0);
     QCOMPARE(broken->GetRangeSpec().last, 0);

@@ -147,10 +147,10 @@ bool AllItemsReadable(const std::string& listText, bool keyedOnly) {
     for (const std::string& item : itemlist::Split(listText)) {
         int value;
         std::string text;
-        RangeSpec spec;
+        RangeSpec rangeSpec;
         bool keyed = item.find(':') == std::string::npos &&
                      itemlist::ParseKeyed(item, value, text) && !text.empty();
-        bool range = !keyedOnly && RangeSpec::Parse(item, spec);
+        bool range = !keyedOnly && RangeSpec::Parse(item, rangeSpec);
         if (!keyed && !range)
             return false;
     }
@@ -331,12 +331,12 @@ TEST_P(LanguageFile, TextsFitTheirUse) {
     // Tuning fields hold one byte; the spin and the focus-loss rule agree only
     // with divisor 1.
     for (int k = 0; k < textid::kTuneFieldCount; ++k) {
-        RangeSpec spec;
-        ASSERT_TRUE(RangeSpec::Parse(m_settings.GetText(textid::kTuneRangeBase + k), spec)) << k;
-        EXPECT_GE(spec.first, 0);
-        EXPECT_LE(spec.last, 255);
-        EXPECT_LT(spec.first, spec.last);
-        EXPECT_EQ(1, spec.divisor);
+        RangeSpec rangeSpec;
+        ASSERT_TRUE(RangeSpec::Parse(m_settings.GetText(textid::kTuneRangeBase + k), rangeSpec)) << k;
+        EXPECT_GE(rangeSpec.first, 0);
+        EXPECT_LE(rangeSpec.last, 255);
+        EXPECT_LT(rangeSpec.first, rangeSpec.last);
+        EXPECT_EQ(1, rangeSpec.divisor);
     }
 
     // The ANI dialog's group list stands for table groups 0 to 9 by position.
