@@ -102,13 +102,14 @@ void CTypeGroup::Refresh() {
     if (!m_view.m_pRadioData)
         return;
     CSettings& settings = CSettings::Instance();
+    // Takes the range index and the active range's limits from the record store.
     BandLimits stored;
     m_view.m_pRadioData->GetBandLimits(stored);
     const int range = settings.m_nFreqRange;
     if (auto* combo = m_view.Item<QComboBox>(kIdFreqRange))
         combo->setCurrentIndex(range >= 0 && range < combo->count() ? range : -1);
 
-    const Limits limits = StoredLimits(m_view.m_pRadioData->GetStore());
+    const Limits limits = {stored.vhfLow, stored.vhfHigh, stored.uhfLow, stored.uhfHigh};
     for (const LimitEdit& e : kLimitEdits) {
         if (auto* edit = m_view.Item<BandLimitEdit>(e.id))
             edit->SetValue(limits.*e.value);
