@@ -70,24 +70,26 @@ CChannelGrid::CChannelGrid(CMSFlexGrid* grid, ViewModel& model, QObject* parent)
             Activate(false);
     });
     // The cells move under an open editor: it commits where it was opened.
-    connect(m_pGrid, &CMSFlexGrid::Scroll, this, [this] {
-        CommitFrequency();
-        CommitTone();
-        CommitName();
-    });
+    connect(m_pGrid, &CMSFlexGrid::Scroll, this, &CChannelGrid::CommitEditors);
     m_pGrid->installEventFilter(this);
     // The form page deletes the grid before the editors: from then on an
     // editor losing the focus has no cell to commit into.
-    connect(m_pGrid, &QObject::destroyed, this, [this] {
-        for (QWidget* editor :
-             {static_cast<QWidget*>(m_pFrequencyEdit), static_cast<QWidget*>(m_pToneEdit),
-              static_cast<QWidget*>(m_pNameEdit)})
-            if (editor)
-                editor->removeEventFilter(this);
-    });
+    connect(m_pGrid, &QObject::destroyed, this, &CChannelGrid::DetachEditors);
 }
 
-CChannelGrid::~CChannelGrid() = default;
+CChannelGrid::~CChannelGrid() {
+    DetachEditors();
+    if (m_pGrid)
+        m_pGrid->removeEventFilter(this);
+}
+
+// The editors stay on the form page: from now on they commit nowhere.
+void CChannelGrid::DetachEditors() {
+    for (QWidget* editor : {static_cast<QWidget*>(m_pFrequencyEdit),
+                            static_cast<QWidget*>(m_pToneEdit), static_cast<QWidget*>(m_pNameEdit)})
+        if (editor)
+            editor->removeEventFilter(this);
+}
 
 int CChannelGrid::ColumnOfId(int id) {
     for (int col = 0; col < kColumnCount; ++col)

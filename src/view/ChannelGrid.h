@@ -70,6 +70,7 @@ protected:
 
 private:
     void CreateEditors();
+    void DetachEditors();
     void FitColumnWidths();
     void Activate(bool byMouse);
     void FlipFlag(int row, int col);

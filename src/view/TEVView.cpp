@@ -65,6 +65,10 @@ CTEVView::CTEVView(CMainFrame* frame) : CCustomFormView(kTemplateId, frame), m_p
 // The EEPROM map leaves its snapshot in the current folder; it lives no longer
 // than the view.
 CTEVView::~CTEVView() {
+    // The grid's editors commit into the view model when they lose the focus;
+    // the model goes before the form's widgets, so the grid goes first.
+    delete m_pChannelGrid;
+    m_pChannelGrid = nullptr;
     QFile::remove(QDir::current().filePath(QString::fromLatin1(kGridSnapshotFile)));
 }
 
