@@ -1,5 +1,6 @@
 #include "view/MSFlexGrid.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -270,11 +271,15 @@ void CMSFlexGrid::keyPressEvent(QKeyEvent* event) {
     QTableWidget::keyPressEvent(event);
 }
 
-// Tabbing into the grid makes the first cell current; that is a data cell,
-// never a row label.
+// Coming in by the keyboard there is always a current cell to work on, and it
+// is a data cell, never a row label.
 void CMSFlexGrid::focusInEvent(QFocusEvent* event) {
     QTableWidget::focusInEvent(event);
-    if (currentColumn() == 0 && Cols() > 1)
+    if (Cols() < 2 || rowCount() == 0)
+        return;
+    if (currentRow() < 0 && event->reason() != Qt::MouseFocusReason)
+        setCurrentCell(0, 1);
+    else if (currentColumn() == 0)
         setCurrentCell(currentRow(), 1);
 }
 

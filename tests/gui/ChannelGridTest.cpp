@@ -115,6 +115,7 @@ private slots:
     void namesAreUpperCaseAndFiltered();
     void editorsCommitIntoTheCellTheyWereOpenedOn();
     void gridEditsReachTheSavedFileByteForByte();
+    void storingKeepsChannelsTheGridDoesNotShow();
 
 private:
     QTemporaryDir m_config;
@@ -540,6 +541,20 @@ void ChannelGridTest::gridEditsReachTheSavedFileByteForByte() {
     // The check sees a difference where there is one.
     QCOMPARE(s.Cli("set " + cli + " 2 name=AB").status, 0);
     QVERIFY(!Differences(testsupport::ReadBytes(s.Path("cli.dat")), saved).empty());
+}
+
+// The range can change without the grid being rebuilt (FREQ RANGE answered
+// No): the 49 rows of a bank must not be stored as if they were 99.
+void ChannelGridTest::storingKeepsChannelsTheGridDoesNotShow() {
+    FileSession fs(2, {"5 rx=145.00000 tx=145.00000", "60 rx=440.00000 tx=440.00000"});
+    QVERIFY(fs.ok);
+    Form f(fs.s);
+    QCOMPARE(f.grid->Rows(), 50);
+    fs.s.settings->m_nFreqRange = 1;
+    fs.s.app->View()->StoreToRadioData();
+    QCOMPARE(f.StoredRx(59), 0x44000000u);
+    QCOMPARE(f.StoredRx(4), 0x14500000u);
+    QCOMPARE(fs.s.app->GetRadioData()->ProgrammedChannelCount(), 3);
 }
 
 QTEST_MAIN(ChannelGridTest)

@@ -36,6 +36,7 @@ private slots:
     void typedCharactersAreKeyPressesNotSearches();
     void cellRectangleFollowsScrolling();
     void alignmentValuesReachTheCells();
+    void tabbingInStartsAtTheFirstDataCell();
 
 private:
     CMSFlexGrid* m_pGrid = nullptr;
@@ -194,6 +195,20 @@ void MSFlexGridTest::alignmentValuesReachTheCells() {
     g.SetCellAlignment(CMSFlexGrid::kRightBottom);
     QCOMPARE(g.CellAlignment(), int(CMSFlexGrid::kRightBottom));
     QCOMPARE(Qt::Alignment(g.item(2, 1)->textAlignment()), Qt::AlignRight | Qt::AlignBottom);
+}
+
+void MSFlexGridTest::tabbingInStartsAtTheFirstDataCell() {
+    CMSFlexGrid& g = *m_pGrid;
+    QApplication::setActiveWindow(&g);
+    QVERIFY(QTest::qWaitForWindowActive(&g));
+    g.clearFocus();
+    g.setCurrentIndex(QModelIndex());
+    QCOMPARE(g.Row(), 0);
+    QCOMPARE(g.Col(), 0);
+    g.setFocus(Qt::TabFocusReason);
+    QVERIFY(g.hasFocus());
+    QCOMPARE(g.Row(), 1);
+    QCOMPARE(g.Col(), 1);
 }
 
 QTEST_MAIN(MSFlexGridTest)
