@@ -179,7 +179,9 @@ int CMSFlexGrid::CellAlignment() const {
 }
 
 void CMSFlexGrid::SetCellAlignment(int alignment) {
-    if (QTableWidgetItem* cell = CellItem(Row(), Col()); cell && Row() > 0)
+    if (Row() < 1)
+        return;
+    if (QTableWidgetItem* cell = CellItem(Row(), Col()))
         cell->setTextAlignment(ToQt(alignment));
 }
 
