@@ -36,7 +36,33 @@ void CCustomFormView::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
         m_hWndFocus = now;
 }
 
+// The form's controls in tab order, as far as Tab can reach them now.
+QWidget* CCustomFormView::EndOfTabChain(bool first) const {
+    QWidget* found = nullptr;
+    for (QWidget* w = m_pPage->nextInFocusChain(); w && w != m_pPage; w = w->nextInFocusChain()) {
+        if (!m_pPage->isAncestorOf(w))
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(m_pPage) && w->isEnabled() &&
+            !w->focusProxy()) {
+            found = w;
+            if (first)
+                break;
+        }
+    }
+    return found;
+}
+
 void CCustomFormView::focusInEvent(QFocusEvent* event) {
+    // Tab past the form's last control (or Shift+Tab before its first) comes
+    // round through the view: go on to the other end of the form rather than
+    // back to the control the key just left.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+        if (QWidget* next = EndOfTabChain(reason == Qt::TabFocusReason)) {
+            next->setFocus(reason);
+            return;
+        }
+    }
     QWidget* saved = m_hWndFocus.data();
     if (saved && m_pPage->isAncestorOf(saved) && saved->isVisible() && saved->isEnabled()) {
         saved->setFocus(event->reason());

@@ -39,6 +39,7 @@ protected:
 
 private:
     void OnFocusChanged(QWidget* old, QWidget* now);
+    QWidget* EndOfTabChain(bool first) const;
 
     int m_nIdTemplate;
     QWidget* m_pPage;
