@@ -73,24 +73,48 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::size_t maxBy
     return ReadInto(path, text, maxBytes);
 }
 
+// The process's file-creation mask, read without changing it: umask() can only
+// be read by setting it, which for a moment would give files that another
+// thread creates the wrong permissions.
+static mode_t CurrentUmask()
+{
+    std::string status;
+    if (ReadInto("/proc/self/status", status, 1u << 20)) {
+        std::size_t at = status.find("\nUmask:");
+        if (at != std::string::npos)
+            return static_cast<mode_t>(std::strtoul(status.c_str() + at + 7, nullptr, 8) & 0777);
+    }
+    mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size)
 {
-    std::string tmpl = FolderOf(path) + ".tev-save-XXXXXX";
+    // A link is followed: the file it names is replaced, the link stays.
+    std::string target = path;
+    if (char* real = realpath(path.c_str(), nullptr)) {
+        target = real;
+        std::free(real);
+    }
+
+    struct stat old;
+    mode_t mode;
+    if (stat(target.c_str(), &old) == 0) {
+        // A file the user made read-only is not replaced behind its back.
+        if ((old.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0)
+            return false;
+        mode = old.st_mode & 07777;
+    } else {
+        mode = 0644 & ~CurrentUmask();
+    }
+
+    std::string tmpl = FolderOf(target) + ".tev-save-XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
     int fd = mkstemp(name.data());
     if (fd < 0)
         return false;
-
-    struct stat old;
-    mode_t mode;
-    if (stat(path.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0644 & ~mask;
-    }
     bool ok = fchmod(fd, mode) == 0;
 
     const char* p = static_cast<const char*>(data);
@@ -110,7 +134,7 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
         ok = false;
     if (close(fd) != 0)
         ok = false;
-    if (ok && rename(name.data(), path.c_str()) != 0)
+    if (ok && rename(name.data(), target.c_str()) != 0)
         ok = false;
     if (!ok)
         unlink(name.data());

@@ -24,8 +24,10 @@ bool ReadWholeFile(const std::string& path, std::string& text,
 // Writes bytes to a temporary file in the target's folder, flushes it to disk
 // and renames it over the target, so that the target is either the old file or
 // the complete new one. A new file gets mode 0644 less the umask; an existing
-// target keeps its permission bits. Answers false when anything failed; the
-// temporary file is removed then.
+// target keeps its permission bits. A target that is read-only (no write bit,
+// or not writable by us) is refused and stays as it is; a symbolic link is
+// followed, so the file it names is replaced and the link stays. Answers false
+// when anything failed; the temporary file is removed then.
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size);
 
 bool FileExists(const std::string& path);

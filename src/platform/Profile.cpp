@@ -191,7 +191,9 @@ bool Profile::WriteString(const std::string& path, const std::string& section,
             break;
         }
 
-    const std::string entry = key + "=" + value;
+    // A value is one line: a line break (a model name taken from a foreign
+    // image may hold one) would start new entries or sections in the file.
+    const std::string entry = key + "=" + value.substr(0, value.find_first_of("\r\n"));
     long sectionAt = -1;   // header line of the section
     long lastEntryAt = -1; // last non-blank line inside the section
     long keyAt = -1;
@@ -244,7 +246,10 @@ bool Profile::WriteString(const std::string& path, const std::string& section,
         return true;
 
     // The folder may refuse new files while the file itself is writable:
-    // then the file is rewritten in place.
+    // then the file is rewritten in place. Any other failure (a full disk)
+    // would fail in place too, half-way through the old content.
+    if (access(files::FolderOf(path).c_str(), W_OK) == 0)
+        return false;
     std::FILE* f = std::fopen(path.c_str(), existed ? "r+b" : "wb");
     if (!f)
         return false;

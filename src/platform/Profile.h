@@ -28,8 +28,9 @@ public:
     // Sets key in section to value. An existing key line is replaced in place;
     // a new key goes after the last entry of its section; a missing section is
     // appended; a missing file is created. Comments, other sections, key order
-    // and the file's line endings stay as they were. False when the file could
-    // not be written (then it is unchanged).
+    // and the file's line endings stay as they were. A value ends at its first
+    // line break. False when the file could not be written (then it is
+    // unchanged).
     static bool WriteString(const std::string& path, const std::string& section,
                             const std::string& key, const std::string& value);
 

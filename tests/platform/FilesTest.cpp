@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using testsupport::TempDir;
 
@@ -43,6 +44,49 @@ TEST(Files, FailedAtomicWriteLeavesTargetIntact)
     EXPECT_FALSE(files::WriteFileAtomically(target, "abc", 3));
     EXPECT_EQ(testsupport::ReadText(target + "/keep"), "k");
     EXPECT_EQ(CountEntries(dir.Path()), 1);
+}
+
+TEST(Files, ReadOnlyTargetIsNotReplaced)
+{
+    // Root may write any file, so the permission bits decide as well.
+    for (mode_t mode : {0444, 0400, 0000}) {
+        TempDir dir;
+        const std::string p = dir.File("x.dat");
+        testsupport::WriteText(p, "kept");
+        ASSERT_EQ(chmod(p.c_str(), mode), 0);
+        EXPECT_FALSE(files::WriteFileAtomically(p, "new", 3)) << std::oct << mode;
+        chmod(p.c_str(), 0600);
+        EXPECT_EQ(testsupport::ReadText(p), "kept") << std::oct << mode;
+        EXPECT_EQ(CountEntries(dir.Path()), 1) << std::oct << mode;
+    }
+}
+
+TEST(Files, AtomicWriteThroughALinkReplacesTheFileItNames)
+{
+    TempDir dir;
+    ASSERT_EQ(mkdir(dir.File("real").c_str(), 0755), 0);
+    const std::string real = dir.File("real/x.dat");
+    testsupport::WriteText(real, "old");
+    const std::string link = dir.File("x.dat");
+    ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
+    ASSERT_TRUE(files::WriteFileAtomically(link, "new", 3));
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(testsupport::ReadText(real), "new");
+    EXPECT_EQ(CountEntries(dir.File("real")), 1);
+}
+
+TEST(Files, NewFileGetsItsModeFromTheUmask)
+{
+    TempDir dir;
+    mode_t before = umask(027);
+    bool written = files::WriteFileAtomically(dir.File("n.dat"), "x", 1);
+    umask(before);
+    ASSERT_TRUE(written);
+    struct stat st;
+    ASSERT_EQ(stat(dir.File("n.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
 TEST(Files, ReadWholeFileRefusesMissingAndOversizedFiles)

@@ -3,7 +3,11 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using testsupport::ReadText;
 using testsupport::TempDir;
@@ -139,6 +143,48 @@ TEST(Profile, WriteKeepsPermissionsOfExistingFile)
     struct stat st;
     ASSERT_EQ(stat(p.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(Profile, ValueWithLineBreakCannotAddEntriesOrSections)
+{
+    // A model name taken from a foreign image may hold any byte.
+    const char* const values[] = {"AB\n[Lev", "AB\r\nTPassword=x", "AB\rC", "AB\n"};
+    for (const char* value : values) {
+        TempDir dir;
+        const std::string p = dir.File("a.ini");
+        WriteText(p, "[Setting]\nModelName=KV\nTPassword=secret\n[Level]\nLevel=1\n");
+        ASSERT_TRUE(Profile::WriteString(p, "Setting", "ModelName", value));
+        EXPECT_EQ(ReadText(p), "[Setting]\nModelName=AB\nTPassword=secret\n[Level]\nLevel=1\n")
+            << value;
+    }
+}
+
+// Runs WriteString in a child whose files may not grow beyond limit bytes, as
+// on a full disk; answers what WriteString answered.
+bool WriteWithFileSizeLimit(const std::string& path, const std::string& value, rlim_t limit)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit rl = {limit, limit};
+        setrlimit(RLIMIT_FSIZE, &rl);
+        _exit(Profile::WriteString(path, "Setting", "ModelName", value) ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(Profile, FailedWriteOnAFullDiskLeavesTheFileAsItWas)
+{
+    TempDir dir;
+    const std::string p = dir.File("a.ini");
+    const std::string before = "[Setting]\nComPort=1\nModelName=KV240\nTPassword=secret\n";
+    WriteText(p, before);
+    EXPECT_FALSE(WriteWithFileSizeLimit(p, std::string(200, 'M'), 100));
+    EXPECT_EQ(ReadText(p), before);
+    EXPECT_TRUE(WriteWithFileSizeLimit(p, "KV241", 100)); // control: a write that fits
+    EXPECT_EQ(Profile::GetString(p, "Setting", "ModelName", "", 100), "KV241");
 }
 
 TEST(Profile, WriteIntoMissingFolderFailsCleanly)
