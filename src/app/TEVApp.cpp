@@ -5,6 +5,7 @@
 #include "codec/RadioData.h"
 #include "shell/AboutDlg.h"
 #include "shell/MainFrame.h"
+#include "shell/TextIds.h"
 #include "view/TEVView.h"
 
 #include <QApplication>
@@ -275,8 +276,16 @@ bool CTEVApp::OnFileSaveAs() {
     QString path = PromptFileName(true, proposed);
     if (path.isEmpty())
         return false;
-    if (QFileInfo(path).suffix().isEmpty())
+    if (QFileInfo(path).suffix().isEmpty()) {
         path += QStringLiteral(".dat");
+        // The dialog asked about the name as typed; with the extension it
+        // may name a file that is already there.
+        if (QFileInfo::exists(path) &&
+            DoMessageBox(Utf8(CSettings::Instance().GetMessage(textid::kMsgFileExists)) +
+                             QStringLiteral("\n") + QDir::toNativeSeparators(path),
+                         messages::kYesNo | messages::kIconQuestion) != messages::kAnswerYes)
+            return false;
+    }
     if (!m_doc.OnSaveDocument(path))
         return false;
     SetDocumentPath(path);

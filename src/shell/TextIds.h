@@ -153,6 +153,7 @@ constexpr int kMsgFileTooShort = 2001;    // data file empty or shorter than 832
 constexpr int kMsgFileCannotOpen = 2002;  // data file missing or unreadable
 constexpr int kMsgFileCannotWrite = 2003; // data file could not be saved
 constexpr int kMsgBackupFailed = 2004;    // a read's backup could not be kept
+constexpr int kMsgFileExists = 2005;      // Yes/No: replace the file Save As names
 
 // --- Tables -------------------------------------------------------------------
 constexpr int kAllTexts[] = {
@@ -182,8 +183,8 @@ constexpr int kAllTexts[] = {
     3611, 3612, 3613, 3614, 3615, 3616, 3617, 3618, 3619, 3620};
 
 constexpr int kAllMessages[] = {
-    kMsgRangeChange,  kMsgNotDataFile,    kMsgConfirmExit,     kMsgReadDone,    kMsgWriteDone,
-    kMsgReadFailed,   kMsgWriteFailed,    kMsgNoPort,          kMsgNoAnswer,    kMsgTuneReadFailed,
-    kMsgFileTooShort, kMsgFileCannotOpen, kMsgFileCannotWrite, kMsgBackupFailed};
+    kMsgRangeChange,  kMsgNotDataFile,    kMsgConfirmExit,     kMsgReadDone,     kMsgWriteDone,
+    kMsgReadFailed,   kMsgWriteFailed,    kMsgNoPort,          kMsgNoAnswer,     kMsgTuneReadFailed,
+    kMsgFileTooShort, kMsgFileCannotOpen, kMsgFileCannotWrite, kMsgBackupFailed, kMsgFileExists};
 
 } // namespace textid

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QSettings>
@@ -71,6 +72,8 @@ private slots:
     void saveWritesBackAnOpenedFileUnchanged_data();
     void saveWritesBackAnOpenedFileUnchanged();
     void failedSaveShowsItsMessage();
+    void saveAsAsksBeforeReplacingTheFileTheExtensionNames_data();
+    void saveAsAsksBeforeReplacingTheFileTheExtensionNames();
     void recentFilesKeepTheLastFourNewestFirst();
     void recentEntryThatNoLongerOpensLeavesTheList();
     void recentEntriesShowTheirPath();
@@ -232,6 +235,40 @@ void TEVDocTest::failedSaveShowsItsMessage() {
              CDataFile::MessageText(DataFileResult::CannotWrite, *s.settings));
     QVERIFY(s.app->Document()->GetPathName().isEmpty());
     QVERIFY(s.app->RecentFiles().isEmpty());
+}
+
+void TEVDocTest::saveAsAsksBeforeReplacingTheFileTheExtensionNames_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("No keeps the file") << int(messages::kAnswerNo) << false;
+    QTest::newRow("Yes replaces it") << int(messages::kAnswerYes) << true;
+}
+
+void TEVDocTest::saveAsAsksBeforeReplacingTheFileTheExtensionNames() {
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    // radio.dat holds a UHF image; the new document is VHF.
+    QVERIFY(s.Cli("new -o " + testsupport::Quote(s.Path("radio.dat")) + " --range 1").status == 0);
+    const std::vector<unsigned char> before = testsupport::ReadBytes(s.Path("radio.dat"));
+    s.fileNames = {s.QPath("radio")}; // typed without the extension
+    s.answers = {answer};
+    QCOMPARE(s.app->OnFileSaveAs(), replaced);
+    QCOMPARE(s.boxes.size(), 1);
+    QVERIFY(s.boxes[0].text.startsWith(
+        QString::fromStdString(s.settings->GetMessage(textid::kMsgFileExists))));
+    QVERIFY(s.boxes[0].text.contains(s.QPath("radio.dat")));
+    QCOMPARE(s.boxes[0].type & messages::kButtonMask, unsigned(messages::kYesNo));
+    QCOMPARE(testsupport::ReadBytes(s.Path("radio.dat")) == before, !replaced);
+    QCOMPARE(s.app->Document()->GetPathName(), replaced ? s.QPath("radio.dat") : QString());
+    QVERIFY(!QFileInfo::exists(s.QPath("radio")));
+
+    // A name typed with its extension was asked about by the dialog itself.
+    s.boxes.clear();
+    s.fileNames = {s.QPath("radio.dat")};
+    QVERIFY(s.app->OnFileSaveAs());
+    QVERIFY(s.boxes.isEmpty());
 }
 
 void TEVDocTest::recentFilesKeepTheLastFourNewestFirst() {
