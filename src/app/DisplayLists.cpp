@@ -2,6 +2,7 @@
 
 #include "app/Settings.h"
 #include "codec/ToneTables.h"
+#include "shell/TextIds.h"
 
 #include <cstdio>
 
@@ -11,7 +12,7 @@ std::vector<std::string> BuildToneList(const CSettings& settings)
 {
     std::vector<std::string> list;
     list.reserve(kToneCount);
-    list.push_back(settings.GetText(kTextNoTone));
+    list.push_back(settings.GetText(textid::kToneNone));
     char buf[32];
     for (int tenths : tones::kCtcssTenths) {
         std::snprintf(buf, sizeof buf, "%.1f", tenths / 10.0);
@@ -38,7 +39,7 @@ std::vector<std::string> BuildFmList(const CSettings& settings)
         }
     }
     list.push_back("108M0");
-    list.push_back(settings.GetText(kTextNoFmFrequency));
+    list.push_back(settings.GetText(textid::kFmNoFrequency));
     return list;
 }
 

@@ -14,8 +14,6 @@ constexpr int kFirstCtcss = 1;
 constexpr int kFirstDcsNormal = 51;
 constexpr int kFirstDcsInverted = 155;
 constexpr int kFmCount = 212; // 87.0 to 108.0 MHz in 0.1 MHz steps, then "no frequency"
-constexpr int kTextNoTone = 1707;
-constexpr int kTextNoFmFrequency = 901;
 
 // Entry 0 is language text 1707; CTCSS as "%.1f" with the locale's decimal
 // separator; DCS as "D%03dN" and "D%03dI".

@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "platform/Profile.h"
 #include "shell/ItemList.h"
+#include "shell/TextIds.h"
 
 #include <clocale>
 #include <cstdio>
@@ -163,7 +164,7 @@ std::string CSettings::ComposeTitle() const
     std::string title = m_strCompany;
     if (m_nLanguage != 1)
         title += ' ';
-    return title + GetText(128);
+    return title + GetText(textid::kTitleSuffix);
 }
 
 int CSettings::GetLevel() const { return Profile::GetInt(m_strIniPath, "Level", "Level", 0); }
