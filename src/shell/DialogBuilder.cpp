@@ -75,6 +75,11 @@ DialogUnits UnitsOf(const QFont& font) {
     return units;
 }
 
+const char* const kGroupBoxStyle =
+    "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.5em; }"
+    "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+    " left: 6px; padding: 0 2px; }";
+
 int Scale(int value, int pixels, int units) {
     return (value * pixels + units / 2) / units;
 }
@@ -82,8 +87,14 @@ int Scale(int value, int pixels, int units) {
 QWidget* CreateStandard(const DialogControl& c, QWidget* parent) {
     const QString caption = QString::fromUtf8(c.caption.c_str());
     switch (c.kind) {
-    case ControlKind::Group:
-        return new QGroupBox(caption, parent);
+    case ControlKind::Group: {
+        auto* group = new QGroupBox(caption, parent);
+        // The template's rectangle starts at the top of the title, and the
+        // frame runs through the title's middle, as the controls inside expect;
+        // a style that puts the frame below the title leaves the title outside.
+        group->setStyleSheet(QString::fromLatin1(kGroupBoxStyle));
+        return group;
+    }
     case ControlKind::Label: {
         auto* label = new CStaticText(caption, parent);
         Qt::Alignment align = Qt::AlignVCenter;

@@ -93,12 +93,16 @@ QString MenuText(const std::string& text) {
     return s;
 }
 
-QLabel* Pane(const QString& widthText, QWidget* parent) {
+// A pane as wide as the widest text it will show, its creation text at least.
+QLabel* Pane(const QStringList& widthTexts, QWidget* parent) {
     auto* pane = new QLabel(parent);
     pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pane->setAlignment(Qt::AlignCenter);
     const int margins = 2 * (pane->frameWidth() + 4);
-    pane->setFixedWidth(pane->fontMetrics().horizontalAdvance(widthText) + margins);
+    int width = 0;
+    for (const QString& text : widthTexts)
+        width = std::max(width, pane->fontMetrics().horizontalAdvance(text));
+    pane->setFixedWidth(width + margins);
     return pane;
 }
 
@@ -213,9 +217,13 @@ void CMainFrame::CreateStatusBar() {
     m_pMessagePane = new QLabel(QStringLiteral("Ready"), this);
     m_pMessagePane->setIndent(4);
     statusBar()->addWidget(m_pMessagePane, 1);
-    m_pPortPane = Pane(QString::fromLatin1(kPortPaneWidthText), this);
+    m_pPortPane = Pane({QString::fromLatin1(kPortPaneWidthText)}, this);
     m_pPortPane->setObjectName(QStringLiteral("PortPane"));
-    m_pRangePane = Pane(QString::fromLatin1(kRangePaneWidthText), this);
+    // Range names longer than the creation text widen the pane, so none is cut.
+    QStringList rangeTexts{QString::fromLatin1(kRangePaneWidthText)};
+    for (const FreqRangeEntry& range : CSettings::Instance().m_pRanges)
+        rangeTexts << Utf8(range.name);
+    m_pRangePane = Pane(rangeTexts, this);
     m_pRangePane->setObjectName(QStringLiteral("RangePane"));
     statusBar()->addPermanentWidget(m_pPortPane);
     statusBar()->addPermanentWidget(m_pRangePane);

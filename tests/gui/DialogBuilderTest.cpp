@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -23,6 +25,7 @@ private slots:
     void controlsAreTaggedPlacedAndFlagged();
     void kindsBecomeTheirWidgets();
     void factoryReplacesStandardWidgets();
+    void groupBoxFrameRunsThroughItsTitle();
     void everyShippedTemplateBuilds_data();
     void everyShippedTemplateBuilds();
     void unknownTemplateBuildsNothing();
@@ -122,6 +125,36 @@ void DialogBuilderTest::factoryReplacesStandardWidgets() {
     QCOMPARE(CDialogBuilder::Find(&page, 1703), made);
     QCOMPARE(made->geometry(), CDialogBuilder::ToPixels(page.font(), 5, 5, 80, 40));
     QVERIFY(qobject_cast<QLineEdit*>(CDialogBuilder::Find(&page, 20)));
+}
+
+// The template's group rectangle starts at the top of its title: the frame
+// must run through the title, not below it, or the title stands outside.
+void DialogBuilderTest::groupBoxFrameRunsThroughItsTitle() {
+    CDialogTemplate tpl;
+    QVERIFY(tpl.Parse("dialog 53 200 100 \"\"\n1 group 5 2 120 90 \"Option Function\"\n"));
+    QWidget page;
+    QVERIFY(CDialogBuilder::Build(&page, tpl));
+    auto* group = qobject_cast<QGroupBox*>(CDialogBuilder::Find(&page, 1));
+    QVERIFY(group);
+    page.show();
+    QStyleOptionGroupBox option;
+    option.initFrom(group);
+    option.text = group->title();
+    option.textAlignment = group->alignment();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect frame = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                       QStyle::SC_GroupBoxFrame, group);
+    const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                       QStyle::SC_GroupBoxLabel, group);
+    QVERIFY(!title.isEmpty());
+    QVERIFY2(frame.top() > title.top() && frame.top() < title.bottom(),
+             qPrintable(QStringLiteral("title %1..%2, frame from %3")
+                            .arg(title.top())
+                            .arg(title.bottom())
+                            .arg(frame.top())));
+    // The title stays inside the group's own rectangle.
+    QVERIFY(group->rect().contains(title));
 }
 
 void DialogBuilderTest::everyShippedTemplateBuilds_data() {

@@ -43,6 +43,7 @@ private slots:
     void exitCommandAsksTheSameQuestion();
     void portPaneShowsNumberAndDevice();
     void rangeAboveTwoIsLowered();
+    void rangePaneShowsEveryRangeNameWhole();
     void toolbarButtonsHaveIcons();
     void commandsWithoutHandlerAreDisabled();
 
@@ -168,6 +169,24 @@ void MainFrameTest::rangeAboveTwoIsLowered() {
     s.app->MainFrame()->SetRangePane();
     QCOMPARE(s.settings->m_nFreqRange, 2);
     QCOMPARE(s.app->MainFrame()->RangePane()->text(), QStringLiteral("VHF + UHF"));
+}
+
+void MainFrameTest::rangePaneShowsEveryRangeNameWhole() {
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    CMainFrame* frame = s.app->MainFrame();
+    QLabel* pane = frame->RangePane();
+    const int width = pane->width();
+    QCOMPARE(s.settings->m_nRangeCount, 3);
+    for (int range = 0; range < s.settings->m_nRangeCount; ++range) {
+        s.settings->m_nFreqRange = range;
+        frame->SetRangePane();
+        const QString name = QString::fromStdString(s.settings->m_pRanges[range].name);
+        QCOMPARE(pane->text(), name);
+        QVERIFY2(pane->contentsRect().width() >= pane->fontMetrics().horizontalAdvance(name),
+                 qPrintable(name));
+        QCOMPARE(pane->width(), width);
+    }
 }
 
 void MainFrameTest::toolbarButtonsHaveIcons() {
