@@ -49,6 +49,34 @@ TEST_F(RadioImageTest, NewDocumentSavesTheDefaults) {
     EXPECT_EQ(std::string(bytes.begin() + 80, bytes.begin() + 86), std::string("KV240\0", 6));
 }
 
+TEST_F(RadioImageTest, NewImageFromAnUnusableRangeIndexReadsBackAsItWasMade) {
+    // The band byte and channel 1 agree, so the file opens on the range it was made for.
+    const struct {
+        const char* freqRange;
+        int band;
+        std::uint32_t channel1;
+    } cases[] = {{"-1", 0, 0x13600000u}, {"7", 2, 0x13600000u}, {"1", 1, 0x40000000u}};
+    for (const auto& c : cases) {
+        testsupport::ProgramDir dir(
+            (std::string("[Setting]\nFreqRange=") + c.freqRange +
+             "\n[FreqNums]\nNumber=3\nFreq0=136,174,136,174,0,VHF\n"
+             "Freq1=400,470,400,470,1,UHF\nFreq2=136,174,400,470,2,VHF + UHF\n")
+                .c_str());
+        CSettings settings(dir.ExePath());
+        settings.m_bWriteBackAtExit = false;
+        settings.LoadLanguage();
+        CRadioImage radio(settings);
+        radio.NewDocument();
+        ASSERT_EQ(radio.Save(dir.File("n.dat")), DataFileResult::Ok);
+        std::vector<unsigned char> bytes = testsupport::ReadBytes(dir.File("n.dat"));
+        ASSERT_EQ(bytes.size(), 8320u);
+        EXPECT_EQ(bytes[128 + 6], c.band) << c.freqRange;
+        EXPECT_EQ(codec::Get32(&bytes[128 + 0x10]), c.channel1) << c.freqRange;
+        ASSERT_EQ(radio.Open(dir.File("n.dat")), DataFileResult::Ok);
+        EXPECT_EQ(settings.m_nFreqRange, c.band) << c.freqRange;
+    }
+}
+
 TEST_F(RadioImageTest, SaveCloseAndReopenGiveTheSameRecordStore) {
     CRadioImage radio(m_settings);
     radio.NewDocument();

@@ -131,6 +131,19 @@ TEST(Settings, RangeIndexOutsideTableNeverReadsOutsideIt)
     EXPECT_EQ(t->ActiveRange().name, "");
 }
 
+TEST(Settings, RangeIndexIsReadAsOneOfTheThreeBandSettings)
+{
+    const struct {
+        const char* value;
+        int index;
+    } cases[] = {{"0", 0},    {"1", 1}, {"2", 2},   {"-1", 0},
+                 {"-300", 0}, {"3", 2}, {"258", 2}, {"x", 0}};
+    for (const auto& c : cases) {
+        SettingsFolder dir((std::string("[Setting]\nFreqRange=") + c.value + "\n").c_str());
+        EXPECT_EQ(dir.Load()->m_nFreqRange, c.index) << c.value;
+    }
+}
+
 TEST(Settings, TextValuesAreCutAtHundredBytes)
 {
     std::string longName(150, 'M');
