@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <algorithm>
 
 CCustomFormView::CCustomFormView(int templateId, QWidget* parent)
     : QScrollArea(parent), m_nIdTemplate(templateId), m_pPage(new QWidget) {
@@ -29,6 +30,32 @@ bool CCustomFormView::Create(const CDialogBuilder::Factory& factory) {
         return false;
     setWidget(m_pPage);
     return true;
+}
+
+void CCustomFormView::SetStretchControl(int id) {
+    m_pStretch = GetDlgItem(id);
+    if (m_pStretch)
+        m_nStretchMargin = m_pPage->minimumHeight() - m_pStretch->geometry().bottom() - 1;
+    FitPageToViewport();
+}
+
+// The page is never lower than the view shows, so a tall window has no empty
+// strip below the form; it keeps the template's size as its least.
+void CCustomFormView::FitPageToViewport() {
+    const int height = std::max(m_pPage->minimumHeight(), viewport()->height());
+    if (m_pPage->height() != height)
+        m_pPage->resize(m_pPage->width(), height);
+    if (m_pStretch) {
+        const int stretchHeight = height - m_nStretchMargin - m_pStretch->y();
+        if (stretchHeight > 0 && stretchHeight != m_pStretch->height())
+            m_pStretch->resize(m_pStretch->width(), stretchHeight);
+    }
+}
+
+bool CCustomFormView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Resize)
+        FitPageToViewport();
+    return QScrollArea::viewportEvent(event);
 }
 
 void CCustomFormView::OnFocusChanged(QWidget* /*old*/, QWidget* now) {

@@ -32,16 +32,25 @@ public:
     // The control that last had the focus inside the form, if it still exists.
     QWidget* SavedFocusChild() const { return m_hWndFocus.data(); }
 
+    // The control that takes the height a taller view has beyond the
+    // template's: the page grows to the view and this control's bottom keeps
+    // its distance to the page's bottom.
+    void SetStretchControl(int id);
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
     static constexpr double kMaxFormPointSize = 9.0;
 
 private:
     void OnFocusChanged(QWidget* old, QWidget* now);
     QWidget* EndOfTabChain(bool first) const;
+    void FitPageToViewport();
 
     int m_nIdTemplate;
     QWidget* m_pPage;
     QPointer<QWidget> m_hWndFocus;
+    QPointer<QWidget> m_pStretch;
+    int m_nStretchMargin = 0; // below the stretch control, at the template's size
 };

@@ -59,6 +59,8 @@ CTEVView::CTEVView(CMainFrame* frame) : CCustomFormView(kTemplateId, frame), m_p
         // changes only after the other VFO's values have been stored.
         m_pChannelGrid->SetShownVfoSource([this] { return IsVfoAShown() ? 0 : 1; });
     }
+    // A taller window shows more channel rows, not an empty strip.
+    SetStretchControl(kIdGrid);
     ConnectCommands();
 }
 

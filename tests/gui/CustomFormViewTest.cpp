@@ -5,6 +5,8 @@
 #include "view/ChannelGrid.h"
 #include "view/MSFlexGrid.h"
 
+#include <QScrollBar>
+
 using namespace formdriver;
 
 class CustomFormViewTest : public QObject {
@@ -14,6 +16,7 @@ private slots:
     void initTestCase() { QVERIFY(GuiSession::IsolateRecentFiles(m_config)); }
     void focusComesBackToTheSavedControl();
     void tabRunsRoundTheForm();
+    void gridTakesTheHeightOfATallerWindow();
 
 private:
     QTemporaryDir m_config;
@@ -55,6 +58,37 @@ void CustomFormViewTest::tabRunsRoundTheForm() {
     QTest::keyClick(after, Qt::Key_Tab, Qt::ShiftModifier);
     QApplication::processEvents();
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+}
+
+// A window taller than the form shows more channel rows below the panel, not
+// an empty strip; a lower one scrolls the form at its template size.
+void CustomFormViewTest::gridTakesTheHeightOfATallerWindow() {
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    QVERIFY(Activate(s));
+    CTEVView* view = s.app->View();
+    QWidget* page = view->Page();
+    CMSFlexGrid* grid = view->ChannelGrid()->Grid();
+    CMainFrame* frame = s.app->MainFrame();
+    frame->showNormal();
+    const QSize least = page->minimumSize();
+
+    // Lower than the form: the page keeps the template's size and scrolls.
+    frame->resize(least.width() + 100, least.height() / 2);
+    QTRY_VERIFY(view->viewport()->height() < least.height());
+    QCOMPARE(page->size(), least);
+    QVERIFY(view->verticalScrollBar()->isVisible());
+    const int belowGrid = page->height() - grid->geometry().bottom();
+    const int gridHeight = grid->height();
+    QVERIFY(belowGrid > 0);
+
+    // Taller: the page fills the view and the grid takes the difference.
+    frame->resize(least.width() + 100, least.height() + 400);
+    QTRY_VERIFY(view->viewport()->height() > least.height() + 200);
+    QCOMPARE(page->height(), view->viewport()->height());
+    QCOMPARE(page->height() - grid->geometry().bottom(), belowGrid);
+    QCOMPARE(grid->height(), gridHeight + page->height() - least.height());
+    QTRY_VERIFY(!view->verticalScrollBar()->isVisible());
 }
 
 QTEST_MAIN(CustomFormViewTest)
