@@ -148,7 +148,11 @@ void CTypeGroup::OnFreqRangeChanged() {
     if (!combo || !m_view.m_pRadioData)
         return;
     const int index = combo->currentIndex();
-    if (index < 0 || index == m_nLastRange)
+    // The index seen last is passed over only while it is still the range in
+    // effect: after a file or a read brought another range, picking it again
+    // is a real change and must not leave the list showing a range the record
+    // store does not have.
+    if (index < 0 || (index == m_nLastRange && index == CSettings::Instance().m_nFreqRange))
         return;
     // What the form holds reaches the record store while the grid still shows
     // the old range's banks; after a No the same values are shown again in the

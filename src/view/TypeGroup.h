@@ -25,9 +25,9 @@ public:
     // Band limits, range, model, and what the range enables (VFO B, SQLB, TOTB).
     void Refresh();
 
-    // FREQ RANGE picked: a range other than the one this handler saw last
-    // becomes the active range; question 800 decides whether the channels,
-    // VFOs and band limits start afresh.
+    // FREQ RANGE picked: a range other than the one this handler saw last (or
+    // than the range in effect) becomes the active range; question 800
+    // decides whether the channels, VFOs and band limits start afresh.
     void OnFreqRangeChanged();
     void OnModelChanged();
     // A band-limit edit committed its value (notification 1224).

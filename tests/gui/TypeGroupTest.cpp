@@ -8,6 +8,8 @@
 
 #include <QAbstractItemView>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -64,6 +66,8 @@ private slots:
     void newRangeAnsweredYesResetsChannelsAndLimits();
     void newRangeAnsweredNoKeepsEverything();
     void firstRangeNotificationAsksEvenForTheShownRange();
+    void rangeSeenLastTakesEffectAfterAFileChangedIt();
+    void rangeListShowsEveryNameWhole();
     void bandLimitsFollowRangeAndMinAboveMax_data();
     void bandLimitsFollowRangeAndMinAboveMax();
     void tabbingThroughBandLimitsKeepsTheChannels();
@@ -153,6 +157,54 @@ void TypeGroupTest::firstRangeNotificationAsksEvenForTheShownRange() {
     // The handler has now seen index 2: the same pick asks nothing.
     ChooseAgain(range);
     QCOMPARE(s.boxes.size(), 1);
+}
+
+// The handler saw UHF last; a file then brings VHF + UHF. Picking UHF again
+// must make it the range in effect, not leave the list showing UHF over a
+// record store and a grid still in VHF + UHF.
+void TypeGroupTest::rangeSeenLastTakesEffectAfterAFileChangedIt() {
+    const std::string ini = IniWithRange(2);
+    GuiSession s(ini.c_str());
+    QVERIFY(MakeFile(s, "both.dat", 2, {"5 rx=145.00000 tx=145.00000"}));
+    QVERIFY(Activate(s));
+    s.answers = {messages::kAnswerNo};
+    Choose(s, kFreqRange, 1);
+    QCOMPARE(s.settings->m_nFreqRange, 1);
+    QCOMPARE(s.boxes.size(), 1);
+
+    QVERIFY(s.app->OpenDocumentFile(s.QPath("both.dat")));
+    QCOMPARE(s.settings->m_nFreqRange, 2);
+    QCOMPARE(Control<QComboBox>(s, kFreqRange)->currentIndex(), 2);
+
+    s.answers = {messages::kAnswerNo};
+    Choose(s, kFreqRange, 1);
+    QCOMPARE(s.boxes.size(), 2);
+    QCOMPARE(Control<QComboBox>(s, kFreqRange)->currentIndex(), 1);
+    QCOMPARE(s.settings->m_nFreqRange, 1);
+    QCOMPARE(int(Packed(s)[memmap::kBandByte]), 1);
+    QCOMPARE(s.app->View()->Grid()->rowCount(), 99);
+    QCOMPARE(s.app->MainFrame()->RangePane()->text(), QStringLiteral("UHF 400-470 MHz"));
+    QCOMPARE(ChannelRx(s, 4), std::string("145.00000"));
+}
+
+// Every range name fits the closed list, in both languages' fonts alike.
+void TypeGroupTest::rangeListShowsEveryNameWhole() {
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    QVERIFY(Activate(s));
+    auto* range = Control<QComboBox>(s, kFreqRange);
+    QCOMPARE(range->count(), 3);
+    for (int i = 0; i < range->count(); ++i) {
+        range->setCurrentIndex(i);
+        QStyleOptionComboBox option;
+        option.initFrom(range);
+        option.currentText = range->currentText();
+        option.subControls = QStyle::SC_All;
+        const QRect field = range->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                           QStyle::SC_ComboBoxEditField, range);
+        QVERIFY2(field.width() >= range->fontMetrics().horizontalAdvance(range->currentText()),
+                 qPrintable(range->currentText()));
+    }
 }
 
 void TypeGroupTest::bandLimitsFollowRangeAndMinAboveMax_data() {
