@@ -9,9 +9,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -48,6 +51,8 @@ private slots:
     void vfoButtonsSwapBanksAndKeepTheShownValues();
     void singleBandRangeDisablesSecondVfo();
     void closingDeletesTheMapSnapshot();
+    void formTextsShowWhole_data();
+    void formTextsShowWhole();
 
 private:
     QTemporaryDir m_config;
@@ -171,6 +176,54 @@ void TEVViewTest::closingDeletesTheMapSnapshot() {
     QVERIFY(!QFile::exists(QStringLiteral("TempSaveGridData.tmp")));
     QVERIFY(QFile::exists(QStringLiteral("Other.tmp")));
     QVERIFY(QDir::setCurrent(previous));
+}
+
+void TEVViewTest::formTextsShowWhole_data() {
+    QTest::addColumn<int>("language");
+    QTest::newRow("English") << 0;
+    QTest::newRow("Chinese") << 1;
+}
+
+// Every label, check box, radio button and list of the form shows its text
+// whole at the form's own font: no caption is cut or has to shrink.
+void TEVViewTest::formTextsShowWhole() {
+    QFETCH(int, language);
+    const std::string ini = GuiSession::ShippedIniWith("Language", std::to_string(language));
+    GuiSession s(ini.c_str());
+    QWidget* page = s.app->View()->Page();
+    int checked = 0;
+    for (QWidget* w : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const int id = CDialogBuilder::ControlId(w);
+        if (id < 0 || w->isHidden())
+            continue;
+        const QString what = QString::number(id);
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->text().isEmpty())
+                continue;
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <=
+                         label->contentsRect().width(),
+                     qPrintable(what + QLatin1Char(' ') + label->text() +
+                                QStringLiteral(" %1 %2")
+                                    .arg(label->fontMetrics().horizontalAdvance(label->text()))
+                                    .arg(label->contentsRect().width())));
+            ++checked;
+        } else if (qobject_cast<QAbstractButton*>(w)) {
+            QVERIFY2(w->sizeHint().width() <= w->width(), qPrintable(what));
+            ++checked;
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            if (combo->currentText().isEmpty())
+                continue;
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.currentText = combo->currentText();
+            const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                               QStyle::SC_ComboBoxEditField, combo);
+            QVERIFY2(combo->fontMetrics().horizontalAdvance(combo->currentText()) <= field.width(),
+                     qPrintable(what + QLatin1Char(' ') + combo->currentText()));
+            ++checked;
+        }
+    }
+    QVERIFY(checked > 60);
 }
 
 QTEST_MAIN(TEVViewTest)
