@@ -93,7 +93,8 @@ void ComPortDialog::ShowPorts(const std::vector<ComPorts::Entry>& ports) {
         button->setEnabled(opens);
         button->setText(ButtonText(button->text(), entry));
         if (entry.state == ComPorts::kRefused) {
-            const QString note = Utf8(ComPorts::PermissionNote(n, entry.device, entry.group));
+            const QString note =
+                Utf8(ComPorts::PermissionNote(CSettings::Instance(), n, entry.device, entry.group));
             button->setToolTip(note);
             notes.append(note);
         }

@@ -128,22 +128,21 @@ std::string ComPorts::OwnerGroup(const std::string& device) {
     return std::to_string(static_cast<unsigned long>(st.st_gid));
 }
 
-std::string ComPorts::PermissionNote(int number, const std::string& device,
-                                     const std::string& group) {
-    std::string text =
-        (number > 0 ? "COM" + std::to_string(number) + " (" + device + ")" : device) +
-        ": permission denied.";
+std::string ComPorts::PermissionNote(const CSettings& settings, int number,
+                                     const std::string& device, const std::string& group) {
+    std::string text = settings.GetMessage(textid::kMsgPortRefused) + " " +
+                       (number > 0 ? "COM" + std::to_string(number) + " (" + device + ")" : device);
     if (!group.empty())
-        text += " The device belongs to group '" + group +
-                "'; add your user to that group (sudo usermod -aG " + group +
-                " $USER) and log in again.";
+        text += "\n" + settings.GetMessage(textid::kMsgJoinGroup) + " sudo usermod -aG " + group +
+                " $USER";
     return text;
 }
 
-std::string ComPorts::RefusalNote(int number, const std::string& device, int error) {
+std::string ComPorts::RefusalNote(const CSettings& settings, int number, const std::string& device,
+                                  int error) {
     if (error != EACCES && error != EPERM)
         return std::string();
-    return PermissionNote(number, device, OwnerGroup(device));
+    return PermissionNote(settings, number, device, OwnerGroup(device));
 }
 
 std::string ComPorts::NoPortMessage(const CSettings& settings, const std::string& note) {

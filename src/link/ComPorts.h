@@ -32,11 +32,14 @@ public:
     // Name of the group that owns a device file (its number when the group
     // has no name), empty when the file cannot be examined.
     static std::string OwnerGroup(const std::string& device);
-    // The line shown when a device exists but its permissions refuse us.
-    static std::string PermissionNote(int number, const std::string& device,
-                                      const std::string& group);
+    // The lines shown when a device exists but its permissions refuse us
+    // (language messages 2006 and 2007 with the port, its device and the
+    // command that adds the user to the owning group).
+    static std::string PermissionNote(const CSettings& settings, int number,
+                                      const std::string& device, const std::string& group);
     // That note when error (an errno of a failed open) is a refusal, else empty.
-    static std::string RefusalNote(int number, const std::string& device, int error);
+    static std::string RefusalNote(const CSettings& settings, int number, const std::string& device,
+                                   int error);
     // Message 1143, followed by a refusal note when there is one.
     static std::string NoPortMessage(const CSettings& settings, const std::string& note);
 };

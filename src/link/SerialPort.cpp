@@ -261,7 +261,8 @@ int SerialPort::OpenRadioPort() {
         const int port = (i < kFirstComPort) ? settings.m_nComPort : i;
         opened = tryPort(port);
         if (opened == 0 && note.empty())
-            note = ComPorts::RefusalNote(port, ComPorts::DevicePath(settings, port), m_nLastError);
+            note = ComPorts::RefusalNote(settings, port, ComPorts::DevicePath(settings, port),
+                                         m_nLastError);
     }
     if (opened == 0)
         messages::Show(ComPorts::NoPortMessage(settings, note));

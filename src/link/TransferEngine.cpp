@@ -74,8 +74,9 @@ TransferEngine::Result TransferEngine::ConnectDevice(const std::string& device) 
     if (!m_link.OpenDevice(device, SerialPort::kRadioBaud, SerialPort::kRadioByteSize,
                            SerialPort::kNoParity, SerialPort::kOneStopBit,
                            SerialPort::kRadioReadTimeoutMs)) {
+        const CSettings& settings = CSettings::Instance();
         messages::Show(ComPorts::NoPortMessage(
-            CSettings::Instance(), ComPorts::RefusalNote(0, device, m_link.LastError())));
+            settings, ComPorts::RefusalNote(settings, 0, device, m_link.LastError())));
         Send(kMsgNoPort, 0);
         return m_result = kNoPort;
     }

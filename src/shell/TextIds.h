@@ -154,6 +154,8 @@ constexpr int kMsgFileCannotOpen = 2002;  // data file missing or unreadable
 constexpr int kMsgFileCannotWrite = 2003; // data file could not be saved
 constexpr int kMsgBackupFailed = 2004;    // a read's backup could not be kept
 constexpr int kMsgFileExists = 2005;      // Yes/No: replace the file Save As names
+constexpr int kMsgPortRefused = 2006;     // a serial device refused for its permissions
+constexpr int kMsgJoinGroup = 2007;       // how to join the group that owns a device
 
 // --- Tables -------------------------------------------------------------------
 constexpr int kAllTexts[] = {
@@ -185,6 +187,7 @@ constexpr int kAllTexts[] = {
 constexpr int kAllMessages[] = {
     kMsgRangeChange,  kMsgNotDataFile,    kMsgConfirmExit,     kMsgReadDone,     kMsgWriteDone,
     kMsgReadFailed,   kMsgWriteFailed,    kMsgNoPort,          kMsgNoAnswer,     kMsgTuneReadFailed,
-    kMsgFileTooShort, kMsgFileCannotOpen, kMsgFileCannotWrite, kMsgBackupFailed, kMsgFileExists};
+    kMsgFileTooShort, kMsgFileCannotOpen, kMsgFileCannotWrite, kMsgBackupFailed, kMsgFileExists,
+    kMsgPortRefused,  kMsgJoinGroup};
 
 } // namespace textid

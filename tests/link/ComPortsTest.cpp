@@ -72,13 +72,23 @@ TEST(ComPortsTest, ListTellsWhichPortsOpenAndWhichAreMissingOrBusy) {
         close(fd);
 }
 
-TEST(ComPortsTest, PermissionNoteNamesThePortDeviceAndGroup) {
-    std::string note = ComPorts::PermissionNote(3, "/dev/ttyUSB0", "dialout");
-    EXPECT_NE(note.find("COM3"), std::string::npos);
-    EXPECT_NE(note.find("/dev/ttyUSB0"), std::string::npos);
-    EXPECT_NE(note.find("permission denied"), std::string::npos);
-    EXPECT_NE(note.find("'dialout'"), std::string::npos);
-    EXPECT_EQ(ComPorts::PermissionNote(3, "/dev/x", "").find("group"), std::string::npos);
+// The note speaks the user's language: its sentences are language messages,
+// followed by the port, its device and the command that joins the group.
+TEST(ComPortsTest, PermissionNoteNamesThePortDeviceAndGroupInTheUsersLanguage) {
+    for (const char* language : {"0", "1"}) {
+        TestSettings settings(std::string("[Setting]\nLanguage=") + language + "\n");
+        const CSettings& s = settings.Get();
+        const std::string refused = s.GetMessage(2006);
+        const std::string join = s.GetMessage(2007);
+        ASSERT_FALSE(refused.empty()) << language;
+        ASSERT_FALSE(join.empty()) << language;
+        EXPECT_EQ(ComPorts::PermissionNote(s, 3, "/dev/ttyUSB0", "dialout"),
+                  refused + " COM3 (/dev/ttyUSB0)\n" + join + " sudo usermod -aG dialout $USER")
+            << language;
+        // Without a group there is nothing to join; a device without a number
+        // is named alone.
+        EXPECT_EQ(ComPorts::PermissionNote(s, 0, "/dev/x", ""), refused + " /dev/x") << language;
+    }
 }
 
 TEST(ComPortsTest, OwnerGroupIsTheNameOfTheFilesGroup) {
@@ -115,7 +125,8 @@ TEST(ComPortsTest, ARefusedDeviceIsReportedWithItsGroupAndNamedIn1143) {
     messages::SetHandler(nullptr);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find(settings.Get().GetMessage(1143)), std::string::npos);
-    EXPECT_NE(shown[0].find("'" + list[0].group + "'"), std::string::npos);
+    EXPECT_NE(shown[0].find(settings.Get().GetMessage(2006)), std::string::npos);
+    EXPECT_NE(shown[0].find("usermod -aG " + list[0].group + " "), std::string::npos);
 }
 
 } // namespace
