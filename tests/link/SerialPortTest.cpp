@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <termios.h>
 #include <thread>
@@ -52,6 +53,14 @@ protected:
             ASSERT_EQ(write(m_master, bytes.data(), bytes.size()),
                       static_cast<ssize_t>(bytes.size()));
         });
+    }
+    // True once the port's input queue holds count bytes (two seconds at most).
+    bool WaitUntilQueued(int count) {
+        const auto start = Clock::now();
+        int queued = 0;
+        while (ioctl(m_slave, FIONREAD, &queued) == 0 && queued < count && MsSince(start) < 2000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return queued >= count;
     }
     void JoinSender() {
         if (m_sender.joinable())
@@ -136,7 +145,7 @@ TEST_F(SerialPortTest, WaitingForASilentLineCostsNoProcessorTime) {
 TEST_F(SerialPortTest, ReadEndsWhenTheLineCloses) {
     m_port.SetReadTimeout(0); // would wait forever on an open, silent line
     ASSERT_EQ(write(m_master, "ab", 2), 2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(WaitUntilQueued(2));
     close(m_master);
     m_master = -1;
     close(m_slave);
@@ -150,7 +159,9 @@ TEST_F(SerialPortTest, ReadEndsWhenTheLineCloses) {
 
 TEST_F(SerialPortTest, PurgeInputDiscardsWhatWasReceived) {
     ASSERT_EQ(write(m_master, "stale", 5), 5);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // The pseudo-terminal hands the bytes over a moment later, later still on
+    // a busy machine: purge only once all of them are queued.
+    ASSERT_TRUE(WaitUntilQueued(5));
     m_port.PurgeInput();
     m_port.SetReadTimeout(100);
     char buffer[5];
