@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -23,6 +25,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
 
 using testsupport::Quote;
@@ -166,6 +169,7 @@ private slots:
     void faultShowsItsMessageAndChangesNothing_data();
     void faultShowsItsMessageAndChangesNothing();
     void backupThatCannotBeWrittenIsReportedAndTheReadStands();
+    void dialogDestroyedMidTransferStopsItsWorkerAndKeepsTheBuffer();
 
 private:
     QTemporaryDir m_config;
@@ -427,6 +431,51 @@ void TransferDialogTest::backupThatCannotBeWrittenIsReportedAndTheReadStands() {
     QVERIFY(
         s.boxes[1].text.contains(QString::fromStdString(work.File("not-a-folder/TEV/backups/"))));
     qputenv("XDG_DATA_HOME", m_dataHome.toUtf8());
+}
+
+// The dialog goes while its worker moves blocks (its owner went away): the
+// worker, even one waiting on a report into the dialog, is let go and stops
+// before its next block, the port is free again and the buffer holds nothing
+// of the unfinished read.
+void TransferDialogTest::dialogDestroyedMidTransferStopsItsWorkerAndKeepsTheBuffer() {
+    testsupport::TempDir work;
+    SimProcess sim({"--log", work.File("log")});
+    QVERIFY(!sim.Device().empty());
+    const std::string ini = Ini(kSimPort, SimOnCom3(sim));
+    GuiSession s(ini.c_str());
+    MemoryImage buffer{};
+    buffer.fill(0x5A);
+    QPointer<TransferDialog> dialog = new TransferDialog(TransferEngine::kRead, buffer.data());
+    qint64 destroyMs = -1;
+    TransferDialog::SetShownHook([&](TransferDialog* d) {
+        QObject::connect(d->ProgressBar(), &QProgressBar::valueChanged, d, [&](int v) {
+            if (v != 10)
+                return;
+            QTimer::singleShot(0, [&] {
+                // Busy long enough for the worker to post its next report and
+                // wait for it.
+                QThread::msleep(150);
+                QElapsedTimer timer;
+                timer.start();
+                delete dialog.data();
+                destroyMs = timer.elapsed();
+            });
+        });
+        QTimer::singleShot(0, d, [d] { d->OkButton()->click(); });
+    });
+    const int result = dialog->exec();
+    TransferDialog::SetShownHook(nullptr);
+
+    QCOMPARE(result, int(QDialog::Rejected));
+    QVERIFY(dialog.isNull());
+    QVERIFY2(destroyMs >= 0 && destroyMs < 2000, qPrintable(QString::number(destroyMs)));
+    QVERIFY(std::all_of(buffer.begin(), buffer.end(), [](unsigned char b) { return b == 0x5A; }));
+    const std::vector<std::string> log = LogLines(work.File("log"));
+    const auto reads = std::count_if(log.begin(), log.end(),
+                                     [](const std::string& l) { return l.rfind("R ", 0) == 0; });
+    QVERIFY2(reads > 50 && reads < 100, qPrintable(QString::number(reads)));
+    SerialPort again;
+    QVERIFY(again.Open(sim.Device()));
 }
 
 QTEST_MAIN(TransferDialogTest)
