@@ -85,12 +85,11 @@ void CSettings::Load()
     m_strModelList = Profile::GetString(m_strIniPath, kSetting, "ModelList", "", kTextBuffer);
     m_strCompany = Profile::GetString(m_strIniPath, kSetting, "Company", "", kTextBuffer);
     m_nFreqRange = Profile::GetInt(m_strIniPath, kSetting, "FreqRange", m_nFreqRange);
-    // The range index is also the band byte of a new image (0 VHF, 1 UHF, 2
-    // both), and only the first three ranges can be active: a value outside
-    // would put a band byte beside channels of another range.
-    if (m_nFreqRange < 0)
-        m_nFreqRange = 0;
-    if (m_nFreqRange > 2)
+    // The range index is also the band byte of a new image: 0 VHF, 1 UHF, any
+    // other value both bands. Only the first three ranges can be active, so any
+    // other value is read as 2; left as it was, it would put a band byte beside
+    // channels of another range.
+    if (m_nFreqRange < 0 || m_nFreqRange > 2)
         m_nFreqRange = 2;
     ReadRanges();
     m_strTPassword = Profile::GetString(m_strIniPath, kSetting, "TPassword", "", kTextBuffer);

@@ -55,7 +55,7 @@ TEST_F(RadioImageTest, NewImageFromAnUnusableRangeIndexReadsBackAsItWasMade) {
         const char* freqRange;
         int band;
         std::uint32_t channel1;
-    } cases[] = {{"-1", 0, 0x13600000u}, {"7", 2, 0x13600000u}, {"1", 1, 0x40000000u}};
+    } cases[] = {{"-1", 2, 0x13600000u}, {"7", 2, 0x13600000u}, {"1", 1, 0x40000000u}};
     for (const auto& c : cases) {
         testsupport::ProgramDir dir(
             (std::string("[Setting]\nFreqRange=") + c.freqRange +

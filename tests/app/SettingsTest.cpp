@@ -136,8 +136,8 @@ TEST(Settings, RangeIndexIsReadAsOneOfTheThreeBandSettings)
     const struct {
         const char* value;
         int index;
-    } cases[] = {{"0", 0},    {"1", 1}, {"2", 2},   {"-1", 0},
-                 {"-300", 0}, {"3", 2}, {"258", 2}, {"x", 0}};
+    } cases[] = {{"0", 0},    {"1", 1}, {"2", 2},   {"-1", 2},
+                 {"-300", 2}, {"3", 2}, {"258", 2}, {"x", 0}};
     for (const auto& c : cases) {
         SettingsFolder dir((std::string("[Setting]\nFreqRange=") + c.value + "\n").c_str());
         EXPECT_EQ(dir.Load()->m_nFreqRange, c.index) << c.value;
