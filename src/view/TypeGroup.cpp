@@ -55,6 +55,18 @@ const LimitEdit kLimitEdits[] = {
     {CTypeGroup::kIdVhfMax, &Limits::vhfHigh, kRangeUhf},
 };
 
+// An edit that already shows its limit is left alone, so the cursor and
+// selection of the edit Tab has just entered stay as they are.
+void ShowLimits(const CTEVView& view, const Limits& limits) {
+    for (const LimitEdit& e : kLimitEdits) {
+        if (auto* edit = view.Item<BandLimitEdit>(e.id)) {
+            if (edit->Value() != limits.*e.value || edit->text() != QString::number(edit->Value()))
+                edit->SetValue(limits.*e.value);
+        } else if (auto* line = view.Item<QLineEdit>(e.id))
+            line->setText(QString::number(limits.*e.value));
+    }
+}
+
 class WaitCursor {
 public:
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -109,15 +121,10 @@ void CTypeGroup::Refresh() {
     if (auto* combo = m_view.Item<QComboBox>(kIdFreqRange))
         combo->setCurrentIndex(range >= 0 && range < combo->count() ? range : -1);
 
-    const Limits limits = {stored.vhfLow, stored.vhfHigh, stored.uhfLow, stored.uhfHigh};
-    for (const LimitEdit& e : kLimitEdits) {
-        if (auto* edit = m_view.Item<BandLimitEdit>(e.id))
-            edit->SetValue(limits.*e.value);
-        else
-            m_view.SetEditText(e.id, std::to_string(limits.*e.value));
+    ShowLimits(m_view, {stored.vhfLow, stored.vhfHigh, stored.uhfLow, stored.uhfHigh});
+    for (const LimitEdit& e : kLimitEdits)
         if (QWidget* w = m_view.GetDlgItem(e.id))
             w->setEnabled(range != e.disabledIn);
-    }
 
     if (auto* model = m_view.Item<QComboBox>(kIdModel)) {
         const QString name = QString::fromUtf8(settings.m_strModelName.c_str());
@@ -190,8 +197,12 @@ void CTypeGroup::OnBandLimitCommitted() {
     const int vhfMax = LimitValue(kIdVhfMax);
     const Limits wanted = {std::min(LimitValue(kIdVhfMin), vhfMax), vhfMax,
                            std::min(LimitValue(kIdUhfMin), uhfMax), uhfMax};
-    if (wanted == StoredLimits(m_view.m_pRadioData->GetStore()))
+    if (wanted == StoredLimits(m_view.m_pRadioData->GetStore())) {
+        // A MIN above its MAX that comes to the limits already stored still
+        // shows what is stored, not the MIN as typed.
+        ShowLimits(m_view, wanted);
         return;
+    }
 
     CSettings& settings = CSettings::Instance();
     if (!settings.m_pRanges.empty()) {

@@ -71,6 +71,7 @@ private slots:
     void bandLimitsFollowRangeAndMinAboveMax_data();
     void bandLimitsFollowRangeAndMinAboveMax();
     void tabbingThroughBandLimitsKeepsTheChannels();
+    void minAboveMaxAtTheStoredLimitsShowsThem();
     void modelListTakesTheChosenAndUnknownNames();
     void rangeAndLimitsReachTheSavedFile();
 
@@ -287,6 +288,26 @@ void TypeGroupTest::tabbingThroughBandLimitsKeepsTheChannels() {
     QCOMPARE(visited, (QList<int>{kUhfMin, kUhfMax, kVhfMin, kVhfMax}));
     QVERIFY(s.boxes.isEmpty());
     QCOMPARE(Programmed(s), 3);
+    QVERIFY(Differences(before, Packed(s)).empty());
+}
+
+// VHF is already 150 to 150; a MIN typed above that MAX changes nothing in the
+// record store, and the edit shows the stored 150 rather than the typed value.
+void TypeGroupTest::minAboveMaxAtTheStoredLimitsShowsThem() {
+    const std::string ini = IniWithRange(2);
+    GuiSession s(ini.c_str());
+    QVERIFY(MakeFile(s, "equal.dat", 2, {"5 rx=150.00000 tx=150.00000"}));
+    QVERIFY(s.app->OpenDocumentFile(s.QPath("equal.dat")));
+    s.app->GetRadioData()->SetBandLimits(150, 150, 400, 470);
+    s.app->View()->RefreshFromRadioData();
+    QVERIFY(Activate(s));
+    QCOMPARE(LimitTexts(s), (QStringList{"400", "470", "150", "150"}));
+    const Image before = Packed(s);
+
+    TypeAndTab(Control<QLineEdit>(s, kVhfMin), QStringLiteral("160"));
+    QCOMPARE(StoredLimits(s), (QList<int>{150, 150, 400, 470}));
+    QCOMPARE(LimitTexts(s), (QStringList{"400", "470", "150", "150"}));
+    QCOMPARE(Programmed(s), 2);
     QVERIFY(Differences(before, Packed(s)).empty());
 }
 
