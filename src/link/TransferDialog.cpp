@@ -66,11 +66,16 @@ TransferDialog::TransferDialog(int mode, unsigned char* buffer, QWidget* parent)
 TransferDialog::~TransferDialog() {
     // Normally the worker has sent its last event and ends at once. If it is
     // still waiting on a send into this dialog, that send is let go unhandled.
+    // Only the calls the worker can wait on are delivered here (its sends into
+    // this dialog, a message box it asked the application for): other queued
+    // calls may be for windows that are going away together with this one.
     m_bClosing = true;
     m_engine.Cancel();
     if (m_pThread) {
-        while (!m_pThread->wait(20))
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        while (!m_pThread->wait(20)) {
+            QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+            QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+        }
         delete m_pThread;
     }
 }

@@ -14,8 +14,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -447,6 +447,10 @@ void TransferDialogTest::dialogDestroyedMidTransferStopsItsWorkerAndKeepsTheBuff
     buffer.fill(0x5A);
     QPointer<TransferDialog> dialog = new TransferDialog(TransferEngine::kRead, buffer.data());
     qint64 destroyMs = -1;
+    QObject otherWindow;
+    bool deleting = false;
+    bool otherCallRan = false;
+    bool otherCallDuringDelete = false;
     TransferDialog::SetShownHook([&](TransferDialog* d) {
         QObject::connect(d->ProgressBar(), &QProgressBar::valueChanged, d, [&](int v) {
             if (v != 10)
@@ -455,9 +459,20 @@ void TransferDialogTest::dialogDestroyedMidTransferStopsItsWorkerAndKeepsTheBuff
                 // Busy long enough for the worker to post its next report and
                 // wait for it.
                 QThread::msleep(150);
+                // A queued call for another window waits for the event loop;
+                // the dialog's end does not run it.
+                QMetaObject::invokeMethod(
+                    &otherWindow,
+                    [&] {
+                        otherCallRan = true;
+                        otherCallDuringDelete = deleting;
+                    },
+                    Qt::QueuedConnection);
                 QElapsedTimer timer;
                 timer.start();
+                deleting = true;
                 delete dialog.data();
+                deleting = false;
                 destroyMs = timer.elapsed();
             });
         });
@@ -469,6 +484,9 @@ void TransferDialogTest::dialogDestroyedMidTransferStopsItsWorkerAndKeepsTheBuff
     QCOMPARE(result, int(QDialog::Rejected));
     QVERIFY(dialog.isNull());
     QVERIFY2(destroyMs >= 0 && destroyMs < 2000, qPrintable(QString::number(destroyMs)));
+    QCoreApplication::sendPostedEvents(&otherWindow, QEvent::MetaCall);
+    QVERIFY(otherCallRan);
+    QVERIFY(!otherCallDuringDelete);
     QVERIFY(std::all_of(buffer.begin(), buffer.end(), [](unsigned char b) { return b == 0x5A; }));
     const std::vector<std::string> log = LogLines(work.File("log"));
     const auto reads = std::count_if(log.begin(), log.end(),
