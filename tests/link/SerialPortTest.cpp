@@ -48,6 +48,13 @@ protected:
     void RadioSends(const std::string& bytes, int afterMs) {
         if (bytes.empty())
             return;
+        if (afterMs == 0) {
+            // Already on the line when the read begins, however busy the
+            // machine is.
+            ASSERT_EQ(write(m_master, bytes.data(), bytes.size()),
+                      static_cast<ssize_t>(bytes.size()));
+            return;
+        }
         m_sender = std::thread([this, bytes, afterMs] {
             std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
             ASSERT_EQ(write(m_master, bytes.data(), bytes.size()),
