@@ -4,6 +4,10 @@
 #   - its wall time against the protocol's floor, 512 blocks x (pauses + line
 #     time of request and answer), as a ratio (target: at most 1.05);
 #   - tevcli's processor time as a share of its wall time (target: at most 5%).
+# The line time of a request and its answer passes while the PC sleeps its
+# 30 ms pause, on a cable as with radiosim, so the wall time can come out below
+# that floor; the ratio to the pauses alone ("pause ratio") shows the overhead
+# the floor hides.
 # usage: scripts/link-benchmark.sh [BIN_DIR]   (default: build/bin)
 set -euo pipefail
 
@@ -26,16 +30,16 @@ printf '[Setting]\nLanguage=0\nComPort=1\n[Ports]\nCOM1=%s\n' "$device" > "$work
 # One byte on the line is 10 bits (start, 8 data, stop).
 byte_ms=$(awk 'BEGIN { printf "%.6f", 10 * 1000 / 38400 }')
 
-measure() { # name floor_ms tevcli-arguments...
-    local name=$1 floor_ms=$2
-    shift 2
+measure() { # name floor_ms pauses_ms tevcli-arguments...
+    local name=$1 floor_ms=$2 pauses_ms=$3
+    shift 3
     local TIMEFORMAT='%R %U %S'
     local times
     times=$( { time "$bin/tevcli" --settings "$work/Settings.ini" "$@" 2>/dev/null >/dev/null; } 2>&1 )
     read -r real user sys <<< "$times"
-    awk -v n="$name" -v r="$real" -v u="$user" -v s="$sys" -v f="$floor_ms" 'BEGIN {
-        printf "%-6s wall %7.3f s  floor %7.3f s  ratio %.3f  cpu %.3f s  cpu share %.2f%%\n",
-               n, r, f / 1000, r * 1000 / f, u + s, (u + s) * 100 / r }'
+    awk -v n="$name" -v r="$real" -v u="$user" -v s="$sys" -v f="$floor_ms" -v p="$pauses_ms" 'BEGIN {
+        printf "%-6s wall %7.3f s  floor %7.3f s  ratio %.3f  pause ratio %.3f  cpu %.3f s  cpu share %.2f%%\n",
+               n, r, f / 1000, r * 1000 / f, r * 1000 / p, u + s, (u + s) * 100 / r }'
 }
 
 # Read: 30 ms pause; request 4 bytes, answer 4 + 16.
@@ -43,5 +47,5 @@ read_floor=$(awk -v b="$byte_ms" 'BEGIN { printf "%.3f", 512 * (30 + (4 + 20) * 
 # Write: 10 ms + 30 ms pauses; request 4 + 16 bytes, answer 1.
 write_floor=$(awk -v b="$byte_ms" 'BEGIN { printf "%.3f", 512 * (10 + 30 + (20 + 1) * b) }')
 
-measure read "$read_floor" read -o "$work/image.dat"
-measure write "$write_floor" write "$work/image.dat"
+measure read "$read_floor" $((512 * 30)) read -o "$work/image.dat"
+measure write "$write_floor" $((512 * (10 + 30))) write "$work/image.dat"
