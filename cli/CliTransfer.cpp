@@ -2,6 +2,7 @@
 
 #include "app/Messages.h"
 #include "app/Settings.h"
+#include "link/ComPorts.h"
 #include "link/TransferEngine.h"
 
 #include <cctype>
@@ -72,8 +73,9 @@ void CliTransfer::EndProgressLine() {
 
 bool CliTransfer::Run(CliContext& context, int mode, unsigned char* image) {
     CSettings& settings = context.settings;
-    if (m_nPort > 0)
-        settings.m_nComPort = m_nPort; // tried first; the search follows
+    // --port names the one port to use: a search over COM1 to COM16 after it
+    // failed could find another radio and write into it.
+    const std::string device = m_nPort > 0 ? ComPorts::DevicePath(settings, m_nPort) : m_strDevice;
     TransferEngine engine(mode, image);
     long shown = -1;
     engine.SetEventHandler([&](int message, long lParam) {
@@ -90,13 +92,14 @@ bool CliTransfer::Run(CliContext& context, int mode, unsigned char* image) {
             messages::Show(TransferEngine::EventText(settings, message, lParam));
     });
 
+    const bool search = m_nPort == 0 && m_strDevice.empty();
     TransferEngine::Result result =
-        m_strDevice.empty() ? engine.Connect(settings) : engine.ConnectDevice(m_strDevice);
+        search ? engine.Connect(settings) : engine.ConnectDevice(device);
     if (result != TransferEngine::kIdle)
         return false;
-    std::string where = m_strDevice.empty() ? "COM" + std::to_string(engine.PortNumber()) + " (" +
-                                                  engine.Link().DevicePath() + ")"
-                                            : m_strDevice;
+    const int port = search ? engine.PortNumber() : m_nPort;
+    std::string where =
+        port > 0 ? "COM" + std::to_string(port) + " (" + engine.Link().DevicePath() + ")" : device;
     char identityByte[8];
     std::snprintf(identityByte, sizeof identityByte, "0x%02X", engine.IdentityByte());
     std::fprintf(stderr, "Radio on %s: %s, identity byte %s\n", where.c_str(),

@@ -128,6 +128,17 @@ TEST_F(CliTransferTest, SilentHandshakeShows1146) {
     EXPECT_NE(r.err.find(Message(1146)), std::string::npos) << r.err;
 }
 
+// --port names the one port to use: when it does not open, the radio on
+// another number is left alone.
+TEST_F(CliTransferTest, AnExplicitPortIsTheOnlyOneTried) {
+    StartSim({"--log", m_dir.File("log")}); // on COM2
+    std::string input = MakeDataFile("send.dat", 3);
+    RunResult r = Tevcli("write " + Quote(input) + " --port 3");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find(Message(1143)), std::string::npos) << r.err;
+    EXPECT_TRUE(LogLines(m_dir.File("log")).empty());
+}
+
 TEST_F(CliTransferTest, RefusedWriteShows1139WithTheAddress) {
     StartSim({"--refuse-write", "0x30"});
     std::string input = MakeDataFile("send.dat", 1);
