@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/DataFile.h"
+
 #include <string>
 #include <vector>
 
@@ -40,6 +42,9 @@ struct VerbRegistrar {
 int Fail(const std::string& text);
 // Usage line of a verb as a failure: "usage: tevcli <usage>".
 int UsageError(const VerbInfo& verb);
+// A data file that could not be opened or saved: "<path>: <the message the
+// desktop program shows for it>".
+int FailDataFile(const std::string& path, DataFileResult result, const CSettings& settings);
 
 // Small argument helpers: "--name VALUE" pairs. TakeOption removes the pair
 // and answers true when found; a name without a value is an error (the

@@ -65,7 +65,7 @@ int RunChannels(CliContext& context) {
     CRadioImage radio(settings);
     DataFileResult result = radio.Open(path);
     if (result != DataFileResult::Ok)
-        return Fail(path + ": " + CDataFile::MessageText(result, settings));
+        return FailDataFile(path, result, settings);
 
     ViewModel model;
     radio.RadioData().DecodeAll(model);

@@ -26,7 +26,7 @@ int RunDiff(CliContext& context) {
         CDataFile file;
         DataFileResult result = file.Read(context.args[i], images[i]);
         if (result != DataFileResult::Ok) {
-            Fail(context.args[i] + ": " + CDataFile::MessageText(result, context.settings));
+            FailDataFile(context.args[i], result, context.settings);
             return kTrouble;
         }
     }

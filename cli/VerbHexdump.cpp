@@ -21,7 +21,7 @@ int RunHexdump(CliContext& context) {
     MemoryImage image;
     DataFileResult result = file.Read(path, image);
     if (result != DataFileResult::Ok)
-        return Fail(path + ": " + CDataFile::MessageText(result, context.settings));
+        return FailDataFile(path, result, context.settings);
 
     // Header row "Addr." and __0 to __F, then one row per 16 bytes labelled
     // with the upper three digits of the address.

@@ -22,7 +22,7 @@ int RunInfo(CliContext& context) {
     CRadioImage radio(settings);
     DataFileResult result = radio.Open(path);
     if (result != DataFileResult::Ok)
-        return Fail(path + ": " + CDataFile::MessageText(result, settings));
+        return FailDataFile(path, result, settings);
 
     BandLimits limits;
     radio.RadioData().GetBandLimits(limits);

@@ -75,7 +75,7 @@ int RunNew(CliContext& context) {
     radio.NewDocument();
     DataFileResult result = radio.Save(output);
     if (result != DataFileResult::Ok)
-        return Fail(output + ": " + CDataFile::MessageText(result, settings));
+        return FailDataFile(output, result, settings);
     return 0;
 }
 

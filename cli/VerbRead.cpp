@@ -55,7 +55,7 @@ int RunRead(CliContext& context) {
     DataFileResult result =
         file.Write(output, image, model.empty() ? context.settings.m_strModelName : model);
     if (result != DataFileResult::Ok)
-        return Fail(output + ": " + CDataFile::MessageText(result, context.settings));
+        return FailDataFile(output, result, context.settings);
     return 0;
 }
 

@@ -212,7 +212,7 @@ int RunSet(CliContext& context) {
     CRadioImage radio(settings);
     DataFileResult result = radio.Open(path);
     if (result != DataFileResult::Ok)
-        return Fail(path + ": " + CDataFile::MessageText(result, settings));
+        return FailDataFile(path, result, settings);
 
     // As the form shows the file: band limits of the image bound the
     // frequency editor, VFO A is the shown VFO.
@@ -237,7 +237,7 @@ int RunSet(CliContext& context) {
     data.EncodeAll(model);
     result = radio.Save(path);
     if (result != DataFileResult::Ok)
-        return Fail(path + ": " + CDataFile::MessageText(result, settings));
+        return FailDataFile(path, result, settings);
     return 0;
 }
 

@@ -29,7 +29,7 @@ int RunWrite(CliContext& context) {
     CDataFile file;
     DataFileResult result = file.Read(input, image);
     if (result != DataFileResult::Ok)
-        return Fail(input + ": " + CDataFile::MessageText(result, context.settings));
+        return FailDataFile(input, result, context.settings);
 
     if (!transfer.Run(context, TransferEngine::kWrite, image.data()))
         return 1;

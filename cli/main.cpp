@@ -56,6 +56,11 @@ int Fail(const std::string& text)
 
 int UsageError(const VerbInfo& verb) { return Fail(std::string("usage: tevcli ") + verb.usage); }
 
+int FailDataFile(const std::string& path, DataFileResult result, const CSettings& settings)
+{
+    return Fail(path + ": " + CDataFile::MessageText(result, settings));
+}
+
 bool TakeOption(std::vector<std::string>& args, const std::string& name, std::string& value,
                 bool& bad)
 {
