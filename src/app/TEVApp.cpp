@@ -120,6 +120,7 @@ bool CTEVApp::InitInstance(const QString& dataFile) {
     if (dataFile.isEmpty()) {
         m_doc.OnNewDocument();
         InitialUpdate();
+        m_doc.SetClean();
     } else {
         InitialUpdate();
         if (!OpenDocumentFile(dataFile))
@@ -232,6 +233,7 @@ bool CTEVApp::OpenDocumentFile(const QString& path) {
         return false;
     SetDocumentPath(path);
     InitialUpdate();
+    m_doc.SetClean();
     if (m_pMainWnd && m_pMainWnd->isVisible())
         m_pMainWnd->UpdateFrameTitle();
     return true;
@@ -247,15 +249,16 @@ void CTEVApp::SetDocumentPath(const QString& path) {
 }
 
 void CTEVApp::OnFileNew() {
-    if (!m_doc.OnNewDocument())
+    if (!m_doc.SaveModified() || !m_doc.OnNewDocument())
         return;
     InitialUpdate();
+    m_doc.SetClean();
     m_pMainWnd->UpdateFrameTitle();
 }
 
 void CTEVApp::OnFileOpen() {
     const QString path = PromptFileName(false, QString());
-    if (!path.isEmpty())
+    if (!path.isEmpty() && m_doc.SaveModified())
         OpenDocumentFile(path);
 }
 
@@ -294,7 +297,7 @@ bool CTEVApp::OnFileSaveAs() {
 
 void CTEVApp::OnOpenRecentFile(int index) {
     const QStringList files = RecentFiles();
-    if (index < 0 || index >= files.size())
+    if (index < 0 || index >= files.size() || !m_doc.SaveModified())
         return;
     // An entry that no longer opens leaves the list, as it would never open again.
     if (!OpenDocumentFile(files[index]))

@@ -63,7 +63,8 @@ public:
     void PackImage();
     void UnpackImage();
 
-    // File and application commands.
+    // File and application commands. New, Open and a recent file first ask
+    // whether to save a modified document (CTEVDoc::SaveModified).
     void OnFileNew();
     void OnFileOpen();
     bool OnFileSave();

@@ -5,6 +5,7 @@
 #include "codec/RadioData.h"
 #include "link/ComPortDialog.h"
 #include "shell/MainFrame.h"
+#include "shell/TextIds.h"
 #include "view/TEVView.h"
 
 #include <QFileInfo>
@@ -18,6 +19,16 @@ std::string LocalPath(const QString& path) {
 void ShowFailure(DataFileResult result) {
     const std::string text = CDataFile::MessageText(result, CSettings::Instance());
     CTEVApp::DoMessageBox(QString::fromUtf8(text.c_str()), messages::kOk);
+}
+
+// The record store as PackImage puts it into the memory image, packed into
+// a scratch image so the application's image stays as it is.
+bool PackStore(MemoryImage& image) {
+    CTEVApp* app = CTEVApp::Get();
+    if (!app || !app->GetRadioData())
+        return false;
+    app->GetRadioData()->PackImage(image);
+    return true;
 }
 
 } // namespace
@@ -60,7 +71,40 @@ bool CTEVDoc::OnSaveDocument(const QString& path) {
         ShowFailure(result);
         return false;
     }
+    SetClean();
     return true;
+}
+
+void CTEVDoc::SetClean() {
+    m_bHasCleanImage = PackStore(m_cleanImage);
+}
+
+bool CTEVDoc::IsModified() {
+    if (!m_bHasCleanImage)
+        return false;
+    CTEVApp* app = CTEVApp::Get();
+    if (CTEVView* view = app ? app->View() : nullptr) {
+        view->CommitEditors();
+        view->StoreToRadioData();
+        view->StoreVfoToRadioData();
+    }
+    MemoryImage scratch{};
+    return PackStore(scratch) && scratch != m_cleanImage;
+}
+
+bool CTEVDoc::SaveModified() {
+    if (!IsModified())
+        return true;
+    const std::string text = CSettings::Instance().GetMessage(textid::kMsgSaveChanges);
+    switch (CTEVApp::DoMessageBox(QString::fromUtf8(text.c_str()),
+                                  messages::kYesNoCancel | messages::kIconQuestion)) {
+    case messages::kAnswerYes:
+        return CTEVApp::Get()->OnFileSave();
+    case messages::kAnswerNo:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void CTEVDoc::OnComPort() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DataFile.h"
+#include "codec/MemoryMap.h"
 
 #include <QString>
 
@@ -21,6 +22,18 @@ public:
     // file (through a temporary file, so a failed save keeps the old one).
     // Failures show their message.
     bool OnSaveDocument(const QString& path);
+    // The document is clean: the record store as it is now, packed, is what
+    // later edits are compared with (after New, Open, Save and a complete
+    // Device > Read).
+    void SetClean();
+    // Gathers the form into the record store and compares it, packed into a
+    // scratch image, with the clean state; the application's image is left
+    // alone. A document never made clean is not modified.
+    bool IsModified();
+    // Before the document is replaced: when it is modified, asks whether to
+    // save it first. True to go on (saved, or No); false on Cancel and when
+    // the save was cancelled or failed.
+    bool SaveModified();
     // Com Port > Port: the port dialog on the current port; OK stores the
     // chosen port and shows it in the port pane, Cancel changes nothing.
     void OnComPort();
@@ -35,4 +48,6 @@ private:
     CDataFile m_file; // keeps the header buffer from one read or write to the next
     QString m_strPathName;
     QString m_strTitle;
+    MemoryImage m_cleanImage{}; // the record store packed when the document was clean
+    bool m_bHasCleanImage = false;
 };

@@ -93,6 +93,12 @@ QString MenuText(const std::string& text) {
     return s;
 }
 
+// A language text, or the template's English where the language file has none.
+QString LanguageText(int number, const char* english) {
+    const std::string text = CSettings::Instance().GetText(number);
+    return text.empty() ? QString::fromLatin1(english) : Utf8(text);
+}
+
 // A pane as wide as the widest text it will show, its creation text at least.
 QLabel* Pane(const QStringList& widthTexts, QWidget* parent) {
     auto* pane = new QLabel(parent);
@@ -161,7 +167,7 @@ void CMainFrame::CreateMenus() {
         if (e.id == kSeparator) {
             menu->addSeparator();
         } else if (e.id == kRecentList) {
-            m_pRecentPlaceholder = menu->addAction(QString::fromLatin1(e.text));
+            m_pRecentPlaceholder = menu->addAction(LanguageText(textid::kRecentFileEmpty, e.text));
             m_pRecentPlaceholder->setEnabled(false);
         } else {
             QAction* action = CommandAction(e.id, QString::fromLatin1(e.text));
@@ -214,7 +220,7 @@ void CMainFrame::CreateToolBar() {
 }
 
 void CMainFrame::CreateStatusBar() {
-    m_pMessagePane = new QLabel(QStringLiteral("Ready"), this);
+    m_pMessagePane = new QLabel(LanguageText(textid::kStatusReady, "Ready"), this);
     m_pMessagePane->setIndent(4);
     statusBar()->addWidget(m_pMessagePane, 1);
     m_pPortPane = Pane({QString::fromLatin1(kPortPaneWidthText)}, this);

@@ -34,6 +34,8 @@ constexpr int kTransferReadProgress = 1604;
 constexpr int kTransferWriteProgress = 1605;
 constexpr int kReportChannels = 1702;
 constexpr int kToneNone = 1707;
+constexpr int kStatusReady = 2001;     // the status bar's idle text
+constexpr int kRecentFileEmpty = 2002; // the File menu's entry while no file is recent
 
 // Channel grid column headers (also the report's table header), in column
 // order. The report prefixes each channel number with kColChannel's text.
@@ -156,13 +158,15 @@ constexpr int kMsgBackupFailed = 2004;    // a read's backup could not be kept
 constexpr int kMsgFileExists = 2005;      // Yes/No: replace the file Save As names
 constexpr int kMsgPortRefused = 2006;     // a serial device refused for its permissions
 constexpr int kMsgJoinGroup = 2007;       // how to join the group that owns a device
+constexpr int kMsgSaveChanges = 2008;     // Yes/No/Cancel: save edits before New or Open
 
 // --- Tables -------------------------------------------------------------------
 constexpr int kAllTexts[] = {
     kCheckOn, kCheckOff, kTitleSuffix, kFmNoFrequency, kAboutCompanySuffix, kFmGridHeaders,
     kAniGridHeaders, kAdjustValuePrefix, kReportOptions, kReportRadio, kLabelModel, kLabelFreqRange,
     kLabelUhfFreq, kLabelVhfFreq, kTransferReadCaption, kTransferWriteCaption,
-    kTransferReadProgress, kTransferWriteProgress, kReportChannels, kToneNone,
+    kTransferReadProgress, kTransferWriteProgress, kReportChannels, kToneNone, kStatusReady,
+    kRecentFileEmpty,
     // grid columns
     kColChannel, kColRxFreq, kColDecode, kColTxFreq, kColEncode, kColPower, kColWide, kColBcl,
     kColBeatShift, kColScrambler, kColTxEnd, kColName,
@@ -188,6 +192,6 @@ constexpr int kAllMessages[] = {
     kMsgRangeChange,  kMsgNotDataFile,    kMsgConfirmExit,     kMsgReadDone,     kMsgWriteDone,
     kMsgReadFailed,   kMsgWriteFailed,    kMsgNoPort,          kMsgNoAnswer,     kMsgTuneReadFailed,
     kMsgFileTooShort, kMsgFileCannotOpen, kMsgFileCannotWrite, kMsgBackupFailed, kMsgFileExists,
-    kMsgPortRefused,  kMsgJoinGroup};
+    kMsgPortRefused,  kMsgJoinGroup,      kMsgSaveChanges};
 
 } // namespace textid

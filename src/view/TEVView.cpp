@@ -235,6 +235,7 @@ void CTEVView::OnDeviceRead() {
     *app->m_pImage = buffer;
     app->UnpackImage();
     ReloadAfterTransfer();
+    app->Document()->SetClean(); // what the radio holds is what edits are measured from
     QApplication::restoreOverrideCursor();
     if (ReadBackup::Write(buffer).empty())
         CTEVApp::DoMessageBox(Utf8(ReadBackup::FailureMessage(CSettings::Instance())));

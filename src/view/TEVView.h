@@ -41,9 +41,9 @@ public:
     void CommitEditors();
 
     // Device > Read: the transfer dialog reads into a zero-filled buffer; only
-    // a complete read reaches the image, the record store and the form, and
-    // is kept as a backup. Device > Write: the form into the record store and
-    // the image, then the transfer dialog writes the image.
+    // a complete read reaches the image, the record store and the form, is
+    // kept as a backup and makes the document clean. Device > Write: the form into the record store
+    // and the image, then the transfer dialog writes the image.
     void OnDeviceRead();
     void OnDeviceWrite();
 

@@ -46,6 +46,8 @@ private slots:
     void rangePaneShowsEveryRangeNameWhole();
     void toolbarButtonsHaveIcons();
     void commandsWithoutHandlerAreDisabled();
+    void idleTextsAreInTheProgramLanguage_data();
+    void idleTextsAreInTheProgramLanguage();
 
 private:
     QTemporaryDir m_config;
@@ -225,6 +227,31 @@ void MainFrameTest::commandsWithoutHandlerAreDisabled() {
     frame->SetCommandHandler(32786, nullptr);
     QCOMPARE(frame->MenuAction(32786)->isEnabled(), before);
     QVERIFY(!frame->OnCommand(32786));
+}
+
+void MainFrameTest::idleTextsAreInTheProgramLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("ready");
+    QTest::addColumn<QString>("noRecentFile");
+    QTest::newRow("English") << 0 << QStringLiteral("Ready") << QStringLiteral("Recently File");
+    QTest::newRow("Chinese") << 1 << QString::fromUtf8("就绪") << QString::fromUtf8("最近文件");
+}
+
+void MainFrameTest::idleTextsAreInTheProgramLanguage() {
+    QFETCH(int, language);
+    QFETCH(QString, ready);
+    QFETCH(QString, noRecentFile);
+    const std::string ini = GuiSession::ShippedIniWith("Language", std::to_string(language));
+    GuiSession s(ini.c_str());
+    CMainFrame* frame = s.app->MainFrame();
+    QCOMPARE(frame->MessagePane()->text(), ready);
+    // The File menu's entry that stands in while no file is recent.
+    QVERIFY(s.app->RecentFiles().isEmpty());
+    QStringList standIns;
+    for (QAction* a : frame->TopMenu(0)->actions())
+        if (!a->isSeparator() && !a->data().isValid() && a->isVisible())
+            standIns.append(a->text());
+    QCOMPARE(standIns, QStringList{noRecentFile});
 }
 
 QTEST_MAIN(MainFrameTest)

@@ -1,11 +1,13 @@
 // New, Open, Save and Save As of the document through the desktop program,
-// and the recent-file list.
-#include "GuiSession.h"
+// the question before edits are replaced, and the recent-file list.
+#include "FormDriver.h"
 
 #include "app/DataFile.h"
 #include "codec/RadioData.h"
 #include "shell/MainFrame.h"
 #include "shell/TextIds.h"
+#include "view/ChannelGrid.h"
+#include "view/MSFlexGrid.h"
 #include "view/TEVView.h"
 
 #include <QAction>
@@ -57,6 +59,46 @@ std::string TwoModelIni() {
     return GuiSession::ShippedIniWith("ModelList", "KV240,TK77");
 }
 
+constexpr int kIdNew = 57600, kIdOpen = 57601, kIdRecentFirst = 57616;
+constexpr int kSqla = 1474;
+
+// Clicks a channel's receive cell and types into its editor as a user does;
+// commit leaves the editor with Escape, otherwise it stays open.
+bool TypeRx(GuiSession& s, int channel, const QString& typed, bool commit) {
+    CChannelGrid* channels = s.app->View()->ChannelGrid();
+    CMSFlexGrid* grid = channels->Grid();
+    const QModelIndex cell = grid->model()->index(channel - 1, CChannelGrid::kColRx);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    QLineEdit* editor = channels->FrequencyEditor();
+    if (editor->isHidden() || !editor->hasFocus())
+        return false;
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, typed);
+    if (commit)
+        QTest::keyClick(editor, Qt::Key_Escape);
+    return true;
+}
+
+QString RxCell(const GuiSession& s, int channel) {
+    const QTableWidgetItem* item = s.app->View()->Grid()->item(channel - 1, CChannelGrid::kColRx);
+    return item ? item->text() : QString();
+}
+
+// a.dat, a new VHF image, open with b.dat behind it in the recent list;
+// b.dat holds channel 1 on 150 MHz.
+bool OpenTwoFiles(GuiSession& s) {
+    return formdriver::MakeFile(s, "a.dat", 0) &&
+           formdriver::MakeFile(s, "b.dat", 0, {"1 rx=150.00000 tx=150.00000"}) &&
+           s.app->OpenDocumentFile(s.QPath("b.dat")) && s.app->OpenDocumentFile(s.QPath("a.dat"));
+}
+
+bool AskedToSave(const GuiSession& s, int box) {
+    return box < s.boxes.size() &&
+           s.boxes[box].text.toStdString() == s.settings->GetMessage(textid::kMsgSaveChanges) &&
+           (s.boxes[box].type & messages::kButtonMask) == messages::kYesNoCancel;
+}
+
 } // namespace
 
 class TEVDocTest : public QObject {
@@ -77,6 +119,12 @@ private slots:
     void recentFilesKeepTheLastFourNewestFirst();
     void recentEntryThatNoLongerOpensLeavesTheList();
     void recentEntriesShowTheirPath();
+    void openAfterEditsAsksFirst_data();
+    void openAfterEditsAsksFirst();
+    void questionOnlyWhenTheDataDiffers_data();
+    void questionOnlyWhenTheDataDiffers();
+    void yesOnAnUntitledDocumentSavesUnderAName();
+    void failedOpenAfterNoKeepsTheEdits();
 
 private:
     std::unique_ptr<QTemporaryDir> m_config;
@@ -339,6 +387,155 @@ void TEVDocTest::recentEntriesShowTheirPath() {
     QVERIFY(texts[1].startsWith(QStringLiteral("&2 ")));
     QVERIFY(texts[1].endsWith(QStringLiteral("/short.dat")));
     QVERIFY(!texts[1].contains(QStringLiteral("...")));
+}
+
+void TEVDocTest::openAfterEditsAsksFirst_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Cancel keeps the edits") << int(messages::kAnswerCancel) << false << false;
+    QTest::newRow("No drops them") << int(messages::kAnswerNo) << true << false;
+    QTest::newRow("Yes saves them first") << int(messages::kAnswerYes) << true << true;
+}
+
+void TEVDocTest::openAfterEditsAsksFirst() {
+    QFETCH(int, answer);
+    QFETCH(bool, opened);
+    QFETCH(bool, saved);
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    QVERIFY(OpenTwoFiles(s));
+    const std::vector<unsigned char> original = testsupport::ReadBytes(s.Path("a.dat"));
+    QVERIFY(formdriver::Activate(s));
+    QVERIFY(TypeRx(s, 2, QStringLiteral("145"), true));
+    QCOMPARE(RxCell(s, 2), QStringLiteral("145.00000"));
+
+    // File > Open: the file is chosen, then the question comes.
+    s.fileNames = {s.QPath("b.dat")};
+    s.answers = {answer};
+    s.app->MainFrame()->MenuAction(kIdOpen)->trigger();
+    QCOMPARE(s.savedDialogs, QList<bool>{false});
+    QCOMPARE(s.boxes.size(), 1);
+    QVERIFY(AskedToSave(s, 0));
+    QCOMPARE(s.app->Document()->GetPathName(), s.QPath(opened ? "b.dat" : "a.dat"));
+    QCOMPARE(RxCell(s, 1), opened ? QStringLiteral("150.00000") : QStringLiteral("136.00000"));
+    QCOMPARE(RxCell(s, 2), opened ? QString() : QStringLiteral("145.00000"));
+    QCOMPARE(testsupport::ReadBytes(s.Path("a.dat")) != original, saved);
+    if (saved) {
+        // The file took the edit: opened again, it shows it.
+        QVERIFY(s.app->OpenDocumentFile(s.QPath("a.dat")));
+        QCOMPARE(RxCell(s, 2), QStringLiteral("145.00000"));
+    }
+    QCOMPARE(s.boxes.size(), 1);
+}
+
+void TEVDocTest::questionOnlyWhenTheDataDiffers_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("untouched, New") << "none" << kIdNew << false;
+    QTest::newRow("untouched, Open") << "none" << kIdOpen << false;
+    QTest::newRow("untouched, recent file") << "none" << kIdRecentFirst + 1 << false;
+    QTest::newRow("saved after a grid edit, Open") << "saved" << kIdOpen << false;
+    QTest::newRow("option changed and back, Open") << "option back" << kIdOpen << false;
+    QTest::newRow("grid edit, New") << "grid" << kIdNew << true;
+    QTest::newRow("grid edit, recent file") << "grid" << kIdRecentFirst + 1 << true;
+    QTest::newRow("option changed, Open") << "option" << kIdOpen << true;
+    QTest::newRow("option changed, New") << "option" << kIdNew << true;
+    QTest::newRow("editor still open, Open") << "editor open" << kIdOpen << true;
+}
+
+void TEVDocTest::questionOnlyWhenTheDataDiffers() {
+    QFETCH(QString, edit);
+    QFETCH(int, command);
+    QFETCH(bool, asked);
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    QVERIFY(OpenTwoFiles(s));
+    QVERIFY(formdriver::Activate(s));
+    auto* sqla = formdriver::Control<QComboBox>(s, kSqla);
+    const int sqlaIndex = sqla->currentIndex();
+    if (edit == "grid" || edit == "saved")
+        QVERIFY(TypeRx(s, 2, QStringLiteral("145"), true));
+    if (edit == "editor open") {
+        QVERIFY(TypeRx(s, 2, QStringLiteral("145"), false));
+        QVERIFY(!s.app->View()->ChannelGrid()->FrequencyEditor()->isHidden());
+        QCOMPARE(RxCell(s, 2), QString());
+    }
+    if (edit == "saved")
+        QVERIFY(s.app->OnFileSave());
+    if (edit.startsWith("option"))
+        formdriver::Choose(sqla, sqlaIndex + 3);
+    if (edit == "option back")
+        formdriver::Choose(sqla, sqlaIndex);
+    QVERIFY(s.boxes.isEmpty());
+
+    s.fileNames = {s.QPath("b.dat")};
+    s.answers = {messages::kAnswerCancel};
+    QVERIFY(s.app->MainFrame()->OnCommand(command));
+    QCOMPARE(s.boxes.size(), asked ? 1 : 0);
+    QCOMPARE(AskedToSave(s, 0), asked);
+    // Cancel leaves the document in place; without a question the command ran.
+    const QString path = s.app->Document()->GetPathName();
+    if (asked)
+        QCOMPARE(path, s.QPath("a.dat"));
+    else
+        QCOMPARE(path, command == kIdNew ? QString() : s.QPath("b.dat"));
+    if (asked && edit != "option")
+        QCOMPARE(RxCell(s, 2), QStringLiteral("145.00000"));
+    if (asked && edit == "option")
+        QCOMPARE(sqla->currentIndex(), sqlaIndex + 3);
+}
+
+void TEVDocTest::yesOnAnUntitledDocumentSavesUnderAName() {
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    QVERIFY(formdriver::Activate(s));
+    QVERIFY(TypeRx(s, 2, QStringLiteral("145"), true));
+
+    // Yes, then Cancel in the Save As dialog: New does not happen.
+    s.answers = {messages::kAnswerYes};
+    QVERIFY(s.app->MainFrame()->OnCommand(kIdNew));
+    QCOMPARE(s.savedDialogs, QList<bool>{true});
+    QVERIFY(AskedToSave(s, 0));
+    QCOMPARE(RxCell(s, 2), QStringLiteral("145.00000"));
+
+    // Yes with a name: saved there, then the new document.
+    s.answers = {messages::kAnswerYes};
+    s.fileNames = {s.QPath("kept.dat")};
+    QVERIFY(s.app->MainFrame()->OnCommand(kIdNew));
+    QCOMPARE(s.boxes.size(), 2);
+    QVERIFY(AskedToSave(s, 1));
+    QCOMPARE(RxCell(s, 2), QString());
+    QVERIFY(s.app->Document()->GetPathName().isEmpty());
+    QVERIFY(s.app->OpenDocumentFile(s.QPath("kept.dat")));
+    QCOMPARE(RxCell(s, 2), QStringLiteral("145.00000"));
+    QCOMPARE(s.boxes.size(), 2);
+}
+
+void TEVDocTest::failedOpenAfterNoKeepsTheEdits() {
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    QVERIFY(formdriver::MakeFile(s, "a.dat", 0));
+    QVERIFY(s.app->OpenDocumentFile(s.QPath("a.dat")));
+    QVERIFY(formdriver::Activate(s));
+    QVERIFY(TypeRx(s, 2, QStringLiteral("145"), true));
+
+    // No, but the chosen file does not open: the edits stay, still unsaved.
+    s.fileNames = {QStringLiteral(TEV_TEST_DATA "/datafile-short.dat")};
+    s.answers = {messages::kAnswerNo};
+    QVERIFY(s.app->MainFrame()->OnCommand(kIdOpen));
+    QCOMPARE(s.boxes.size(), 2);
+    QVERIFY(AskedToSave(s, 0));
+    QCOMPARE(s.boxes[1].text.toStdString(),
+             CDataFile::MessageText(DataFileResult::TooShort, *s.settings));
+    QCOMPARE(s.app->Document()->GetPathName(), s.QPath("a.dat"));
+    QCOMPARE(RxCell(s, 2), QStringLiteral("145.00000"));
+    s.answers = {messages::kAnswerCancel};
+    QVERIFY(s.app->MainFrame()->OnCommand(kIdNew));
+    QCOMPARE(s.boxes.size(), 3);
+    QVERIFY(AskedToSave(s, 2));
+    QCOMPARE(s.app->Document()->GetPathName(), s.QPath("a.dat"));
 }
 
 QTEST_MAIN(TEVDocTest)
