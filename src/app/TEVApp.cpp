@@ -6,6 +6,7 @@
 #include "shell/AboutDlg.h"
 #include "shell/MainFrame.h"
 #include "shell/TextIds.h"
+#include "shell/Utf8.h"
 #include "view/TEVView.h"
 
 #include <QApplication>
@@ -28,10 +29,6 @@ constexpr int kIdRecentFirst = 57616;
 const char* const kRecentGroup = "Recent File List";
 // The document type's name and its data files.
 const char* const kFileFilter = "VQD (*.dat)";
-
-QString Utf8(const std::string& text) {
-    return QString::fromUtf8(text.c_str());
-}
 
 // Message box buttons and the answers they give.
 struct ButtonAnswer {

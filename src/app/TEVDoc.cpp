@@ -6,6 +6,7 @@
 #include "link/ComPortDialog.h"
 #include "shell/MainFrame.h"
 #include "shell/TextIds.h"
+#include "shell/Utf8.h"
 #include "view/TEVView.h"
 
 #include <QFileInfo>
@@ -18,7 +19,7 @@ std::string LocalPath(const QString& path) {
 
 void ShowFailure(DataFileResult result) {
     const std::string text = CDataFile::MessageText(result, CSettings::Instance());
-    CTEVApp::DoMessageBox(QString::fromUtf8(text.c_str()), messages::kOk);
+    CTEVApp::DoMessageBox(Utf8(text), messages::kOk);
 }
 
 // The record store as PackImage puts it into the memory image, packed into
@@ -96,8 +97,7 @@ bool CTEVDoc::SaveModified() {
     if (!IsModified())
         return true;
     const std::string text = CSettings::Instance().GetMessage(textid::kMsgSaveChanges);
-    switch (CTEVApp::DoMessageBox(QString::fromUtf8(text.c_str()),
-                                  messages::kYesNoCancel | messages::kIconQuestion)) {
+    switch (CTEVApp::DoMessageBox(Utf8(text), messages::kYesNoCancel | messages::kIconQuestion)) {
     case messages::kAnswerYes:
         return CTEVApp::Get()->OnFileSave();
     case messages::kAnswerNo:

@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 #include "shell/DialogBuilder.h"
 #include "shell/Relabel.h"
+#include "shell/Utf8.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -21,10 +22,6 @@ constexpr int kNoteGap = 4;
 constexpr int kNoteLineHeight = 10;
 
 ComPortDialog::ShownHook g_shownHook;
-
-QString Utf8(const std::string& text) {
-    return QString::fromUtf8(text.c_str());
-}
 
 // A button that stays checked while the other buttons are unchecked would
 // break the group's rule; switching exclusivity off allows "none".
@@ -48,7 +45,7 @@ ComPortDialog::ComPortDialog(int port, const std::vector<ComPorts::Entry>& ports
     if (QPushButton* cancel = CancelButton())
         connect(cancel, &QPushButton::clicked, this, &ComPortDialog::reject);
     // Help has no help file behind it yet: the button does nothing.
-    if (auto* help = qobject_cast<QPushButton*>(CDialogBuilder::Find(this, kIdHelp)))
+    if (auto* help = CDialogBuilder::Item<QPushButton>(this, kIdHelp))
         connect(help, &QPushButton::clicked, this, [] {});
     ShowPorts(ports);
     setFixedSize(size());
@@ -61,15 +58,15 @@ void ComPortDialog::SetShownHook(ShownHook hook) {
 QRadioButton* ComPortDialog::PortButton(int number) const {
     if (number < 1 || number > kPortCount)
         return nullptr;
-    return qobject_cast<QRadioButton*>(CDialogBuilder::Find(this, kIdFirstPort + number));
+    return CDialogBuilder::Item<QRadioButton>(this, kIdFirstPort + number);
 }
 
 QPushButton* ComPortDialog::OkButton() const {
-    return qobject_cast<QPushButton*>(CDialogBuilder::Find(this, kIdOk));
+    return CDialogBuilder::Item<QPushButton>(this, kIdOk);
 }
 
 QPushButton* ComPortDialog::CancelButton() const {
-    return qobject_cast<QPushButton*>(CDialogBuilder::Find(this, kIdCancel));
+    return CDialogBuilder::Item<QPushButton>(this, kIdCancel);
 }
 
 QString ComPortDialog::ButtonText(const QString& name, const ComPorts::Entry& entry) {

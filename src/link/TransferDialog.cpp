@@ -5,6 +5,7 @@
 #include "shell/DialogBuilder.h"
 #include "shell/Relabel.h"
 #include "shell/TextIds.h"
+#include "shell/Utf8.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -21,14 +22,6 @@ constexpr int kIdProgress = 1611;
 
 TransferDialog::ShownHook g_shownHook;
 
-QString Utf8(const std::string& text) {
-    return QString::fromUtf8(text.c_str());
-}
-
-template <class T> T* Control(const QWidget* dialog, int id) {
-    return qobject_cast<T*>(CDialogBuilder::Find(dialog, id));
-}
-
 } // namespace
 
 TransferDialog::TransferDialog(int mode, unsigned char* buffer, QWidget* parent)
@@ -43,10 +36,10 @@ TransferDialog::TransferDialog(int mode, unsigned char* buffer, QWidget* parent)
             setWindowTitle(Utf8(caption));
     }
 
-    m_pStatus = Control<QLabel>(this, kIdStatus);
-    m_pProgress = Control<QProgressBar>(this, kIdProgress);
-    m_pOk = Control<QPushButton>(this, kIdOk);
-    m_pCancel = Control<QPushButton>(this, kIdCancel);
+    m_pStatus = CDialogBuilder::Item<QLabel>(this, kIdStatus);
+    m_pProgress = CDialogBuilder::Item<QProgressBar>(this, kIdProgress);
+    m_pOk = CDialogBuilder::Item<QPushButton>(this, kIdOk);
+    m_pCancel = CDialogBuilder::Item<QPushButton>(this, kIdCancel);
     if (m_pProgress) {
         m_pProgress->setRange(0, 100);
         m_pProgress->setValue(0);

@@ -20,15 +20,15 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setFixedSize(size());
     relabel::RelabelDialog(this, kTemplateId, settings);
 
-    if (auto* product = qobject_cast<QLabel*>(CDialogBuilder::Find(this, kIdProduct)))
+    if (auto* product = CDialogBuilder::Item<QLabel>(this, kIdProduct))
         product->setText(QString::fromUtf8(settings.m_strTitle.c_str()));
-    if (auto* company = qobject_cast<QLabel*>(CDialogBuilder::Find(this, kIdCompany))) {
+    if (auto* company = CDialogBuilder::Item<QLabel>(this, kIdCompany)) {
         std::string line = settings.m_strCompany;
         if (settings.m_nLanguage != 1)
             line += ' ';
         line += settings.GetText(textid::kAboutCompanySuffix);
         company->setText(QString::fromUtf8(line.c_str()));
     }
-    if (auto* close = qobject_cast<QPushButton*>(CDialogBuilder::Find(this, kIdClose)))
+    if (auto* close = CDialogBuilder::Item<QPushButton>(this, kIdClose))
         connect(close, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -2,6 +2,7 @@
 
 #include "shell/DialogTemplate.h"
 
+#include <QObject>
 #include <QRect>
 #include <functional>
 
@@ -34,6 +35,10 @@ public:
 
     // The control of page with this id, among its direct children; nullptr if none.
     static QWidget* Find(const QWidget* page, int id);
+    // The same, as the widget class the caller expects; nullptr if it is another.
+    template <class T> static T* Item(const QWidget* page, int id) {
+        return qobject_cast<T*>(Find(page, id));
+    }
     // The control id a widget was built with; -1 for any other widget.
     static int ControlId(const QWidget* widget);
 

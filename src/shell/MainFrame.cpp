@@ -5,6 +5,7 @@
 #include "link/ComPorts.h"
 #include "shell/TextIds.h"
 #include "shell/ToolIcons.h"
+#include "shell/Utf8.h"
 #include "view/TEVView.h"
 
 #include <QAction>
@@ -81,10 +82,6 @@ struct Accelerator {
 // Texts that set the width of the status panes when they are created.
 const char* const kPortPaneWidthText = "9COM99";
 const char* const kRangePaneWidthText = " 440 - 450 MHz ";
-
-QString Utf8(const std::string& text) {
-    return QString::fromUtf8(text.c_str());
-}
 
 // Language files write the tab before a shortcut as "\t".
 QString MenuText(const std::string& text) {

@@ -27,7 +27,7 @@ public:
     QWidget* Page() const { return m_pPage; }
     // A control of the form by id; nullptr when there is none.
     QWidget* GetDlgItem(int id) const { return CDialogBuilder::Find(m_pPage, id); }
-    template <class T> T* Item(int id) const { return qobject_cast<T*>(GetDlgItem(id)); }
+    template <class T> T* Item(int id) const { return CDialogBuilder::Item<T>(m_pPage, id); }
 
     // The control that last had the focus inside the form, if it still exists.
     QWidget* SavedFocusChild() const { return m_hWndFocus.data(); }

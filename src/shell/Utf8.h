@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+// Texts of the language files, the settings and the core are UTF-8 bytes; this
+// is the one place they become widget texts.
+inline QString Utf8(const std::string& text) {
+    return QString::fromUtf8(text.c_str());
+}
