@@ -1,9 +1,9 @@
 #include "CliTransfer.h"
 
-#include "app/Messages.h"
-#include "app/Settings.h"
-#include "link/ComPorts.h"
-#include "link/TransferEngine.h"
+#include "core/link/ComPorts.h"
+#include "core/link/TransferEngine.h"
+#include "core/settings/Messages.h"
+#include "core/settings/Settings.h"
 
 #include <cctype>
 #include <cstdio>

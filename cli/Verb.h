@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DataFile.h"
+#include "core/document/DataFile.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "Verb.h"
 
-#include "app/DataFile.h"
-#include "app/Settings.h"
+#include "core/document/DataFile.h"
+#include "core/settings/Settings.h"
 
 #include <cstdio>
 

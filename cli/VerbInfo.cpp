@@ -1,7 +1,7 @@
 #include "Verb.h"
 
-#include "app/RadioImage.h"
-#include "app/Settings.h"
+#include "core/document/RadioImage.h"
+#include "core/settings/Settings.h"
 
 #include <cstdio>
 

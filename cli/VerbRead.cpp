@@ -1,10 +1,10 @@
 #include "CliTransfer.h"
 #include "Verb.h"
 
-#include "app/DataFile.h"
-#include "app/Settings.h"
-#include "link/TransferEngine.h"
-#include "platform/Files.h"
+#include "core/document/DataFile.h"
+#include "core/link/TransferEngine.h"
+#include "core/platform/Files.h"
+#include "core/settings/Settings.h"
 
 #include <algorithm>
 #include <cctype>

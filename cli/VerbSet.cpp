@@ -1,9 +1,9 @@
 #include "Verb.h"
 
-#include "app/RadioImage.h"
-#include "app/Settings.h"
-#include "codec/FieldTables.h"
-#include "controls/FrequencyRules.h"
+#include "core/codec/FieldTables.h"
+#include "core/codec/FrequencyRules.h"
+#include "core/document/RadioImage.h"
+#include "core/settings/Settings.h"
 
 #include <cctype>
 #include <string>

@@ -1,9 +1,9 @@
 #include "CliTransfer.h"
 #include "Verb.h"
 
-#include "app/DataFile.h"
-#include "app/Settings.h"
-#include "link/TransferEngine.h"
+#include "core/document/DataFile.h"
+#include "core/link/TransferEngine.h"
+#include "core/settings/Settings.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #include "Verb.h"
 
-#include "app/Settings.h"
-#include "platform/Files.h"
+#include "core/platform/Files.h"
+#include "core/settings/Settings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,14 +9,12 @@
 
 namespace {
 
-std::vector<VerbInfo>& Table()
-{
+std::vector<VerbInfo>& Table() {
     static std::vector<VerbInfo> table;
     return table;
 }
 
-void PrintHelp()
-{
+void PrintHelp() {
     std::printf("tevcli %s - TEV radio programming from the command line\n\n", TEV_VERSION);
     std::printf("usage: tevcli [--settings FILE] VERB [ARGUMENTS]\n"
                 "       tevcli --help | --version\n\n");
@@ -36,34 +34,36 @@ void PrintHelp()
 
 } // namespace
 
-void VerbTable::Add(const VerbInfo& verb) { Table().push_back(verb); }
+void VerbTable::Add(const VerbInfo& verb) {
+    Table().push_back(verb);
+}
 
-const std::vector<VerbInfo>& VerbTable::All() { return Table(); }
+const std::vector<VerbInfo>& VerbTable::All() {
+    return Table();
+}
 
-const VerbInfo* VerbTable::Find(const std::string& name)
-{
+const VerbInfo* VerbTable::Find(const std::string& name) {
     for (const VerbInfo& v : Table())
         if (name == v.name)
             return &v;
     return nullptr;
 }
 
-int Fail(const std::string& text)
-{
+int Fail(const std::string& text) {
     std::fprintf(stderr, "tevcli: %s\n", text.c_str());
     return 1;
 }
 
-int UsageError(const VerbInfo& verb) { return Fail(std::string("usage: tevcli ") + verb.usage); }
+int UsageError(const VerbInfo& verb) {
+    return Fail(std::string("usage: tevcli ") + verb.usage);
+}
 
-int FailDataFile(const std::string& path, DataFileResult result, const CSettings& settings)
-{
+int FailDataFile(const std::string& path, DataFileResult result, const CSettings& settings) {
     return Fail(path + ": " + CDataFile::MessageText(result, settings));
 }
 
 bool TakeOption(std::vector<std::string>& args, const std::string& name, std::string& value,
-                bool& bad)
-{
+                bool& bad) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] != name)
             continue;
@@ -78,8 +78,7 @@ bool TakeOption(std::vector<std::string>& args, const std::string& name, std::st
     return false;
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string settingsFile;
     bool bad = false;

@@ -5,7 +5,7 @@ set -e
 
 PACKAGES="build-essential cmake make pkg-config libgtest-dev qt6-base-dev
 qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-wqy-microhei fonts-dejavu-core
-poppler-utils locales"
+poppler-utils locales clang-format"
 
 missing=""
 for p in $PACKAGES; do

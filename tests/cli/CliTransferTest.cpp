@@ -1,9 +1,9 @@
 #include "SimProcess.h"
 #include "TestSupport.h"
 
-#include "app/DataFile.h"
-#include "app/Settings.h"
-#include "platform/Files.h"
+#include "core/document/DataFile.h"
+#include "core/platform/Files.h"
+#include "core/settings/Settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "platform/Files.h"
+#include "core/platform/Files.h"
 
 #include <gtest/gtest.h>
 

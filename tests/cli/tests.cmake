@@ -1,1 +1,4 @@
-tev_e2e_test(CliVerbsTest ${CMAKE_CURRENT_LIST_DIR}/CliVerbsTest.cpp)
+# tevcli run as a program: its verbs on data files and its transfers with radiosim.
+foreach(suite CliTransferTest CliVerbsTest)
+    tev_e2e_test(${suite} ${suite}.cpp)
+endforeach()

@@ -1,8 +1,8 @@
-#include "link/RadioLink.h"
+#include "core/link/RadioLink.h"
 
 #include "SimProcess.h"
-#include "app/Messages.h"
-#include "app/Settings.h"
+#include "core/settings/Messages.h"
+#include "core/settings/Settings.h"
 
 #include <gtest/gtest.h>
 

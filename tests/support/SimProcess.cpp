@@ -1,6 +1,6 @@
 #include "SimProcess.h"
 
-#include "app/Settings.h"
+#include "core/settings/Settings.h"
 
 #include <csignal>
 #include <cstdio>

@@ -10,8 +10,7 @@
 
 namespace testsupport {
 
-TempDir::TempDir()
-{
+TempDir::TempDir() {
     const char* base = std::getenv("TMPDIR");
     std::string tmpl = std::string(base && *base ? base : "/tmp") + "/tevtest-XXXXXX";
     std::vector<char> buf(tmpl.begin(), tmpl.end());
@@ -21,50 +20,43 @@ TempDir::TempDir()
     m_path = std::string(buf.data()) + "/";
 }
 
-TempDir::~TempDir()
-{
+TempDir::~TempDir() {
     std::string cmd = "rm -rf " + Quote(m_path);
     if (std::system(cmd.c_str()) != 0) {
         // nothing to do: a leftover folder in /tmp harms no test
     }
 }
 
-ProgramDir::ProgramDir(const char* settingsIni)
-{
+ProgramDir::ProgramDir(const char* settingsIni) {
     CopyFile(std::string(TEV_RES_DIR) + "/QLB_EN.lng", File("QLB_EN.lng"));
     CopyFile(std::string(TEV_RES_DIR) + "/QLB_CN.lng", File("QLB_CN.lng"));
     if (settingsIni)
         WriteText(File("Settings.ini"), settingsIni);
 }
 
-std::string ReadText(const std::string& path)
-{
+std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
 }
 
-void WriteText(const std::string& path, const std::string& text)
-{
+void WriteText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
 }
 
-std::vector<unsigned char> ReadBytes(const std::string& path)
-{
+std::vector<unsigned char> ReadBytes(const std::string& path) {
     std::string s = ReadText(path);
     return std::vector<unsigned char>(s.begin(), s.end());
 }
 
-void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes)
-{
+void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
 }
 
-bool CopyFile(const std::string& from, const std::string& to)
-{
+bool CopyFile(const std::string& from, const std::string& to) {
     std::ifstream in(from, std::ios::binary);
     if (!in)
         return false;
@@ -73,8 +65,7 @@ bool CopyFile(const std::string& from, const std::string& to)
     return static_cast<bool>(out);
 }
 
-std::string Quote(const std::string& arg)
-{
+std::string Quote(const std::string& arg) {
     std::string q = "'";
     for (char c : arg) {
         if (c == '\'')
@@ -85,8 +76,7 @@ std::string Quote(const std::string& arg)
     return q + "'";
 }
 
-RunResult Run(const std::string& commandLine)
-{
+RunResult Run(const std::string& commandLine) {
     TempDir dir;
     std::string outFile = dir.File("out"), errFile = dir.File("err");
     std::string cmd = commandLine + " >" + Quote(outFile) + " 2>" + Quote(errFile);
@@ -98,10 +88,9 @@ RunResult Run(const std::string& commandLine)
     return r;
 }
 
-std::string CommaLocale()
-{
-    static const char* const candidates[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8",
-                                             "fr_FR.utf8", "nl_NL.UTF-8", "ru_RU.UTF-8"};
+std::string CommaLocale() {
+    static const char* const candidates[] = {"de_DE.UTF-8", "de_DE.utf8",  "fr_FR.UTF-8",
+                                             "fr_FR.utf8",  "nl_NL.UTF-8", "ru_RU.UTF-8"};
     std::string saved = std::setlocale(LC_NUMERIC, nullptr);
     std::string found;
     for (const char* name : candidates) {

@@ -2,10 +2,10 @@
 // without hardware.
 #include "Simulator.h"
 
-#include "app/DataFile.h"
-#include "app/RadioImage.h"
-#include "app/Settings.h"
-#include "platform/Files.h"
+#include "core/document/DataFile.h"
+#include "core/document/RadioImage.h"
+#include "core/platform/Files.h"
+#include "core/settings/Settings.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,15 +1,14 @@
-#include "app/DisplayLists.h"
+#include "core/codec/DisplayLists.h"
 
-#include "app/Settings.h"
-#include "codec/ToneTables.h"
-#include "shell/TextIds.h"
+#include "core/codec/ToneTables.h"
+#include "core/settings/Settings.h"
+#include "core/settings/TextIds.h"
 
 #include <cstdio>
 
 namespace displaylists {
 
-std::vector<std::string> BuildToneList(const CSettings& settings)
-{
+std::vector<std::string> BuildToneList(const CSettings& settings) {
     std::vector<std::string> list;
     list.reserve(kToneCount);
     list.push_back(settings.GetText(textid::kToneNone));
@@ -27,8 +26,7 @@ std::vector<std::string> BuildToneList(const CSettings& settings)
     return list;
 }
 
-std::vector<std::string> BuildFmList(const CSettings& settings)
-{
+std::vector<std::string> BuildFmList(const CSettings& settings) {
     std::vector<std::string> list;
     list.reserve(kFmCount);
     char buf[32];

@@ -1,4 +1,4 @@
-#include "codec/FieldCodec.h"
+#include "core/codec/FieldCodec.h"
 
 #include <cmath>
 #include <cstdio>

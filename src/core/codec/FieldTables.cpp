@@ -1,4 +1,4 @@
-#include "codec/FieldTables.h"
+#include "core/codec/FieldTables.h"
 
 namespace fields {
 

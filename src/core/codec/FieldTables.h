@@ -1,6 +1,6 @@
 #pragma once
 
-#include "codec/ViewModel.h"
+#include "core/codec/ViewModel.h"
 
 #include <cstdint>
 

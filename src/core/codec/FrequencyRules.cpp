@@ -1,13 +1,12 @@
-#include "controls/FrequencyRules.h"
+#include "core/codec/FrequencyRules.h"
 
-#include "codec/FieldCodec.h"
+#include "core/codec/FieldCodec.h"
 
 namespace freqrules {
 
 namespace {
 
-std::uint32_t MhzToUnits(double mhz)
-{
+std::uint32_t MhzToUnits(double mhz) {
     if (!(mhz > 0.0))
         return 0;
     // The tolerance, far below one 10 Hz unit, keeps a limit such as 69.995 MHz,
@@ -18,8 +17,7 @@ std::uint32_t MhzToUnits(double mhz)
     return static_cast<std::uint32_t>(units);
 }
 
-Frequency FromUnits(std::uint32_t units, std::uint8_t raster)
-{
+Frequency FromUnits(std::uint32_t units, std::uint8_t raster) {
     Frequency f;
     f.bcd = codec::UnitsToBcd(units);
     f.raster = raster;
@@ -29,8 +27,7 @@ Frequency FromUnits(std::uint32_t units, std::uint8_t raster)
 
 } // namespace
 
-Bands BandsFromMhz(int lo1, int hi1, int lo2, int hi2)
-{
+Bands BandsFromMhz(int lo1, int hi1, int lo2, int hi2) {
     Bands b;
     b.lo1 = MhzToUnits(lo1);
     b.hi1 = MhzToUnits(hi1);
@@ -39,16 +36,14 @@ Bands BandsFromMhz(int lo1, int hi1, int lo2, int hi2)
     return b;
 }
 
-Bands RangeFromMhz(double lower, double upper)
-{
+Bands RangeFromMhz(double lower, double upper) {
     Bands b;
     b.lo1 = b.lo2 = MhzToUnits(lower);
     b.hi1 = b.hi2 = MhzToUnits(upper);
     return b;
 }
 
-std::uint32_t LimitToBands(std::uint32_t units, const Bands& bands)
-{
+std::uint32_t LimitToBands(std::uint32_t units, const Bands& bands) {
     if (units < bands.lo1)
         return bands.lo1;
     if (units > bands.hi1 && units < bands.lo2)
@@ -58,8 +53,7 @@ std::uint32_t LimitToBands(std::uint32_t units, const Bands& bands)
     return units;
 }
 
-std::uint32_t ApplyRaster(std::uint32_t units, std::uint8_t& raster)
-{
+std::uint32_t ApplyRaster(std::uint32_t units, std::uint8_t& raster) {
     if (units % 500 == 0) {
         raster = kRaster5k;
         return units;
@@ -68,8 +62,7 @@ std::uint32_t ApplyRaster(std::uint32_t units, std::uint8_t& raster)
     return units - units % 625;
 }
 
-Frequency Normalise(const std::string& text, const Bands& bands, bool emptyAllowed)
-{
+Frequency Normalise(const std::string& text, const Bands& bands, bool emptyAllowed) {
     if (text.empty() && emptyAllowed)
         return Frequency();
     std::uint32_t units = LimitToBands(codec::FrequencyTextToUnits(text), bands);
@@ -78,8 +71,7 @@ Frequency Normalise(const std::string& text, const Bands& bands, bool emptyAllow
     return FromUnits(units, raster);
 }
 
-Frequency FromBcd(std::uint32_t bcd)
-{
+Frequency FromBcd(std::uint32_t bcd) {
     if (bcd == 0xFFFFFFFFu)
         return Frequency();
     std::uint8_t raster = kRaster5k;
@@ -87,8 +79,7 @@ Frequency FromBcd(std::uint32_t bcd)
     return FromUnits(units, raster);
 }
 
-bool IsFrequencyText(const std::string& text, char decimalPoint)
-{
+bool IsFrequencyText(const std::string& text, char decimalPoint) {
     for (char c : text)
         if (!(c >= '0' && c <= '9') && c != decimalPoint)
             return false;

@@ -17,8 +17,8 @@ struct Bands {
     std::uint32_t hi2 = 0;
 };
 
-constexpr std::uint8_t kRaster5k = 0;     // on the 5 kHz raster
-constexpr std::uint8_t kRaster6k25 = 1;   // rounded down to the 6.25 kHz raster
+constexpr std::uint8_t kRaster5k = 0;   // on the 5 kHz raster
+constexpr std::uint8_t kRaster6k25 = 1; // rounded down to the 6.25 kHz raster
 constexpr std::uint8_t kRasterEmpty = 0xFF;
 
 // What a normalised field holds.

@@ -1,4 +1,4 @@
-#include "codec/MemoryMap.h"
+#include "core/codec/MemoryMap.h"
 
 #include <cstddef>
 

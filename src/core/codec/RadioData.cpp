@@ -1,11 +1,11 @@
-#include "codec/RadioData.h"
+#include "core/codec/RadioData.h"
 
-#include "app/DisplayLists.h"
-#include "app/Settings.h"
-#include "codec/FieldCodec.h"
-#include "codec/FieldTables.h"
-#include "codec/ToneTables.h"
-#include "shell/ItemList.h"
+#include "core/codec/DisplayLists.h"
+#include "core/codec/FieldCodec.h"
+#include "core/codec/FieldTables.h"
+#include "core/codec/ToneTables.h"
+#include "core/settings/ItemList.h"
+#include "core/settings/Settings.h"
 
 #include <cstdio>
 #include <cstring>

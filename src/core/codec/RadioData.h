@@ -1,7 +1,7 @@
 #pragma once
 
-#include "codec/MemoryMap.h"
-#include "codec/ViewModel.h"
+#include "core/codec/MemoryMap.h"
+#include "core/codec/ViewModel.h"
 
 #include <array>
 #include <cstdint>

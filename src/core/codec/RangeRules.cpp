@@ -1,6 +1,6 @@
-#include "controls/RangeRules.h"
+#include "core/codec/RangeRules.h"
 
-#include "shell/ItemList.h"
+#include "core/settings/ItemList.h"
 
 #include <cstdio>
 #include <cstdlib>

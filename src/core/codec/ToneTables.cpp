@@ -1,4 +1,4 @@
-#include "codec/ToneTables.h"
+#include "core/codec/ToneTables.h"
 
 namespace tones {
 

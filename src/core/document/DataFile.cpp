@@ -1,8 +1,8 @@
-#include "app/DataFile.h"
+#include "core/document/DataFile.h"
 
-#include "app/Settings.h"
-#include "platform/Files.h"
-#include "shell/TextIds.h"
+#include "core/platform/Files.h"
+#include "core/settings/Settings.h"
+#include "core/settings/TextIds.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "app/RadioImage.h"
+#include "core/document/RadioImage.h"
 
-#include "app/DisplayLists.h"
-#include "app/Settings.h"
+#include "core/codec/DisplayLists.h"
+#include "core/settings/Settings.h"
 
 CRadioImage::CRadioImage(CSettings& settings)
     : m_settings(settings), m_toneList(displaylists::BuildToneList(settings)),

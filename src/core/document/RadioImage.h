@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/DataFile.h"
-#include "codec/MemoryMap.h"
-#include "codec/RadioData.h"
+#include "core/codec/MemoryMap.h"
+#include "core/codec/RadioData.h"
+#include "core/document/DataFile.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "link/ReadBackup.h"
+#include "core/document/ReadBackup.h"
 
-#include "app/DataFile.h"
-#include "app/Settings.h"
-#include "shell/TextIds.h"
+#include "core/document/DataFile.h"
+#include "core/settings/Settings.h"
+#include "core/settings/TextIds.h"
 
 #include <cerrno>
 #include <cstdio>

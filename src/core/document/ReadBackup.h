@@ -1,6 +1,6 @@
 #pragma once
 
-#include "codec/MemoryMap.h"
+#include "core/codec/MemoryMap.h"
 
 #include <ctime>
 #include <string>

@@ -1,10 +1,10 @@
-#include "link/ComPorts.h"
+#include "core/link/ComPorts.h"
 
-#include "app/Settings.h"
-#include "link/SerialPort.h"
-#include "platform/Files.h"
-#include "platform/Profile.h"
-#include "shell/TextIds.h"
+#include "core/link/SerialPort.h"
+#include "core/platform/Files.h"
+#include "core/platform/Profile.h"
+#include "core/settings/Settings.h"
+#include "core/settings/TextIds.h"
 
 #include <algorithm>
 #include <cerrno>

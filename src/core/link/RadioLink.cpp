@@ -1,4 +1,4 @@
-#include "link/RadioLink.h"
+#include "core/link/RadioLink.h"
 
 #include <chrono>
 #include <cstring>

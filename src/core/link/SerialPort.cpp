@@ -1,8 +1,8 @@
-#include "link/SerialPort.h"
+#include "core/link/SerialPort.h"
 
-#include "app/Messages.h"
-#include "app/Settings.h"
-#include "link/ComPorts.h"
+#include "core/link/ComPorts.h"
+#include "core/settings/Messages.h"
+#include "core/settings/Settings.h"
 
 #include <linux/serial.h>
 

@@ -1,10 +1,10 @@
-#include "link/TransferEngine.h"
+#include "core/link/TransferEngine.h"
 
-#include "app/Messages.h"
-#include "app/Settings.h"
-#include "link/ComPorts.h"
-#include "link/NumberFormat.h"
-#include "shell/TextIds.h"
+#include "core/link/ComPorts.h"
+#include "core/settings/Messages.h"
+#include "core/settings/NumberFormat.h"
+#include "core/settings/Settings.h"
+#include "core/settings/TextIds.h"
 
 #include <cstring>
 

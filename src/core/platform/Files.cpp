@@ -1,4 +1,4 @@
-#include "platform/Files.h"
+#include "core/platform/Files.h"
 
 #include <cerrno>
 #include <climits>
@@ -11,8 +11,7 @@
 
 namespace files {
 
-std::string ExecutablePath()
-{
+std::string ExecutablePath() {
     char buf[PATH_MAX + 1];
     ssize_t n = readlink("/proc/self/exe", buf, PATH_MAX);
     if (n <= 0)
@@ -20,8 +19,7 @@ std::string ExecutablePath()
     return std::string(buf, static_cast<std::size_t>(n));
 }
 
-std::string FolderOf(const std::string& path)
-{
+std::string FolderOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)
         return "./";
@@ -29,8 +27,7 @@ std::string FolderOf(const std::string& path)
 }
 
 template <typename Container>
-static bool ReadInto(const std::string& path, Container& out, std::size_t maxBytes)
-{
+static bool ReadInto(const std::string& path, Container& out, std::size_t maxBytes) {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -63,21 +60,18 @@ static bool ReadInto(const std::string& path, Container& out, std::size_t maxByt
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes,
-                   std::size_t maxBytes)
-{
+                   std::size_t maxBytes) {
     return ReadInto(path, bytes, maxBytes);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text, std::size_t maxBytes)
-{
+bool ReadWholeFile(const std::string& path, std::string& text, std::size_t maxBytes) {
     return ReadInto(path, text, maxBytes);
 }
 
 // The process's file-creation mask, read without changing it: umask() can only
 // be read by setting it, which for a moment would give files that another
 // thread creates the wrong permissions.
-static mode_t CurrentUmask()
-{
+static mode_t CurrentUmask() {
     std::string status;
     if (ReadInto("/proc/self/status", status, 1u << 20)) {
         std::size_t at = status.find("\nUmask:");
@@ -89,8 +83,7 @@ static mode_t CurrentUmask()
     return mask;
 }
 
-bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size)
-{
+bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size) {
     // A link is followed: the file it names is replaced, the link stays.
     std::string target = path;
     if (char* real = realpath(path.c_str(), nullptr)) {
@@ -141,8 +134,7 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
     return ok;
 }
 
-bool FileExists(const std::string& path)
-{
+bool FileExists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }

@@ -1,6 +1,6 @@
-#include "platform/Profile.h"
+#include "core/platform/Profile.h"
 
-#include "platform/Files.h"
+#include "core/platform/Files.h"
 
 #include <climits>
 #include <cstdio>
@@ -11,8 +11,7 @@ namespace {
 
 const char* const kBlanks = " \t\r\n\f\v";
 
-std::string Trim(const std::string& s)
-{
+std::string Trim(const std::string& s) {
     std::size_t b = s.find_first_not_of(kBlanks);
     if (b == std::string::npos)
         return std::string();
@@ -20,8 +19,7 @@ std::string Trim(const std::string& s)
     return s.substr(b, e - b + 1);
 }
 
-bool SameName(const std::string& a, const std::string& b)
-{
+bool SameName(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -42,8 +40,7 @@ struct Line {
     std::string ending; // "\n", "\r\n" or "" for the last line
 };
 
-std::vector<Line> SplitLines(const std::string& content)
-{
+std::vector<Line> SplitLines(const std::string& content) {
     std::vector<Line> lines;
     std::size_t pos = 0;
     if (content.compare(0, 3, "\xEF\xBB\xBF") == 0)
@@ -72,8 +69,7 @@ enum class Kind { Blank, Comment, Section, Entry, Other };
 
 // Classifies one line; name receives the section or key name, value the
 // entry's value (trimmed, quotes not yet removed).
-Kind Classify(const std::string& text, std::string& name, std::string& value)
-{
+Kind Classify(const std::string& text, std::string& name, std::string& value) {
     std::string t = Trim(text);
     if (t.empty())
         return Kind::Blank;
@@ -92,16 +88,14 @@ Kind Classify(const std::string& text, std::string& name, std::string& value)
     return Kind::Entry;
 }
 
-std::string Unquote(const std::string& v)
-{
+std::string Unquote(const std::string& v) {
     if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0])
         return v.substr(1, v.size() - 2);
     return v;
 }
 
 bool FindValue(const std::string& path, const std::string& section, const std::string& key,
-               std::string& value)
-{
+               std::string& value) {
     std::string content;
     if (!files::ReadWholeFile(path, content))
         return false;
@@ -129,8 +123,7 @@ bool FindValue(const std::string& path, const std::string& section, const std::s
 
 std::string Profile::GetString(const std::string& path, const std::string& section,
                                const std::string& key, const std::string& def,
-                               std::size_t bufSize)
-{
+                               std::size_t bufSize) {
     std::string value;
     if (!FindValue(path, section, key, value))
         value = def;
@@ -141,8 +134,7 @@ std::string Profile::GetString(const std::string& path, const std::string& secti
     return value;
 }
 
-int Profile::ParseLeadingInt(const std::string& text)
-{
+int Profile::ParseLeadingInt(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
         ++i;
@@ -165,8 +157,7 @@ int Profile::ParseLeadingInt(const std::string& text)
 }
 
 int Profile::GetInt(const std::string& path, const std::string& section, const std::string& key,
-                    int def)
-{
+                    int def) {
     std::string value;
     if (!FindValue(path, section, key, value))
         return def;
@@ -174,8 +165,7 @@ int Profile::GetInt(const std::string& path, const std::string& section, const s
 }
 
 bool Profile::WriteString(const std::string& path, const std::string& section,
-                          const std::string& key, const std::string& value)
-{
+                          const std::string& key, const std::string& value) {
     std::string content;
     bool existed = files::ReadWholeFile(path, content);
     if (!existed && files::FileExists(path))

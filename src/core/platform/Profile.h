@@ -22,8 +22,8 @@ public:
     // The value read as a leading decimal integer (an optional sign, then
     // digits; 0 when there are none; clamped to the int range), or def when
     // the key is missing.
-    static int GetInt(const std::string& path, const std::string& section,
-                      const std::string& key, int def);
+    static int GetInt(const std::string& path, const std::string& section, const std::string& key,
+                      int def);
 
     // Sets key in section to value. An existing key line is replaced in place;
     // a new key goes after the last entry of its section; a missing section is

@@ -1,4 +1,4 @@
-#include "shell/ItemList.h"
+#include "core/settings/ItemList.h"
 
 #include <cerrno>
 #include <climits>
@@ -11,8 +11,7 @@ namespace {
 
 // Reads a whole integer with surrounding blanks; false when anything else is
 // there or it does not fit an int.
-bool ReadInt(const std::string& s, int& out)
-{
+bool ReadInt(const std::string& s, int& out) {
     const char* begin = s.c_str();
     char* end = nullptr;
     errno = 0;
@@ -27,8 +26,7 @@ bool ReadInt(const std::string& s, int& out)
     return true;
 }
 
-std::string FormatFixed(double v, int decimals)
-{
+std::string FormatFixed(double v, int decimals) {
     if (decimals > 20)
         decimals = 20;
     char buf[64];
@@ -36,25 +34,24 @@ std::string FormatFixed(double v, int decimals)
     return buf;
 }
 
-std::string FormatInt(long long v)
-{
+std::string FormatInt(long long v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%lld", v);
     return buf;
 }
 
-bool HasColonItem(const std::string& item)
-{
+bool HasColonItem(const std::string& item) {
     std::size_t colon = item.find(':');
     return colon != std::string::npos && colon >= 1;
 }
 
-bool FitsInt(long long v) { return v >= INT_MIN && v <= INT_MAX; }
+bool FitsInt(long long v) {
+    return v >= INT_MIN && v <= INT_MAX;
+}
 
 } // namespace
 
-std::vector<std::string> Split(const std::string& listText)
-{
+std::vector<std::string> Split(const std::string& listText) {
     std::vector<std::string> items;
     if (listText.empty())
         return items;
@@ -69,8 +66,7 @@ std::vector<std::string> Split(const std::string& listText)
     return items;
 }
 
-bool ParseKeyed(const std::string& item, int& value, std::string& text)
-{
+bool ParseKeyed(const std::string& item, int& value, std::string& text) {
     std::size_t dot = item.find('.');
     if (dot == std::string::npos || dot < 1)
         return false;
@@ -80,8 +76,7 @@ bool ParseKeyed(const std::string& item, int& value, std::string& text)
     return true;
 }
 
-std::vector<ListEntry> BoxEntries(const std::string& listText, bool keyedOnly)
-{
+std::vector<ListEntry> BoxEntries(const std::string& listText, bool keyedOnly) {
     std::vector<ListEntry> entries;
     for (const std::string& item : Split(listText)) {
         if (item.find(':') != std::string::npos) {
@@ -94,10 +89,10 @@ std::vector<ListEntry> BoxEntries(const std::string& listText, bool keyedOnly)
                  r += rs.step, code += rs.codeStep, ++count) {
                 if (!FitsInt(code))
                     break;
-                std::string text = rs.decimals == 0
-                                       ? FormatInt(r / rs.divisor)
-                                       : FormatFixed(static_cast<double>(r) / rs.divisor,
-                                                     rs.decimals);
+                std::string text =
+                    rs.decimals == 0
+                        ? FormatInt(r / rs.divisor)
+                        : FormatFixed(static_cast<double>(r) / rs.divisor, rs.decimals);
                 entries.push_back({text, static_cast<int>(code)});
             }
             continue;
@@ -110,8 +105,7 @@ std::vector<ListEntry> BoxEntries(const std::string& listText, bool keyedOnly)
     return entries;
 }
 
-std::string ValueToText(const std::string& listText, int value)
-{
+std::string ValueToText(const std::string& listText, int value) {
     for (const std::string& item : Split(listText)) {
         int key;
         std::string text;
@@ -129,8 +123,8 @@ std::string ValueToText(const std::string& listText, int value)
                         rs.codeFirst;
         if (value < rs.codeFirst || value > top)
             continue;
-        long long r = (static_cast<long long>(value) - rs.codeFirst) * rs.step / rs.codeStep +
-                      rs.first;
+        long long r =
+            (static_cast<long long>(value) - rs.codeFirst) * rs.step / rs.codeStep + rs.first;
         if (rs.decimals == 0)
             return FormatInt(r);
         return FormatFixed(static_cast<double>(r) / rs.divisor, rs.decimals);
@@ -138,8 +132,7 @@ std::string ValueToText(const std::string& listText, int value)
     return std::string();
 }
 
-int TextToValue(const std::string& listText, const std::string& text)
-{
+int TextToValue(const std::string& listText, const std::string& text) {
     for (const std::string& item : Split(listText)) {
         int key;
         std::string keyedText;
@@ -176,8 +169,7 @@ int TextToValue(const std::string& listText, const std::string& text)
     return -1;
 }
 
-std::vector<std::string> SplitPlain(const std::string& text)
-{
+std::vector<std::string> SplitPlain(const std::string& text) {
     std::vector<std::string> out;
     for (const std::string& item : Split(text)) {
         std::size_t comma = item.find(',');
@@ -188,8 +180,7 @@ std::vector<std::string> SplitPlain(const std::string& text)
 
 } // namespace itemlist
 
-bool RangeSpec::Parse(const std::string& text, RangeSpec& rangeSpec)
-{
+bool RangeSpec::Parse(const std::string& text, RangeSpec& rangeSpec) {
     int v[7];
     std::size_t pos = 0;
     for (int i = 0; i < 7; ++i) {

@@ -1,4 +1,4 @@
-#include "app/Messages.h"
+#include "core/settings/Messages.h"
 
 #include <cstdio>
 #include <mutex>
@@ -10,14 +10,12 @@ std::mutex g_mutex;
 Handler g_handler;
 } // namespace
 
-void SetHandler(Handler handler)
-{
+void SetHandler(Handler handler) {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_handler = std::move(handler);
 }
 
-int Show(const std::string& text, unsigned type)
-{
+int Show(const std::string& text, unsigned type) {
     Handler handler;
     {
         std::lock_guard<std::mutex> lock(g_mutex);

@@ -1,4 +1,4 @@
-#include "link/NumberFormat.h"
+#include "core/settings/NumberFormat.h"
 
 #include <cstdio>
 #include <cstring>

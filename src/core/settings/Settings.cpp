@@ -1,9 +1,9 @@
-#include "app/Settings.h"
+#include "core/settings/Settings.h"
 
-#include "platform/Files.h"
-#include "platform/Profile.h"
-#include "shell/ItemList.h"
-#include "shell/TextIds.h"
+#include "core/platform/Files.h"
+#include "core/platform/Profile.h"
+#include "core/settings/ItemList.h"
+#include "core/settings/TextIds.h"
 
 #include <clocale>
 #include <cstdio>
@@ -18,8 +18,7 @@ CSettings* g_override = nullptr;
 
 // Cuts a trailing UTF-8 sequence that a byte limit left incomplete, so that a
 // long Chinese text never ends in half a character.
-void DropPartialUtf8Tail(std::string& s)
-{
+void DropPartialUtf8Tail(std::string& s) {
     std::size_t i = s.size();
     std::size_t back = 0;
     while (i > 0 && back < 4) {
@@ -42,8 +41,7 @@ void DropPartialUtf8Tail(std::string& s)
 
 } // namespace
 
-char SelectUserLocale()
-{
+char SelectUserLocale() {
     if (!std::setlocale(LC_ALL, ""))
         std::setlocale(LC_ALL, "C");
     const std::lconv* lc = std::localeconv();
@@ -52,8 +50,7 @@ char SelectUserLocale()
     return '.';
 }
 
-CSettings::CSettings(const std::string& exePath, const std::string& iniPath)
-{
+CSettings::CSettings(const std::string& exePath, const std::string& iniPath) {
     m_chDecimalPoint = SelectUserLocale();
     m_strExeDir = files::FolderOf(exePath);
     m_strIniPath = iniPath.empty() ? m_strExeDir + "Settings.ini" : iniPath;
@@ -62,24 +59,23 @@ CSettings::CSettings(const std::string& exePath, const std::string& iniPath)
     Load();
 }
 
-CSettings::~CSettings()
-{
+CSettings::~CSettings() {
     if (m_bWriteBackAtExit)
         WriteBack();
 }
 
-CSettings& CSettings::Instance()
-{
+CSettings& CSettings::Instance() {
     if (g_override)
         return *g_override;
     static CSettings settings(files::ExecutablePath());
     return settings;
 }
 
-void CSettings::SetInstance(CSettings* settings) { g_override = settings; }
+void CSettings::SetInstance(CSettings* settings) {
+    g_override = settings;
+}
 
-void CSettings::Load()
-{
+void CSettings::Load() {
     m_nComPort = Profile::GetInt(m_strIniPath, kSetting, "ComPort", m_nComPort);
     m_strModelName = Profile::GetString(m_strIniPath, kSetting, "ModelName", "", kTextBuffer);
     m_strModelList = Profile::GetString(m_strIniPath, kSetting, "ModelList", "", kTextBuffer);
@@ -95,8 +91,7 @@ void CSettings::Load()
     m_strTPassword = Profile::GetString(m_strIniPath, kSetting, "TPassword", "", kTextBuffer);
 }
 
-void CSettings::ReadRanges()
-{
+void CSettings::ReadRanges() {
     int count = Profile::GetInt(m_strIniPath, kFreqNums, "Number", 0);
     // A negative or absurd count gives no table rather than a huge one.
     if (count < 0)
@@ -126,14 +121,12 @@ void CSettings::ReadRanges()
     }
 }
 
-void CSettings::LoadLanguage()
-{
+void CSettings::LoadLanguage() {
     m_nLanguage = Profile::GetInt(m_strIniPath, kSetting, "Language", 0);
     m_strLangPath = m_strExeDir + (m_nLanguage == 0 ? "QLB_EN.lng" : "QLB_CN.lng");
 }
 
-std::string CSettings::Lookup(const char* prefix, int number, std::size_t bufSize) const
-{
+std::string CSettings::Lookup(const char* prefix, int number, std::size_t bufSize) const {
     char key[32];
     std::snprintf(key, sizeof key, "%s%05d", prefix, number);
     std::string value = Profile::GetString(m_strLangPath, kSetting, key, "", bufSize);
@@ -142,41 +135,39 @@ std::string CSettings::Lookup(const char* prefix, int number, std::size_t bufSiz
     return value;
 }
 
-std::string CSettings::GetText(int number) const { return Lookup("S02", number, kLangTextBuffer); }
+std::string CSettings::GetText(int number) const {
+    return Lookup("S02", number, kLangTextBuffer);
+}
 
-std::string CSettings::GetMessage(int number) const
-{
+std::string CSettings::GetMessage(int number) const {
     return Lookup("S01", number, kLangMessageBuffer);
 }
 
-void CSettings::SplitText(int number, std::vector<std::string>& list) const
-{
+void CSettings::SplitText(int number, std::vector<std::string>& list) const {
     for (const std::string& item : itemlist::SplitPlain(GetText(number)))
         list.push_back(item);
 }
 
-std::string CSettings::ValueToText(int listNumber, int value) const
-{
+std::string CSettings::ValueToText(int listNumber, int value) const {
     return itemlist::ValueToText(GetText(listNumber), value);
 }
 
-int CSettings::TextToValue(int listNumber, const std::string& text) const
-{
+int CSettings::TextToValue(int listNumber, const std::string& text) const {
     return itemlist::TextToValue(GetText(listNumber), text);
 }
 
-std::string CSettings::ComposeTitle() const
-{
+std::string CSettings::ComposeTitle() const {
     std::string title = m_strCompany;
     if (m_nLanguage != 1)
         title += ' ';
     return title + GetText(textid::kTitleSuffix);
 }
 
-int CSettings::GetLevel() const { return Profile::GetInt(m_strIniPath, "Level", "Level", 0); }
+int CSettings::GetLevel() const {
+    return Profile::GetInt(m_strIniPath, "Level", "Level", 0);
+}
 
-const FreqRangeEntry& CSettings::ActiveRange() const
-{
+const FreqRangeEntry& CSettings::ActiveRange() const {
     if (m_pRanges.empty())
         return m_emptyRange;
     if (m_nFreqRange < 0 || static_cast<std::size_t>(m_nFreqRange) >= m_pRanges.size())
@@ -184,13 +175,11 @@ const FreqRangeEntry& CSettings::ActiveRange() const
     return m_pRanges[static_cast<std::size_t>(m_nFreqRange)];
 }
 
-FreqRangeEntry& CSettings::ActiveRange()
-{
+FreqRangeEntry& CSettings::ActiveRange() {
     return const_cast<FreqRangeEntry&>(static_cast<const CSettings*>(this)->ActiveRange());
 }
 
-std::vector<std::string> CSettings::ModelNames() const
-{
+std::vector<std::string> CSettings::ModelNames() const {
     std::vector<std::string> names;
     std::size_t pos = 0;
     while (pos <= m_strModelList.size()) {
@@ -206,8 +195,7 @@ std::vector<std::string> CSettings::ModelNames() const
     return names;
 }
 
-bool CSettings::WriteBack() const
-{
+bool CSettings::WriteBack() const {
     char number[32];
     std::snprintf(number, sizeof number, "%d", m_nComPort);
     bool ok = Profile::WriteString(m_strIniPath, kSetting, "ComPort", number);

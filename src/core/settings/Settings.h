@@ -86,8 +86,8 @@ public:
     // not rewrite the user's Settings.ini.
     bool m_bWriteBackAtExit = true;
 
-    static constexpr std::size_t kTextBuffer = 100;      // Settings.ini texts
-    static constexpr std::size_t kLangTextBuffer = 25600; // language texts
+    static constexpr std::size_t kTextBuffer = 100;        // Settings.ini texts
+    static constexpr std::size_t kLangTextBuffer = 25600;  // language texts
     static constexpr std::size_t kLangMessageBuffer = 256; // language messages
 
 private:

@@ -1,13 +1,13 @@
-#include "app/TEVApp.h"
+#include "gui/app/TEVApp.h"
 
-#include "app/DisplayLists.h"
-#include "app/Settings.h"
-#include "codec/RadioData.h"
-#include "shell/AboutDlg.h"
-#include "shell/MainFrame.h"
-#include "shell/TextIds.h"
-#include "shell/Utf8.h"
-#include "view/TEVView.h"
+#include "core/codec/DisplayLists.h"
+#include "core/codec/RadioData.h"
+#include "core/settings/Settings.h"
+#include "core/settings/TextIds.h"
+#include "gui/frame/AboutDlg.h"
+#include "gui/frame/MainFrame.h"
+#include "gui/frame/Utf8.h"
+#include "gui/view/TEVView.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Messages.h"
-#include "app/TEVDoc.h"
-#include "codec/MemoryMap.h"
+#include "core/codec/MemoryMap.h"
+#include "core/settings/Messages.h"
+#include "gui/app/TEVDoc.h"
 
 #include <QSize>
 #include <QString>

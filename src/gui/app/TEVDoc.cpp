@@ -1,13 +1,13 @@
-#include "app/TEVDoc.h"
+#include "gui/app/TEVDoc.h"
 
-#include "app/Settings.h"
-#include "app/TEVApp.h"
-#include "codec/RadioData.h"
-#include "link/ComPortDialog.h"
-#include "shell/MainFrame.h"
-#include "shell/TextIds.h"
-#include "shell/Utf8.h"
-#include "view/TEVView.h"
+#include "core/codec/RadioData.h"
+#include "core/settings/Settings.h"
+#include "core/settings/TextIds.h"
+#include "gui/app/TEVApp.h"
+#include "gui/dialogs/ComPortDialog.h"
+#include "gui/frame/MainFrame.h"
+#include "gui/frame/Utf8.h"
+#include "gui/view/TEVView.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/DataFile.h"
-#include "codec/MemoryMap.h"
+#include "core/codec/MemoryMap.h"
+#include "core/document/DataFile.h"
 
 #include <QString>
 

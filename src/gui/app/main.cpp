@@ -3,8 +3,8 @@
 //   tev --screenshot FILE.png [DATAFILE]
 //                                     start, write the main window as a PNG, end
 //   tev --version
-#include "app/Settings.h"
-#include "app/TEVApp.h"
+#include "core/settings/Settings.h"
+#include "gui/app/TEVApp.h"
 
 #include <QString>
 #include <cstdio>

@@ -1,7 +1,7 @@
-#include "controls/BandLimitEdit.h"
+#include "gui/controls/BandLimitEdit.h"
 
-#include "app/Settings.h"
-#include "controls/RangeRules.h"
+#include "core/codec/RangeRules.h"
+#include "core/settings/Settings.h"
 
 #include <QFocusEvent>
 

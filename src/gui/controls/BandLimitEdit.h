@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/FilteredEdit.h"
+#include "gui/controls/FilteredEdit.h"
 
 // A band limit in whole MHz (digits only). On focus loss the text is limited
 // to the bands of the active frequency range of the settings object, shown

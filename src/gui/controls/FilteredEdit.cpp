@@ -1,6 +1,6 @@
-#include "controls/FilteredEdit.h"
+#include "gui/controls/FilteredEdit.h"
 
-#include "controls/CharacterFilter.h"
+#include "core/codec/CharacterFilter.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "codec/FieldCodec.h"
-#include "controls/FilteredEdit.h"
-#include "controls/FrequencyRules.h"
+#include "core/codec/FieldCodec.h"
+#include "core/codec/FrequencyRules.h"
+#include "gui/controls/FilteredEdit.h"
 
 #include <cstdint>
 #include <string>

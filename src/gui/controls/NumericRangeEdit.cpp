@@ -1,6 +1,6 @@
-#include "controls/NumericRangeEdit.h"
+#include "gui/controls/NumericRangeEdit.h"
 
-#include "controls/RangeRules.h"
+#include "core/codec/RangeRules.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

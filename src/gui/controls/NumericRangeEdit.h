@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls/FilteredEdit.h"
-#include "shell/ItemList.h"
+#include "core/settings/ItemList.h"
+#include "gui/controls/FilteredEdit.h"
 
 #include <string>
 

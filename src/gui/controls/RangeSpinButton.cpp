@@ -1,6 +1,6 @@
-#include "controls/RangeSpinButton.h"
+#include "gui/controls/RangeSpinButton.h"
 
-#include "controls/NumericRangeEdit.h"
+#include "gui/controls/NumericRangeEdit.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>

@@ -1,9 +1,9 @@
-#include "link/ComPortDialog.h"
+#include "gui/dialogs/ComPortDialog.h"
 
-#include "app/Settings.h"
-#include "shell/DialogBuilder.h"
-#include "shell/Relabel.h"
-#include "shell/Utf8.h"
+#include "core/settings/Settings.h"
+#include "gui/frame/DialogBuilder.h"
+#include "gui/frame/Relabel.h"
+#include "gui/frame/Utf8.h"
 
 #include <QLabel>
 #include <QPushButton>

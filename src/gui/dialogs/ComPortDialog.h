@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/ComPorts.h"
+#include "core/link/ComPorts.h"
 
 #include <QDialog>
 #include <functional>

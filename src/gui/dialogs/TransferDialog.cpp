@@ -1,11 +1,11 @@
-#include "link/TransferDialog.h"
+#include "gui/dialogs/TransferDialog.h"
 
-#include "app/Settings.h"
-#include "app/TEVApp.h"
-#include "shell/DialogBuilder.h"
-#include "shell/Relabel.h"
-#include "shell/TextIds.h"
-#include "shell/Utf8.h"
+#include "core/settings/Settings.h"
+#include "core/settings/TextIds.h"
+#include "gui/app/TEVApp.h"
+#include "gui/frame/DialogBuilder.h"
+#include "gui/frame/Relabel.h"
+#include "gui/frame/Utf8.h"
 
 #include <QCoreApplication>
 #include <QLabel>

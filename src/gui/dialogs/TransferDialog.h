@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/TransferEngine.h"
+#include "core/link/TransferEngine.h"
 
 #include <QDialog>
 #include <atomic>

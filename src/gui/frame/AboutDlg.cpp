@@ -1,9 +1,9 @@
-#include "shell/AboutDlg.h"
+#include "gui/frame/AboutDlg.h"
 
-#include "app/Settings.h"
-#include "shell/DialogBuilder.h"
-#include "shell/Relabel.h"
-#include "shell/TextIds.h"
+#include "core/settings/Settings.h"
+#include "core/settings/TextIds.h"
+#include "gui/frame/DialogBuilder.h"
+#include "gui/frame/Relabel.h"
 
 #include <QLabel>
 #include <QPushButton>

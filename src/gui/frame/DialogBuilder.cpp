@@ -1,6 +1,6 @@
-#include "shell/DialogBuilder.h"
+#include "gui/frame/DialogBuilder.h"
 
-#include "shell/ToolIcons.h"
+#include "gui/frame/ToolIcons.h"
 
 #include <QCheckBox>
 #include <QComboBox>

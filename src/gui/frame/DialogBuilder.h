@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/DialogTemplate.h"
+#include "core/settings/DialogTemplate.h"
 
 #include <QObject>
 #include <QRect>

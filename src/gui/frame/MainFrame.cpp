@@ -1,12 +1,12 @@
-#include "shell/MainFrame.h"
+#include "gui/frame/MainFrame.h"
 
-#include "app/Settings.h"
-#include "app/TEVApp.h"
-#include "link/ComPorts.h"
-#include "shell/TextIds.h"
-#include "shell/ToolIcons.h"
-#include "shell/Utf8.h"
-#include "view/TEVView.h"
+#include "core/link/ComPorts.h"
+#include "core/settings/Settings.h"
+#include "core/settings/TextIds.h"
+#include "gui/app/TEVApp.h"
+#include "gui/frame/ToolIcons.h"
+#include "gui/frame/Utf8.h"
+#include "gui/view/TEVView.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
-#include "shell/Relabel.h"
+#include "gui/frame/Relabel.h"
 
-#include "app/Settings.h"
-#include "controls/NumericRangeEdit.h"
-#include "shell/DialogBuilder.h"
+#include "core/settings/Settings.h"
+#include "gui/controls/NumericRangeEdit.h"
+#include "gui/frame/DialogBuilder.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

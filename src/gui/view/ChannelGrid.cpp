@@ -1,15 +1,15 @@
-#include "view/ChannelGrid.h"
+#include "gui/view/ChannelGrid.h"
 
-#include "app/Settings.h"
-#include "app/TEVApp.h"
-#include "codec/FieldCodec.h"
-#include "codec/FieldTables.h"
-#include "codec/RadioData.h"
-#include "controls/FrequencyEdit.h"
-#include "controls/FrequencyRules.h"
-#include "shell/DialogBuilder.h"
-#include "shell/TextIds.h"
-#include "view/MSFlexGrid.h"
+#include "core/codec/FieldCodec.h"
+#include "core/codec/FieldTables.h"
+#include "core/codec/FrequencyRules.h"
+#include "core/codec/RadioData.h"
+#include "core/settings/Settings.h"
+#include "core/settings/TextIds.h"
+#include "gui/app/TEVApp.h"
+#include "gui/controls/FrequencyEdit.h"
+#include "gui/frame/DialogBuilder.h"
+#include "gui/view/MSFlexGrid.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls/FrequencyEdit.h"
-#include "view/MSFlexGrid.h"
+#include "gui/controls/FrequencyEdit.h"
+#include "gui/view/MSFlexGrid.h"
 
 #include <QComboBox>
 #include <QObject>

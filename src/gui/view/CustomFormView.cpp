@@ -1,4 +1,4 @@
-#include "view/CustomFormView.h"
+#include "gui/view/CustomFormView.h"
 
 #include <QApplication>
 #include <QFocusEvent>

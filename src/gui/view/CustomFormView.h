@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/DialogBuilder.h"
+#include "gui/frame/DialogBuilder.h"
 
 #include <QPointer>
 #include <QScrollArea>

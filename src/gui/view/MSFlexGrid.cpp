@@ -1,4 +1,4 @@
-#include "view/MSFlexGrid.h"
+#include "gui/view/MSFlexGrid.h"
 
 #include <QFocusEvent>
 #include <QHeaderView>

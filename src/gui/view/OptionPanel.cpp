@@ -1,10 +1,10 @@
-#include "view/OptionPanel.h"
+#include "gui/view/OptionPanel.h"
 
-#include "codec/FieldCodec.h"
-#include "codec/FieldTables.h"
-#include "codec/RadioData.h"
-#include "shell/DialogTemplate.h"
-#include "view/TEVView.h"
+#include "core/codec/FieldCodec.h"
+#include "core/codec/FieldTables.h"
+#include "core/codec/RadioData.h"
+#include "core/settings/DialogTemplate.h"
+#include "gui/view/TEVView.h"
 
 #include <QComboBox>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "codec/ViewModel.h"
-#include "view/CustomFormView.h"
+#include "core/codec/ViewModel.h"
+#include "gui/view/CustomFormView.h"
 
 #include <memory>
 

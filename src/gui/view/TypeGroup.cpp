@@ -1,15 +1,15 @@
-#include "view/TypeGroup.h"
+#include "gui/view/TypeGroup.h"
 
-#include "app/Settings.h"
-#include "app/TEVApp.h"
-#include "codec/FieldCodec.h"
-#include "codec/RadioData.h"
-#include "controls/BandLimitEdit.h"
-#include "shell/DialogTemplate.h"
-#include "shell/MainFrame.h"
-#include "shell/TextIds.h"
-#include "view/TEVView.h"
-#include "view/VfoGroup.h"
+#include "core/codec/FieldCodec.h"
+#include "core/codec/RadioData.h"
+#include "core/settings/DialogTemplate.h"
+#include "core/settings/Settings.h"
+#include "core/settings/TextIds.h"
+#include "gui/app/TEVApp.h"
+#include "gui/controls/BandLimitEdit.h"
+#include "gui/frame/MainFrame.h"
+#include "gui/view/TEVView.h"
+#include "gui/view/VfoGroup.h"
 
 #include <QApplication>
 #include <QComboBox>

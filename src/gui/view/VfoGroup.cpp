@@ -1,12 +1,12 @@
-#include "view/VfoGroup.h"
+#include "gui/view/VfoGroup.h"
 
-#include "app/Settings.h"
-#include "app/TEVApp.h"
-#include "codec/FieldCodec.h"
-#include "codec/RadioData.h"
-#include "controls/FrequencyEdit.h"
-#include "shell/DialogTemplate.h"
-#include "view/TEVView.h"
+#include "core/codec/FieldCodec.h"
+#include "core/codec/RadioData.h"
+#include "core/settings/DialogTemplate.h"
+#include "core/settings/Settings.h"
+#include "gui/app/TEVApp.h"
+#include "gui/controls/FrequencyEdit.h"
+#include "gui/view/TEVView.h"
 
 #include <QComboBox>
 #include <QEvent>

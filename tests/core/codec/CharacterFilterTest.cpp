@@ -1,4 +1,4 @@
-#include "controls/CharacterFilter.h"
+#include "core/codec/CharacterFilter.h"
 
 #include <gtest/gtest.h>
 

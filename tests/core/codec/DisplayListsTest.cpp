@@ -1,7 +1,7 @@
-#include "app/DisplayLists.h"
+#include "core/codec/DisplayLists.h"
 
 #include "TestSupport.h"
-#include "app/Settings.h"
+#include "core/settings/Settings.h"
 
 #include <clocale>
 #include <gtest/gtest.h>
@@ -13,8 +13,7 @@ namespace {
 
 class DisplayLists : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         WriteText(m_dir.File("QLB_EN.lng"), "[Setting]\nS0201707=OFF\nS0200901=(none)\n");
         m_settings = std::make_unique<CSettings>(m_dir.File("tev"));
         m_settings->m_bWriteBackAtExit = false;
@@ -24,20 +23,18 @@ protected:
     std::unique_ptr<CSettings> m_settings;
 };
 
-TEST_F(DisplayLists, ToneListHoldsNoToneCtcssAndBothDcsPolarities)
-{
+TEST_F(DisplayLists, ToneListHoldsNoToneCtcssAndBothDcsPolarities) {
     auto tones = displaylists::BuildToneList(*m_settings);
     ASSERT_EQ(tones.size(), 259u);
     const std::pair<int, const char*> expected[] = {
-        {0, "OFF"},     {1, "67.0"},    {13, "100.0"},  {50, "254.1"},
-        {51, "D023N"},  {154, "D754N"}, {155, "D023I"}, {258, "D754I"},
+        {0, "OFF"},    {1, "67.0"},    {13, "100.0"},  {50, "254.1"},
+        {51, "D023N"}, {154, "D754N"}, {155, "D023I"}, {258, "D754I"},
     };
     for (const auto& e : expected)
         EXPECT_EQ(tones[static_cast<std::size_t>(e.first)], e.second) << "entry " << e.first;
 }
 
-TEST_F(DisplayLists, FmListRunsFrom87To108ThenNoFrequency)
-{
+TEST_F(DisplayLists, FmListRunsFrom87To108ThenNoFrequency) {
     auto fm = displaylists::BuildFmList(*m_settings);
     ASSERT_EQ(fm.size(), 212u);
     const std::pair<int, const char*> expected[] = {
@@ -47,8 +44,7 @@ TEST_F(DisplayLists, FmListRunsFrom87To108ThenNoFrequency)
         EXPECT_EQ(fm[static_cast<std::size_t>(e.first)], e.second) << "entry " << e.first;
 }
 
-TEST_F(DisplayLists, CtcssTextsFollowTheLocaleSeparator)
-{
+TEST_F(DisplayLists, CtcssTextsFollowTheLocaleSeparator) {
     std::string locale = testsupport::CommaLocale();
     if (locale.empty())
         GTEST_SKIP() << "no locale with a decimal comma installed";

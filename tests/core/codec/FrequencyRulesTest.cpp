@@ -1,4 +1,4 @@
-#include "controls/FrequencyRules.h"
+#include "core/codec/FrequencyRules.h"
 
 #include <gtest/gtest.h>
 

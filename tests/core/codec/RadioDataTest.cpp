@@ -1,9 +1,9 @@
-#include "codec/RadioData.h"
+#include "core/codec/RadioData.h"
 
-#include "app/DisplayLists.h"
-#include "app/Settings.h"
-#include "codec/FieldCodec.h"
-#include "codec/FieldTables.h"
+#include "core/codec/DisplayLists.h"
+#include "core/codec/FieldCodec.h"
+#include "core/codec/FieldTables.h"
+#include "core/settings/Settings.h"
 
 #include "TestSupport.h"
 

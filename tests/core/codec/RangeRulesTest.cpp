@@ -1,5 +1,5 @@
-#include "controls/RangeRules.h"
-#include "shell/ItemList.h"
+#include "core/codec/RangeRules.h"
+#include "core/settings/ItemList.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +105,8 @@ TEST(RangeRules, SpinStepsAndWrapsAround) {
     };
     for (const SpinCase& c : cases) {
         SCOPED_TRACE(std::string("'") + c.shown + (c.up ? "' up" : "' down") + " step " +
-                     std::to_string(c.rangeSpec.step) + " divisor " + std::to_string(c.rangeSpec.divisor));
+                     std::to_string(c.rangeSpec.step) + " divisor " +
+                     std::to_string(c.rangeSpec.divisor));
         EXPECT_EQ(rangerules::SpinNumeric(c.shown, c.rangeSpec, c.up), c.expected);
     }
 }

@@ -1,4 +1,4 @@
-#include "app/DataFile.h"
+#include "core/document/DataFile.h"
 
 #include "TestSupport.h"
 

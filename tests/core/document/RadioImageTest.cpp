@@ -1,7 +1,7 @@
-#include "app/RadioImage.h"
+#include "core/document/RadioImage.h"
 
-#include "app/Settings.h"
-#include "codec/FieldCodec.h"
+#include "core/codec/FieldCodec.h"
+#include "core/settings/Settings.h"
 
 #include "TestSupport.h"
 

@@ -1,7 +1,7 @@
-#include "link/ReadBackup.h"
+#include "core/document/ReadBackup.h"
 
 #include "TestSupport.h"
-#include "app/DataFile.h"
+#include "core/document/DataFile.h"
 
 #include <gtest/gtest.h>
 

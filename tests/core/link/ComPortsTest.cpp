@@ -1,10 +1,10 @@
-#include "link/ComPorts.h"
+#include "core/link/ComPorts.h"
 
 #include "SimProcess.h"
 #include "TestSupport.h"
-#include "app/Messages.h"
-#include "app/Settings.h"
-#include "link/SerialPort.h"
+#include "core/link/SerialPort.h"
+#include "core/settings/Messages.h"
+#include "core/settings/Settings.h"
 
 #include <gtest/gtest.h>
 

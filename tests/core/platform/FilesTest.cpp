@@ -1,4 +1,4 @@
-#include "platform/Files.h"
+#include "core/platform/Files.h"
 
 #include "TestSupport.h"
 
@@ -11,8 +11,7 @@ using testsupport::TempDir;
 
 namespace {
 
-int CountEntries(const std::string& folder)
-{
+int CountEntries(const std::string& folder) {
     int n = 0;
     DIR* d = opendir(folder.c_str());
     if (!d)
@@ -24,8 +23,7 @@ int CountEntries(const std::string& folder)
     return n;
 }
 
-TEST(Files, AtomicWriteReplacesTargetAndLeavesNoTemporary)
-{
+TEST(Files, AtomicWriteReplacesTargetAndLeavesNoTemporary) {
     TempDir dir;
     const std::string p = dir.File("x.dat");
     testsupport::WriteText(p, "old content");
@@ -34,8 +32,7 @@ TEST(Files, AtomicWriteReplacesTargetAndLeavesNoTemporary)
     EXPECT_EQ(CountEntries(dir.Path()), 1);
 }
 
-TEST(Files, FailedAtomicWriteLeavesTargetIntact)
-{
+TEST(Files, FailedAtomicWriteLeavesTargetIntact) {
     TempDir dir;
     // The target is a folder: rename must fail, and nothing may be left behind.
     const std::string target = dir.File("sub");
@@ -46,8 +43,7 @@ TEST(Files, FailedAtomicWriteLeavesTargetIntact)
     EXPECT_EQ(CountEntries(dir.Path()), 1);
 }
 
-TEST(Files, ReadOnlyTargetIsNotReplaced)
-{
+TEST(Files, ReadOnlyTargetIsNotReplaced) {
     // Root may write any file, so the permission bits decide as well.
     for (mode_t mode : {0444, 0400, 0000}) {
         TempDir dir;
@@ -61,8 +57,7 @@ TEST(Files, ReadOnlyTargetIsNotReplaced)
     }
 }
 
-TEST(Files, AtomicWriteThroughALinkReplacesTheFileItNames)
-{
+TEST(Files, AtomicWriteThroughALinkReplacesTheFileItNames) {
     TempDir dir;
     ASSERT_EQ(mkdir(dir.File("real").c_str(), 0755), 0);
     const std::string real = dir.File("real/x.dat");
@@ -77,8 +72,7 @@ TEST(Files, AtomicWriteThroughALinkReplacesTheFileItNames)
     EXPECT_EQ(CountEntries(dir.File("real")), 1);
 }
 
-TEST(Files, NewFileGetsItsModeFromTheUmask)
-{
+TEST(Files, NewFileGetsItsModeFromTheUmask) {
     TempDir dir;
     mode_t before = umask(027);
     bool written = files::WriteFileAtomically(dir.File("n.dat"), "x", 1);
@@ -89,8 +83,7 @@ TEST(Files, NewFileGetsItsModeFromTheUmask)
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
-TEST(Files, ReadWholeFileRefusesMissingAndOversizedFiles)
-{
+TEST(Files, ReadWholeFileRefusesMissingAndOversizedFiles) {
     TempDir dir;
     std::vector<unsigned char> bytes{1, 2, 3};
     EXPECT_FALSE(files::ReadWholeFile(dir.File("missing"), bytes));
@@ -102,8 +95,7 @@ TEST(Files, ReadWholeFileRefusesMissingAndOversizedFiles)
     EXPECT_EQ(bytes.size(), 100u);
 }
 
-TEST(Files, FolderOfKeepsTrailingSlash)
-{
+TEST(Files, FolderOfKeepsTrailingSlash) {
     EXPECT_EQ(files::FolderOf("/opt/tev/tev"), "/opt/tev/");
     EXPECT_EQ(files::FolderOf("tev"), "./");
     EXPECT_EQ(files::FolderOf("/tev"), "/");

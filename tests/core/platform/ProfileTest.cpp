@@ -1,9 +1,9 @@
-#include "platform/Profile.h"
+#include "core/platform/Profile.h"
 
 #include "TestSupport.h"
 
-#include <gtest/gtest.h>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -36,8 +36,7 @@ struct ReadCase {
 
 class ProfileRead : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(ProfileRead, FindsValuesWithProfileSemantics)
-{
+TEST_P(ProfileRead, FindsValuesWithProfileSemantics) {
     TempDir dir;
     WriteText(dir.File("a.ini"), kSample);
     const ReadCase& c = GetParam();
@@ -46,19 +45,18 @@ TEST_P(ProfileRead, FindsValuesWithProfileSemantics)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProfileRead,
-    ::testing::Values(ReadCase{"Setting", "ComPort", "3"},            // blanks around '='
-                      ReadCase{"setting", "COMPORT", "3"},            // names ignore case
-                      ReadCase{"Setting", "ModelName", "  KV240  "},  // quotes keep inner blanks
-                      ReadCase{"Setting", "Quoted", "x"},             // single quotes too
-                      ReadCase{"Setting", "Half", "\"open"},          // one quote is kept
-                      ReadCase{"Setting", "Empty", ""},               // present but empty
-                      ReadCase{"Setting", "Number", "<def>"},         // key of another section
+    ::testing::Values(ReadCase{"Setting", "ComPort", "3"},           // blanks around '='
+                      ReadCase{"setting", "COMPORT", "3"},           // names ignore case
+                      ReadCase{"Setting", "ModelName", "  KV240  "}, // quotes keep inner blanks
+                      ReadCase{"Setting", "Quoted", "x"},            // single quotes too
+                      ReadCase{"Setting", "Half", "\"open"},         // one quote is kept
+                      ReadCase{"Setting", "Empty", ""},              // present but empty
+                      ReadCase{"Setting", "Number", "<def>"},        // key of another section
                       ReadCase{"FreqNums", "Freq0", "136,174,136,174,0,VHF"},
                       ReadCase{"Nowhere", "Number", "<def>"},
                       ReadCase{"Setting", "# another comment", "<def>"}));
 
-TEST(Profile, BufferLimitCutsLongValues)
-{
+TEST(Profile, BufferLimitCutsLongValues) {
     TempDir dir;
     WriteText(dir.File("a.ini"), "[S]\nK=" + std::string(300, 'x') + "\n");
     EXPECT_EQ(Profile::GetString(dir.File("a.ini"), "S", "K", "", 100).size(), 99u);
@@ -66,16 +64,14 @@ TEST(Profile, BufferLimitCutsLongValues)
     EXPECT_EQ(Profile::GetString(dir.File("a.ini"), "S", "Missing", "default", 4), "def");
 }
 
-TEST(Profile, MissingOrUnreadableFileGivesDefaults)
-{
+TEST(Profile, MissingOrUnreadableFileGivesDefaults) {
     TempDir dir;
     EXPECT_EQ(Profile::GetString(dir.File("none.ini"), "S", "K", "d", 100), "d");
     EXPECT_EQ(Profile::GetInt(dir.File("none.ini"), "S", "K", 7), 7);
     EXPECT_EQ(Profile::GetInt(dir.Path(), "S", "K", 5), 5); // a folder, not a file
 }
 
-TEST(Profile, IntegersAreLeadingDigits)
-{
+TEST(Profile, IntegersAreLeadingDigits) {
     TempDir dir;
     WriteText(dir.File("a.ini"), "\xEF\xBB\xBF[S]\nA=12abc\nB=abc\nC=-4\nD= 99 \nE=99999999999\n");
     const std::string p = dir.File("a.ini");
@@ -87,8 +83,7 @@ TEST(Profile, IntegersAreLeadingDigits)
     EXPECT_EQ(Profile::GetInt(p, "S", "F", -1), -1);
 }
 
-TEST(Profile, WriteUpdatesOneKeyInPlace)
-{
+TEST(Profile, WriteUpdatesOneKeyInPlace) {
     TempDir dir;
     const std::string p = dir.File("a.ini");
     WriteText(p, kSample);
@@ -98,22 +93,21 @@ TEST(Profile, WriteUpdatesOneKeyInPlace)
     EXPECT_EQ(ReadText(p), expected);
 }
 
-TEST(Profile, WriteAddsKeyAtEndOfItsSectionAndKeepsLineEndings)
-{
+TEST(Profile, WriteAddsKeyAtEndOfItsSectionAndKeepsLineEndings) {
     TempDir dir;
     const std::string p = dir.File("a.ini");
     WriteText(p, kSample);
     ASSERT_TRUE(Profile::WriteString(p, "Setting", "FreqRange", "2"));
     std::string expected = kSample;
     // The new key follows the section's last entry (the comment), before the blank line.
-    std::size_t at = expected.find("# another comment\r\n") + std::string("# another comment\r\n").size();
+    std::size_t at =
+        expected.find("# another comment\r\n") + std::string("# another comment\r\n").size();
     expected.insert(at, "FreqRange=2\r\n");
     EXPECT_EQ(ReadText(p), expected);
     EXPECT_EQ(Profile::GetInt(p, "Setting", "FreqRange", -1), 2);
 }
 
-TEST(Profile, WriteCreatesFileAndSection)
-{
+TEST(Profile, WriteCreatesFileAndSection) {
     TempDir dir;
     const std::string p = dir.File("new.ini");
     ASSERT_TRUE(Profile::WriteString(p, "Setting", "ComPort", "1"));
@@ -124,8 +118,7 @@ TEST(Profile, WriteCreatesFileAndSection)
     EXPECT_EQ(ReadText(p), "[Setting]\nComPort=1\nModelName=KV240\n\n[Other]\nX=y\n");
 }
 
-TEST(Profile, WriteOnFileWithoutFinalNewline)
-{
+TEST(Profile, WriteOnFileWithoutFinalNewline) {
     TempDir dir;
     const std::string p = dir.File("a.ini");
     WriteText(p, "[Setting]\nA=1");
@@ -133,8 +126,7 @@ TEST(Profile, WriteOnFileWithoutFinalNewline)
     EXPECT_EQ(ReadText(p), "[Setting]\nA=1\nB=2\n");
 }
 
-TEST(Profile, WriteKeepsPermissionsOfExistingFile)
-{
+TEST(Profile, WriteKeepsPermissionsOfExistingFile) {
     TempDir dir;
     const std::string p = dir.File("a.ini");
     WriteText(p, "[S]\nA=1\n");
@@ -145,8 +137,7 @@ TEST(Profile, WriteKeepsPermissionsOfExistingFile)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-TEST(Profile, ValueWithLineBreakCannotAddEntriesOrSections)
-{
+TEST(Profile, ValueWithLineBreakCannotAddEntriesOrSections) {
     // A model name taken from a foreign image may hold any byte.
     const char* const values[] = {"AB\n[Lev", "AB\r\nTPassword=x", "AB\rC", "AB\n"};
     for (const char* value : values) {
@@ -161,8 +152,7 @@ TEST(Profile, ValueWithLineBreakCannotAddEntriesOrSections)
 
 // Runs WriteString in a child whose files may not grow beyond limit bytes, as
 // on a full disk; answers what WriteString answered.
-bool WriteWithFileSizeLimit(const std::string& path, const std::string& value, rlim_t limit)
-{
+bool WriteWithFileSizeLimit(const std::string& path, const std::string& value, rlim_t limit) {
     pid_t child = fork();
     if (child == 0) {
         signal(SIGXFSZ, SIG_IGN);
@@ -175,8 +165,7 @@ bool WriteWithFileSizeLimit(const std::string& path, const std::string& value, r
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-TEST(Profile, FailedWriteOnAFullDiskLeavesTheFileAsItWas)
-{
+TEST(Profile, FailedWriteOnAFullDiskLeavesTheFileAsItWas) {
     TempDir dir;
     const std::string p = dir.File("a.ini");
     const std::string before = "[Setting]\nComPort=1\nModelName=KV240\nTPassword=secret\n";
@@ -187,8 +176,7 @@ TEST(Profile, FailedWriteOnAFullDiskLeavesTheFileAsItWas)
     EXPECT_EQ(Profile::GetString(p, "Setting", "ModelName", "", 100), "KV241");
 }
 
-TEST(Profile, WriteIntoMissingFolderFailsCleanly)
-{
+TEST(Profile, WriteIntoMissingFolderFailsCleanly) {
     TempDir dir;
     EXPECT_FALSE(Profile::WriteString(dir.File("no/such/folder/a.ini"), "S", "K", "v"));
 }

@@ -1,4 +1,4 @@
-#include "shell/DialogTemplate.h"
+#include "core/settings/DialogTemplate.h"
 
 #include "TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "shell/ItemList.h"
+#include "core/settings/ItemList.h"
 
 #include "TestSupport.h"
 
@@ -7,16 +7,14 @@
 
 namespace {
 
-std::vector<std::string> Texts(const std::vector<ListEntry>& entries)
-{
+std::vector<std::string> Texts(const std::vector<ListEntry>& entries) {
     std::vector<std::string> t;
     for (const ListEntry& e : entries)
         t.push_back(e.text);
     return t;
 }
 
-std::vector<int> Values(const std::vector<ListEntry>& entries)
-{
+std::vector<int> Values(const std::vector<ListEntry>& entries) {
     std::vector<int> v;
     for (const ListEntry& e : entries)
         v.push_back(e.value);
@@ -26,8 +24,7 @@ std::vector<int> Values(const std::vector<ListEntry>& entries)
 using Strings = std::vector<std::string>;
 using Ints = std::vector<int>;
 
-TEST(ItemList, KeyedItemsFillBoxWithTheirValues)
-{
+TEST(ItemList, KeyedItemsFillBoxWithTheirValues) {
     auto entries = itemlist::BoxEntries("1.LOW;2.HIGH", false);
     EXPECT_EQ(Texts(entries), (Strings{"LOW", "HIGH"}));
     EXPECT_EQ(Values(entries), (Ints{1, 2}));
@@ -39,8 +36,7 @@ TEST(ItemList, KeyedItemsFillBoxWithTheirValues)
     EXPECT_EQ(itemlist::TextToValue("5.0.5", "0.5"), 5);
 }
 
-TEST(ItemList, RangeWithDecimalsExpandsSeries)
-{
+TEST(ItemList, RangeWithDecimalsExpandsSeries) {
     auto entries = itemlist::BoxEntries("0:5:100:10:0:1:1", false);
     ASSERT_EQ(entries.size(), 21u);
     EXPECT_EQ(entries.front().text, "0.0");
@@ -51,8 +47,7 @@ TEST(ItemList, RangeWithDecimalsExpandsSeries)
     EXPECT_EQ(itemlist::TextToValue("0:5:100:10:0:1:1", "1.5"), 3);
 }
 
-TEST(ItemList, RangeWithoutDecimalsAgreesWithBoxOnlyForDivisorOne)
-{
+TEST(ItemList, RangeWithoutDecimalsAgreesWithBoxOnlyForDivisorOne) {
     const char* plain = "1:1:5:1:0:1:0";
     EXPECT_EQ(Texts(itemlist::BoxEntries(plain, false)), (Strings{"1", "2", "3", "4", "5"}));
     EXPECT_EQ(itemlist::ValueToText(plain, 2), "3");
@@ -73,8 +68,7 @@ struct ConversionCase {
 
 class ItemListValueToText : public ::testing::TestWithParam<ConversionCase> {};
 
-TEST_P(ItemListValueToText, GivesDisplayTextOrEmpty)
-{
+TEST_P(ItemListValueToText, GivesDisplayTextOrEmpty) {
     const ConversionCase& c = GetParam();
     EXPECT_EQ(itemlist::ValueToText(c.list, c.value), c.text);
 }
@@ -82,20 +76,19 @@ TEST_P(ItemListValueToText, GivesDisplayTextOrEmpty)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ItemListValueToText,
     ::testing::Values(ConversionCase{"0.OFF;1.ON", 1, "ON"},
-                      ConversionCase{"0.OFF;1.ON", 2, ""},            // no item carries 2
-                      ConversionCase{"1.A;1.B", 1, "A"},              // first match wins
-                      ConversionCase{"5:5:50:1:10:2:0", 9, ""},       // below codeFirst
-                      ConversionCase{"5:5:50:1:10:2:0", 10, "5"},     // codeFirst
-                      ConversionCase{"5:5:50:1:10:2:0", 11, "7"},     // (11-10)*5/2+5, truncated
-                      ConversionCase{"5:5:50:1:10:2:0", 28, "50"},    // top
-                      ConversionCase{"5:5:50:1:10:2:0", 29, ""},      // above top
-                      ConversionCase{"0.OFF;1:1:9:1:1:1:0", 4, "4"},  // keyed, then range
+                      ConversionCase{"0.OFF;1.ON", 2, ""},           // no item carries 2
+                      ConversionCase{"1.A;1.B", 1, "A"},             // first match wins
+                      ConversionCase{"5:5:50:1:10:2:0", 9, ""},      // below codeFirst
+                      ConversionCase{"5:5:50:1:10:2:0", 10, "5"},    // codeFirst
+                      ConversionCase{"5:5:50:1:10:2:0", 11, "7"},    // (11-10)*5/2+5, truncated
+                      ConversionCase{"5:5:50:1:10:2:0", 28, "50"},   // top
+                      ConversionCase{"5:5:50:1:10:2:0", 29, ""},     // above top
+                      ConversionCase{"0.OFF;1:1:9:1:1:1:0", 4, "4"}, // keyed, then range
                       ConversionCase{"", 0, ""}));
 
 class ItemListTextToValue : public ::testing::TestWithParam<ConversionCase> {};
 
-TEST_P(ItemListTextToValue, GivesStoredValueOrMinusOne)
-{
+TEST_P(ItemListTextToValue, GivesStoredValueOrMinusOne) {
     const ConversionCase& c = GetParam();
     EXPECT_EQ(itemlist::TextToValue(c.list, c.text), c.value);
 }
@@ -103,18 +96,17 @@ TEST_P(ItemListTextToValue, GivesStoredValueOrMinusOne)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ItemListTextToValue,
     ::testing::Values(ConversionCase{"0.OFF;1.ON", 1, "ON"},
-                      ConversionCase{"0.OFF;1.ON", -1, "on"},          // case-sensitive
-                      ConversionCase{"0.OFF;1.ON", -1, ""},            // empty text: no match
-                      ConversionCase{"0.OFF;1:1:9:1:1:1:0", 7, "7"},   // range after keyed
-                      ConversionCase{"1:1:9:1:1:1:0", 20, "20"},       // no check of the range
-                      ConversionCase{"1:1:9:1:1:1:0;0.X", 0, "X"},     // unreadable: walk goes on
+                      ConversionCase{"0.OFF;1.ON", -1, "on"},        // case-sensitive
+                      ConversionCase{"0.OFF;1.ON", -1, ""},          // empty text: no match
+                      ConversionCase{"0.OFF;1:1:9:1:1:1:0", 7, "7"}, // range after keyed
+                      ConversionCase{"1:1:9:1:1:1:0", 20, "20"},     // no check of the range
+                      ConversionCase{"1:1:9:1:1:1:0;0.X", 0, "X"},   // unreadable: walk goes on
                       // 0.53 is held in single precision as 52.99999 hundredths; the
                       // added thousandth brings it back to 53.
                       ConversionCase{"0:1:100:100:0:1:2", 53, "0.53"},
                       ConversionCase{"0:1:1000:1000:0:1:3", 251, "0.251"}));
 
-TEST(ItemList, MalformedItemsAreSkipped)
-{
+TEST(ItemList, MalformedItemsAreSkipped) {
     const char* list = "1:2:3;A.B;.5;0:0:10:1:0:1:0;0:1:10:0:0:1:0;0:1:10:1:0:0:0;"
                        "0:1:2:1:0:1:-1;0:1:2:1:0:1:0:9;x:1:2:1:0:1:0;7.SEVEN";
     EXPECT_EQ(Texts(itemlist::BoxEntries(list, false)), (Strings{"SEVEN"}));
@@ -123,8 +115,7 @@ TEST(ItemList, MalformedItemsAreSkipped)
     EXPECT_EQ(itemlist::TextToValue(list, "5"), -1);
 }
 
-TEST(ItemList, HugeRangesAreCappedAndDoNotOverflow)
-{
+TEST(ItemList, HugeRangesAreCappedAndDoNotOverflow) {
     auto entries = itemlist::BoxEntries("0:1:2000000000:1:0:1:0", false);
     EXPECT_EQ(entries.size(), static_cast<std::size_t>(itemlist::kMaxRangeEntries));
     const char* wide = "-2147483648:1:2147483647:1:-2147483648:2147483647:0";
@@ -132,21 +123,17 @@ TEST(ItemList, HugeRangesAreCappedAndDoNotOverflow)
     EXPECT_EQ(itemlist::TextToValue(wide, "2147483647"), -1); // result does not fit
 }
 
-TEST(ItemList, ListBoxTakesKeyedItemsOnly)
-{
+TEST(ItemList, ListBoxTakesKeyedItemsOnly) {
     auto entries = itemlist::BoxEntries("1:1:3:1:0:1:0;4.FOUR", true);
     EXPECT_EQ(Texts(entries), (Strings{"FOUR"}));
 }
 
-TEST(ItemList, PlainItemsAreCutAtComma)
-{
-    EXPECT_EQ(itemlist::SplitPlain("No.,40;RX Freq,100;Name"),
-              (Strings{"No.", "RX Freq", "Name"}));
+TEST(ItemList, PlainItemsAreCutAtComma) {
+    EXPECT_EQ(itemlist::SplitPlain("No.,40;RX Freq,100;Name"), (Strings{"No.", "RX Freq", "Name"}));
     EXPECT_TRUE(itemlist::SplitPlain("").empty());
 }
 
-TEST(ItemList, CommaLocaleUsesCommaBothWays)
-{
+TEST(ItemList, CommaLocaleUsesCommaBothWays) {
     std::string locale = testsupport::CommaLocale();
     if (locale.empty())
         GTEST_SKIP() << "no locale with a decimal comma installed";

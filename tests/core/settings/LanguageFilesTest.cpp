@@ -1,10 +1,10 @@
 // Checks the shipped language files QLB_EN.lng and QLB_CN.lng against the
 // numbers the code looks up, the item lists the codecs convert through and the
 // dialog templates that are relabelled from them.
-#include "app/Settings.h"
-#include "shell/DialogTemplate.h"
-#include "shell/ItemList.h"
-#include "shell/TextIds.h"
+#include "core/settings/DialogTemplate.h"
+#include "core/settings/ItemList.h"
+#include "core/settings/Settings.h"
+#include "core/settings/TextIds.h"
 
 #include "TestSupport.h"
 
@@ -332,7 +332,8 @@ TEST_P(LanguageFile, TextsFitTheirUse) {
     // with divisor 1.
     for (int k = 0; k < textid::kTuneFieldCount; ++k) {
         RangeSpec rangeSpec;
-        ASSERT_TRUE(RangeSpec::Parse(m_settings.GetText(textid::kTuneRangeBase + k), rangeSpec)) << k;
+        ASSERT_TRUE(RangeSpec::Parse(m_settings.GetText(textid::kTuneRangeBase + k), rangeSpec))
+            << k;
         EXPECT_GE(rangeSpec.first, 0);
         EXPECT_LE(rangeSpec.last, 255);
         EXPECT_LT(rangeSpec.first, rangeSpec.last);

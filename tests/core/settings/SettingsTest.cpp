@@ -1,7 +1,7 @@
-#include "app/Settings.h"
+#include "core/settings/Settings.h"
 
 #include "TestSupport.h"
-#include "platform/Profile.h"
+#include "core/platform/Profile.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -16,16 +16,14 @@ namespace {
 // depend on the wording of the shipped ones.
 class SettingsFolder : public TempDir {
 public:
-    explicit SettingsFolder(const char* ini)
-    {
+    explicit SettingsFolder(const char* ini) {
         if (ini)
             WriteText(File("Settings.ini"), ini);
         WriteText(File("QLB_EN.lng"), "[Setting]\nS0200128=Programming Software\n"
                                       "S0200007=seven\nS0257600=&New\nS0100810=Not a data file.\n");
         WriteText(File("QLB_CN.lng"), "[Setting]\nS0200128=CN128\n");
     }
-    std::unique_ptr<CSettings> Load() const
-    {
+    std::unique_ptr<CSettings> Load() const {
         auto s = std::make_unique<CSettings>(File("tev"));
         s->m_bWriteBackAtExit = false;
         s->LoadLanguage();
@@ -33,8 +31,7 @@ public:
     }
 };
 
-TEST(Settings, WithoutSettingsFileEverythingHasItsDefault)
-{
+TEST(Settings, WithoutSettingsFileEverythingHasItsDefault) {
     SettingsFolder dir(nullptr);
     auto s = dir.Load();
     EXPECT_EQ(s->m_nComPort, 1);
@@ -58,8 +55,7 @@ struct LanguageCase {
 
 class SettingsLanguage : public ::testing::TestWithParam<LanguageCase> {};
 
-TEST_P(SettingsLanguage, SelectsFileAndComposesTitle)
-{
+TEST_P(SettingsLanguage, SelectsFileAndComposesTitle) {
     SettingsFolder dir(GetParam().ini);
     auto s = dir.Load();
     EXPECT_EQ(s->m_strLangPath, dir.File(GetParam().file));
@@ -68,15 +64,16 @@ TEST_P(SettingsLanguage, SelectsFileAndComposesTitle)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsLanguage,
-    ::testing::Values(
-        LanguageCase{"[Setting]\nCompany=Tessaline\n", "QLB_EN.lng", "Tessaline Programming Software"},
-        LanguageCase{"[Setting]\nCompany=Tessaline\nLanguage=0\n", "QLB_EN.lng",
-                     "Tessaline Programming Software"},
-        LanguageCase{"[Setting]\nCompany=Tessaline\nLanguage=1\n", "QLB_CN.lng", "TessalineCN128"},
-        LanguageCase{"[Setting]\nCompany=Tessaline\nLanguage=2\n", "QLB_CN.lng", "Tessaline CN128"}));
+    ::testing::Values(LanguageCase{"[Setting]\nCompany=Tessaline\n", "QLB_EN.lng",
+                                   "Tessaline Programming Software"},
+                      LanguageCase{"[Setting]\nCompany=Tessaline\nLanguage=0\n", "QLB_EN.lng",
+                                   "Tessaline Programming Software"},
+                      LanguageCase{"[Setting]\nCompany=Tessaline\nLanguage=1\n", "QLB_CN.lng",
+                                   "TessalineCN128"},
+                      LanguageCase{"[Setting]\nCompany=Tessaline\nLanguage=2\n", "QLB_CN.lng",
+                                   "Tessaline CN128"}));
 
-TEST(Settings, ReadsEveryKey)
-{
+TEST(Settings, ReadsEveryKey) {
     SettingsFolder dir("[Setting]\nComPort=4\nModelName=KV240X\nModelList=KV240,,KV241\n"
                        "Company=Tessaline\nFreqRange=1\nTPassword=secret\n"
                        "[FreqNums]\nNumber=2\nFreq0=136,174,136,174,7,VHF\n"
@@ -98,8 +95,7 @@ TEST(Settings, ReadsEveryKey)
     EXPECT_EQ(&s->ActiveRange(), &s->m_pRanges[1]);
 }
 
-TEST(Settings, ShortRangeKeyLeavesMissingFieldsZero)
-{
+TEST(Settings, ShortRangeKeyLeavesMissingFieldsZero) {
     SettingsFolder dir("[FreqNums]\nNumber=3\nFreq0=136,174\nFreq1=abc,12x\n");
     auto s = dir.Load();
     ASSERT_EQ(s->m_pRanges.size(), 3u);
@@ -115,8 +111,7 @@ TEST(Settings, ShortRangeKeyLeavesMissingFieldsZero)
     EXPECT_EQ(s->m_pRanges[2].lo1, 0); // key missing altogether
 }
 
-TEST(Settings, RangeIndexOutsideTableNeverReadsOutsideIt)
-{
+TEST(Settings, RangeIndexOutsideTableNeverReadsOutsideIt) {
     SettingsFolder dir("[Setting]\nFreqRange=7\n[FreqNums]\nNumber=2\n"
                        "Freq0=136,174,136,174,0,VHF\nFreq1=400,470,400,470,1,UHF\n");
     auto s = dir.Load();
@@ -131,8 +126,7 @@ TEST(Settings, RangeIndexOutsideTableNeverReadsOutsideIt)
     EXPECT_EQ(t->ActiveRange().name, "");
 }
 
-TEST(Settings, RangeIndexIsReadAsOneOfTheThreeBandSettings)
-{
+TEST(Settings, RangeIndexIsReadAsOneOfTheThreeBandSettings) {
     const struct {
         const char* value;
         int index;
@@ -144,16 +138,14 @@ TEST(Settings, RangeIndexIsReadAsOneOfTheThreeBandSettings)
     }
 }
 
-TEST(Settings, TextValuesAreCutAtHundredBytes)
-{
+TEST(Settings, TextValuesAreCutAtHundredBytes) {
     std::string longName(150, 'M');
     SettingsFolder dir(("[Setting]\nModelName=" + longName + "\n").c_str());
     auto s = dir.Load();
     EXPECT_EQ(s->m_strModelName, std::string(99, 'M'));
 }
 
-TEST(Settings, WritesThreeKeysBackAtExitAndKeepsTheRest)
-{
+TEST(Settings, WritesThreeKeysBackAtExitAndKeepsTheRest) {
     const char* ini = "; my settings\n[Setting]\nComPort=1\nCompany=Tessaline\n"
                       "[FreqNums]\nNumber=0\n";
     SettingsFolder dir(ini);
@@ -171,8 +163,7 @@ TEST(Settings, WritesThreeKeysBackAtExitAndKeepsTheRest)
     EXPECT_EQ(again.m_strModelName, "KV240-LONGNAME");
 }
 
-TEST(Settings, WriteBackCreatesMissingFileAndCanBeSwitchedOff)
-{
+TEST(Settings, WriteBackCreatesMissingFileAndCanBeSwitchedOff) {
     SettingsFolder dir(nullptr);
     {
         CSettings s(dir.File("tev"));
@@ -180,11 +171,11 @@ TEST(Settings, WriteBackCreatesMissingFileAndCanBeSwitchedOff)
     }
     EXPECT_EQ(ReadText(dir.File("Settings.ini")), "");
     { CSettings s(dir.File("tev")); }
-    EXPECT_EQ(ReadText(dir.File("Settings.ini")), "[Setting]\nComPort=1\nFreqRange=0\nModelName=\n");
+    EXPECT_EQ(ReadText(dir.File("Settings.ini")),
+              "[Setting]\nComPort=1\nFreqRange=0\nModelName=\n");
 }
 
-TEST(Settings, LookupsUseTheirKeyPrefixes)
-{
+TEST(Settings, LookupsUseTheirKeyPrefixes) {
     SettingsFolder dir(nullptr);
     auto s = dir.Load();
     EXPECT_EQ(s->GetText(7), "seven");
@@ -195,8 +186,7 @@ TEST(Settings, LookupsUseTheirKeyPrefixes)
     EXPECT_EQ(s->GetText(99999), ""); // missing key
 }
 
-TEST(Settings, LookupsAreCutAtTheirBufferLimits)
-{
+TEST(Settings, LookupsAreCutAtTheirBufferLimits) {
     SettingsFolder dir(nullptr);
     std::string longText(30000, 't');
     std::string longMessage(300, 'm');
@@ -210,8 +200,7 @@ TEST(Settings, LookupsAreCutAtTheirBufferLimits)
     EXPECT_EQ(s->GetMessage(2), std::string(254, 'c'));
 }
 
-TEST(Settings, MissingOrGarbageLanguageFileGivesEmptyTexts)
-{
+TEST(Settings, MissingOrGarbageLanguageFileGivesEmptyTexts) {
     SettingsFolder dir(nullptr);
     WriteText(dir.File("QLB_EN.lng"), std::string("\xFF\xFE\x00[Set\x80ting]\n=\n\n[", 15));
     auto s = dir.Load();
@@ -222,8 +211,7 @@ TEST(Settings, MissingOrGarbageLanguageFileGivesEmptyTexts)
     EXPECT_EQ(s->TextToValue(1, "X"), -1);
 }
 
-TEST(Settings, SplitTextAppendsPlainItems)
-{
+TEST(Settings, SplitTextAppendsPlainItems) {
     SettingsFolder dir(nullptr);
     WriteText(dir.File("QLB_EN.lng"), "[Setting]\nS0201120=No.,30;Freq,80\n");
     auto s = dir.Load();

@@ -1,12 +1,12 @@
 // Start-up, title, message boxes and exit of the application object.
 #include "GuiSession.h"
 
-#include "codec/RadioData.h"
-#include "platform/Files.h"
-#include "platform/Profile.h"
-#include "shell/MainFrame.h"
-#include "shell/TextIds.h"
-#include "view/TEVView.h"
+#include "core/codec/RadioData.h"
+#include "core/platform/Files.h"
+#include "core/platform/Profile.h"
+#include "core/settings/TextIds.h"
+#include "gui/frame/MainFrame.h"
+#include "gui/view/TEVView.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -2,13 +2,13 @@
 // the question before edits are replaced, and the recent-file list.
 #include "FormDriver.h"
 
-#include "app/DataFile.h"
-#include "codec/RadioData.h"
-#include "shell/MainFrame.h"
-#include "shell/TextIds.h"
-#include "view/ChannelGrid.h"
-#include "view/MSFlexGrid.h"
-#include "view/TEVView.h"
+#include "core/codec/RadioData.h"
+#include "core/document/DataFile.h"
+#include "core/settings/TextIds.h"
+#include "gui/frame/MainFrame.h"
+#include "gui/view/ChannelGrid.h"
+#include "gui/view/MSFlexGrid.h"
+#include "gui/view/TEVView.h"
 
 #include <QAction>
 #include <QComboBox>

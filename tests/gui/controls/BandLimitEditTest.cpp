@@ -1,7 +1,7 @@
-#include "controls/BandLimitEdit.h"
+#include "gui/controls/BandLimitEdit.h"
 #include "EditTestWindow.h"
 #include "TestSupport.h"
-#include "app/Settings.h"
+#include "core/settings/Settings.h"
 
 #include <QSignalSpy>
 #include <QTest>

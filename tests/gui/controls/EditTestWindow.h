@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/FilteredEdit.h"
+#include "gui/controls/FilteredEdit.h"
 
 #include <QApplication>
 #include <QLineEdit>

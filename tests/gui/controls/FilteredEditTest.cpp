@@ -1,4 +1,4 @@
-#include "controls/FilteredEdit.h"
+#include "gui/controls/FilteredEdit.h"
 #include "EditTestWindow.h"
 
 #include <QAction>

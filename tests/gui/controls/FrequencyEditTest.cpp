@@ -1,4 +1,4 @@
-#include "controls/FrequencyEdit.h"
+#include "gui/controls/FrequencyEdit.h"
 #include "EditTestWindow.h"
 #include "TestSupport.h"
 

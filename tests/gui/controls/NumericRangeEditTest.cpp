@@ -1,6 +1,6 @@
-#include "controls/NumericRangeEdit.h"
+#include "gui/controls/NumericRangeEdit.h"
 #include "EditTestWindow.h"
-#include "controls/RangeSpinButton.h"
+#include "gui/controls/RangeSpinButton.h"
 
 #include <QSignalSpy>
 #include <QTest>

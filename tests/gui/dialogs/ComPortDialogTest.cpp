@@ -4,10 +4,10 @@
 #include "GuiSession.h"
 #include "SimProcess.h"
 
-#include "link/ComPortDialog.h"
-#include "link/SerialPort.h"
-#include "shell/DialogBuilder.h"
-#include "shell/MainFrame.h"
+#include "core/link/SerialPort.h"
+#include "gui/dialogs/ComPortDialog.h"
+#include "gui/frame/DialogBuilder.h"
+#include "gui/frame/MainFrame.h"
 
 #include <QAction>
 #include <QLabel>

@@ -3,12 +3,12 @@
 #include "GuiSession.h"
 #include "SimProcess.h"
 
-#include "codec/RadioData.h"
-#include "link/ReadBackup.h"
-#include "link/TransferDialog.h"
-#include "shell/MainFrame.h"
-#include "shell/TextIds.h"
-#include "view/TEVView.h"
+#include "core/codec/RadioData.h"
+#include "core/document/ReadBackup.h"
+#include "core/settings/TextIds.h"
+#include "gui/dialogs/TransferDialog.h"
+#include "gui/frame/MainFrame.h"
+#include "gui/view/TEVView.h"
 
 #include <QAction>
 #include <QComboBox>

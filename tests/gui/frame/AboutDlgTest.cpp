@@ -1,10 +1,10 @@
 // The About box.
 #include "GuiSession.h"
 
-#include "shell/AboutDlg.h"
-#include "shell/DialogBuilder.h"
-#include "shell/MainFrame.h"
-#include "shell/TextIds.h"
+#include "core/settings/TextIds.h"
+#include "gui/frame/AboutDlg.h"
+#include "gui/frame/DialogBuilder.h"
+#include "gui/frame/MainFrame.h"
 
 #include <QLabel>
 #include <QPushButton>

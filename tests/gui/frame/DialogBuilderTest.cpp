@@ -1,5 +1,5 @@
 // Building widgets from templates: placement by dialog units and control ids.
-#include "shell/DialogBuilder.h"
+#include "gui/frame/DialogBuilder.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 // and the close question.
 #include "GuiSession.h"
 
-#include "shell/MainFrame.h"
-#include "shell/TextIds.h"
+#include "core/settings/TextIds.h"
+#include "gui/frame/MainFrame.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // Relabelling of a built dialog from the language file.
-#include "shell/Relabel.h"
+#include "gui/frame/Relabel.h"
 #include "TestSupport.h"
-#include "app/Settings.h"
-#include "controls/NumericRangeEdit.h"
-#include "shell/DialogBuilder.h"
+#include "core/settings/Settings.h"
+#include "gui/controls/NumericRangeEdit.h"
+#include "gui/frame/DialogBuilder.h"
 
 #include <QCheckBox>
 #include <QComboBox>

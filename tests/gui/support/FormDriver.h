@@ -5,9 +5,9 @@
 // keyboard, fields typed into and left with Tab. Also the record store packed
 // as an image, to see which bytes an action changed.
 #include "GuiSession.h"
-#include "codec/RadioData.h"
-#include "shell/MainFrame.h"
-#include "view/TEVView.h"
+#include "core/codec/RadioData.h"
+#include "gui/frame/MainFrame.h"
+#include "gui/view/TEVView.h"
 
 #include <QAbstractButton>
 #include <QApplication>

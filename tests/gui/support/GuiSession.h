@@ -4,8 +4,8 @@
 // Settings.ini (or none), the settings object as the instance, message boxes
 // and file dialogs answered by the test, and the application object.
 #include "TestSupport.h"
-#include "app/Settings.h"
-#include "app/TEVApp.h"
+#include "core/settings/Settings.h"
+#include "gui/app/TEVApp.h"
 
 #include <QList>
 #include <QSettings>

@@ -4,13 +4,13 @@
 // grid edits arriving in a saved data file byte for byte.
 #include "FormDriver.h"
 
-#include "codec/FieldCodec.h"
-#include "codec/FieldTables.h"
-#include "codec/MemoryMap.h"
-#include "controls/FilteredEdit.h"
-#include "shell/TextIds.h"
-#include "view/ChannelGrid.h"
-#include "view/MSFlexGrid.h"
+#include "core/codec/FieldCodec.h"
+#include "core/codec/FieldTables.h"
+#include "core/codec/MemoryMap.h"
+#include "core/settings/TextIds.h"
+#include "gui/controls/FilteredEdit.h"
+#include "gui/view/ChannelGrid.h"
+#include "gui/view/MSFlexGrid.h"
 
 #include <QClipboard>
 #include <QFontMetrics>

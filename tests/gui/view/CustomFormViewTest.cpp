@@ -2,8 +2,8 @@
 // it, and Tab runs round the form instead of sticking at its last control.
 #include "FormDriver.h"
 
-#include "view/ChannelGrid.h"
-#include "view/MSFlexGrid.h"
+#include "gui/view/ChannelGrid.h"
+#include "gui/view/MSFlexGrid.h"
 
 #include <QScrollBar>
 

@@ -1,7 +1,7 @@
 // The flex-grid table: fixed header row and label column in its numbering,
 // twips, the mouse cell and Click from real clicks, KeyPress, Scroll and the
 // cell rectangle.
-#include "view/MSFlexGrid.h"
+#include "gui/view/MSFlexGrid.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

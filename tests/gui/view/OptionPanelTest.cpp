@@ -3,7 +3,7 @@
 // enable rules, the ANI ID without a selection, and a saved file.
 #include "FormDriver.h"
 
-#include "codec/FieldCodec.h"
+#include "core/codec/FieldCodec.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -2,9 +2,9 @@
 // buttons and what the type group enables.
 #include "GuiSession.h"
 
-#include "codec/FieldCodec.h"
-#include "codec/RadioData.h"
-#include "view/TEVView.h"
+#include "core/codec/FieldCodec.h"
+#include "core/codec/RadioData.h"
+#include "gui/view/TEVView.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,8 +3,8 @@
 // limits without a change, the model list, and a saved file.
 #include "FormDriver.h"
 
-#include "codec/FieldCodec.h"
-#include "shell/TextIds.h"
+#include "core/codec/FieldCodec.h"
+#include "core/settings/TextIds.h"
 
 #include <QAbstractItemView>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // out from RX, step and direction, and the VFO reaching a saved file.
 #include "FormDriver.h"
 
-#include "codec/FieldCodec.h"
+#include "core/codec/FieldCodec.h"
 
 #include <QTableWidget>
 #include <QTemporaryDir>

@@ -1,0 +1,20 @@
+# Fails when a file of the core library includes a Qt header or a file of the
+# widget library: the core is what tevcli and radiosim link, without Qt.
+# Run as: cmake -DSOURCE_DIR=<top> -P CheckCoreLayering.cmake
+file(GLOB_RECURSE coreFiles ${SOURCE_DIR}/src/core/*.cpp ${SOURCE_DIR}/src/core/*.h)
+set(offences)
+foreach(file ${coreFiles})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    foreach(line ${lines})
+        if(line MATCHES "#[ \t]*include[ \t]*(<Q|\"gui/|<gui/|\"Q[A-Za-z]+\")")
+            file(RELATIVE_PATH rel ${SOURCE_DIR} ${file})
+            list(APPEND offences "${rel}: ${line}")
+        endif()
+    endforeach()
+endforeach()
+if(offences)
+    list(JOIN offences "\n  " text)
+    message(FATAL_ERROR "Core files that include Qt or widget headers:\n  ${text}")
+endif()
+list(LENGTH coreFiles count)
+message(STATUS "${count} core files include neither Qt nor gui headers")

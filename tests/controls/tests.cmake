@@ -1,7 +1,0 @@
-tev_core_test(FrequencyRulesTest ${CMAKE_CURRENT_LIST_DIR}/FrequencyRulesTest.cpp)
-tev_core_test(RangeRulesTest ${CMAKE_CURRENT_LIST_DIR}/RangeRulesTest.cpp)
-tev_core_test(CharacterFilterTest ${CMAKE_CURRENT_LIST_DIR}/CharacterFilterTest.cpp)
-tev_gui_test(FilteredEditTest ${CMAKE_CURRENT_LIST_DIR}/FilteredEditTest.cpp)
-tev_gui_test(FrequencyEditTest ${CMAKE_CURRENT_LIST_DIR}/FrequencyEditTest.cpp)
-tev_gui_test(BandLimitEditTest ${CMAKE_CURRENT_LIST_DIR}/BandLimitEditTest.cpp)
-tev_gui_test(NumericRangeEditTest ${CMAKE_CURRENT_LIST_DIR}/NumericRangeEditTest.cpp)

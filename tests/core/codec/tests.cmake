@@ -1,0 +1,4 @@
+foreach(suite CharacterFilterTest DisplayListsTest FieldCodecTest FrequencyRulesTest
+              MemoryMapTest RadioDataTest RangeRulesTest)
+    tev_core_test(${suite} ${suite}.cpp)
+endforeach()

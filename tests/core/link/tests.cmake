@@ -1,0 +1,3 @@
+foreach(suite ComPortsTest SerialPortTest)
+    tev_core_test(${suite} ${suite}.cpp)
+endforeach()

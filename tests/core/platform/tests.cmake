@@ -1,0 +1,3 @@
+foreach(suite FilesTest ProfileTest)
+    tev_core_test(${suite} ${suite}.cpp)
+endforeach()

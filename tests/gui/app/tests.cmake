@@ -1,0 +1,3 @@
+foreach(suite TEVAppTest TEVDocTest TevProgramTest)
+    tev_gui_test(${suite} ${suite}.cpp)
+endforeach()

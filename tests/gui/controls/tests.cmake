@@ -1,0 +1,3 @@
+foreach(suite BandLimitEditTest FilteredEditTest FrequencyEditTest NumericRangeEditTest)
+    tev_gui_test(${suite} ${suite}.cpp)
+endforeach()
