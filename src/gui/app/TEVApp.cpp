@@ -213,6 +213,15 @@ int CTEVApp::DoMessageBox(const QString& prompt, unsigned type, unsigned helpPro
                                                            : messages::kAnswerCancel;
 }
 
+void CTEVApp::SyncImage() {
+    if (CTEVView* view = View()) {
+        view->CommitEditors();
+        view->StoreToRadioData();
+        view->StoreVfoToRadioData();
+    }
+    PackImage();
+}
+
 void CTEVApp::PackImage() {
     if (m_pRadioData && m_pImage)
         m_pRadioData->PackImage(*m_pImage);

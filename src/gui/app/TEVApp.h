@@ -61,6 +61,10 @@ public:
 
     CRadioData* GetRadioData() const { return m_pRadioData.get(); }
     void PackImage();
+    // What the form shows, into the record store and the memory image: open
+    // editors commit, the view stores, the store packs. Every command that
+    // uses the image (save, write, print, the EEPROM map) calls this first.
+    void SyncImage();
     void UnpackImage();
 
     // File and application commands. New, Open and a recent file first ask

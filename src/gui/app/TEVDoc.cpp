@@ -60,12 +60,7 @@ bool CTEVDoc::OnOpenDocument(const QString& path) {
 
 bool CTEVDoc::OnSaveDocument(const QString& path) {
     CTEVApp* app = CTEVApp::Get();
-    if (CTEVView* view = app->View()) {
-        view->CommitEditors();
-        view->StoreToRadioData();
-        view->StoreVfoToRadioData();
-    }
-    app->PackImage();
+    app->SyncImage();
     const DataFileResult result =
         m_file.Write(LocalPath(path), *app->m_pImage, CSettings::Instance().m_strModelName);
     if (result != DataFileResult::Ok) {

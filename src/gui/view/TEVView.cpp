@@ -246,10 +246,7 @@ void CTEVView::OnDeviceWrite() {
     if (!app || !app->m_pImage)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    CommitEditors();
-    StoreToRadioData();
-    StoreVfoToRadioData();
-    app->PackImage();
+    app->SyncImage();
     QApplication::restoreOverrideCursor();
     TransferDialog dialog(TransferEngine::kWrite, app->m_pImage->data(), window());
     dialog.SetModelCheck(FrameModelCheck(m_pFrame));
