@@ -12,6 +12,9 @@ class CliTransfer {
 public:
     // Takes --port and --device out of args; false after printing the error.
     bool TakePortOptions(const VerbInfo& verb, std::vector<std::string>& args);
+    // What they named: a COM number (0 for none) or a device path (empty).
+    int Port() const { return m_nPort; }
+    const std::string& Device() const { return m_strDevice; }
     // Runs the transfer on image (8192 bytes); true when every block moved.
     bool Run(CliContext& context, int mode, unsigned char* image);
 

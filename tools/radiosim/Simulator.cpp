@@ -15,6 +15,7 @@ const unsigned char kProgram[] = {'P', 'R', 'O', 'G', 'R', 'A', 'M'};
 constexpr unsigned char kAck = 0x06;
 constexpr unsigned char kNak = 0x15;
 constexpr std::size_t kHeader = 4;
+constexpr long kTuningAddress = 0x08E0;
 
 volatile std::sig_atomic_t g_stop = 0;
 
@@ -182,6 +183,36 @@ CSimulator::Outcome CSimulator::Handle(std::size_t& consumed) {
     }
 }
 
+// The counted faults of the tuning read, the tune write and the live
+// adjustment; a refusal is answered here.
+CSimulator::ServiceFaultKind CSimulator::ServiceFault(unsigned char command, long address,
+                                                      std::size_t requestLength) {
+    const Faults::Count* silent = nullptr;
+    const Faults::Count* refuse = nullptr;
+    long n = 0;
+    if (command == 'R' && address == kTuningAddress) {
+        n = ++m_nTuningReads;
+        silent = &m_faults.silentTuningRead;
+    } else if (command == 't') {
+        n = ++m_nTunes;
+        silent = &m_faults.silentTune;
+        refuse = &m_faults.refuseTune;
+    } else if (command == 'K') {
+        n = ++m_nAdjusts;
+        silent = &m_faults.silentAdjust;
+        refuse = &m_faults.refuseAdjust;
+    } else {
+        return kNoServiceFault;
+    }
+    if (silent->Hits(n))
+        return kServiceSilent;
+    if (refuse && refuse->Hits(n)) {
+        Answer({kNak}, requestLength);
+        return kServiceRefused;
+    }
+    return kNoServiceFault;
+}
+
 CSimulator::Outcome CSimulator::HandleBlock(unsigned char command, long address, std::size_t length,
                                             const unsigned char* data) {
     std::string hex;
@@ -198,6 +229,8 @@ CSimulator::Outcome CSimulator::HandleBlock(unsigned char command, long address,
     const bool inRange = static_cast<std::size_t>(address) + length <= kEepromSize;
     if (!m_bProgramMode || !inRange)
         return kGoOn; // a radio outside programming mode stays silent
+    if (ServiceFault(command, address, requestLength) != kNoServiceFault)
+        return kGoOn;
     if (Hits(m_faults.nCloseAt, address))
         return kCloseLine;
     if (m_faults.nSilentFrom >= 0 && address >= m_faults.nSilentFrom &&

@@ -30,6 +30,21 @@ public:
         int nSlowMs = 900;
         long nCloseAt = -1;     // the line closes when this block is asked for
         long nLineErrorAt = -1; // a break and garbage instead of the answer
+        // Service commands, counted from 1 in the order they arrive (every
+        // attempt counts): requests nFrom to nFrom + nCount - 1 are hit, all
+        // from nFrom on when nCount is 0; nFrom -1 is off.
+        struct Count {
+            long nFrom = -1;
+            int nCount = 1;
+            bool Hits(long n) const {
+                return nFrom > 0 && n >= nFrom && (nCount <= 0 || n < nFrom + nCount);
+            }
+        };
+        Count silentTuningRead; // 'R' at 0x08E0: no answer
+        Count silentTune;       // 't': no answer
+        Count refuseTune;       // 't': 0x15 instead of 0x06
+        Count silentAdjust;     // 'K': no answer
+        Count refuseAdjust;     // 'K': 0x15 instead of 0x06
     };
 
     // What to do after the bytes were taken in.
@@ -61,6 +76,8 @@ private:
     Outcome Handle(std::size_t& consumed);
     Outcome HandleBlock(unsigned char command, long address, std::size_t length,
                         const unsigned char* data);
+    enum ServiceFaultKind { kNoServiceFault, kServiceSilent, kServiceRefused };
+    ServiceFaultKind ServiceFault(unsigned char command, long address, std::size_t requestLength);
     void Answer(const std::vector<unsigned char>& bytes, std::size_t requestLength,
                 int delayMs = 0);
     void Send(const std::vector<unsigned char>& bytes);
@@ -80,6 +97,9 @@ private:
     bool m_bProgramMode = false;
     bool m_bLineTime = false;
     int m_nDropped = 0;
+    long m_nTuningReads = 0; // 'R' requests at 0x08E0 so far
+    long m_nTunes = 0;       // 't' requests so far
+    long m_nAdjusts = 0;     // 'K' requests so far
     int m_nOutFd = -1;
     std::FILE* m_pLog = nullptr;
 };

@@ -60,6 +60,13 @@ const char kHelp[] =
     "  --line-error ADDR       send a break, then garbage (0xFF 0x00...) as the answer;\n"
     "                          a pseudo-terminal drops the break, so the PC sees a\n"
     "                          wrong answer\n"
+    "Service command faults (N counts that command's requests from 1, each attempt\n"
+    "included; M requests from the N-th are hit, default 1, 0 for all that follow):\n"
+    "  --silent-tuning-read N[:M]  no answer to the reads at 0x08E0\n"
+    "  --silent-tune N[:M]     no answer to the tune writes ('t')\n"
+    "  --refuse-tune N[:M]     0x15 instead of 0x06 to the tune writes\n"
+    "  --silent-adjust N[:M]   no answer to the live adjustments ('K')\n"
+    "  --refuse-adjust N[:M]   0x15 instead of 0x06 to the live adjustments\n"
     "  --help                  this text\n";
 
 bool ParseNumber(const std::string& text, long& value) {
@@ -142,6 +149,11 @@ int ParseOptions(int argc, char** argv, Options& o) {
         {"--slow", &f.nSlowAt, &f.nSlowMs},
         {"--close-at", &f.nCloseAt, nullptr},
         {"--line-error", &f.nLineErrorAt, nullptr},
+        {"--silent-tuning-read", &f.silentTuningRead.nFrom, &f.silentTuningRead.nCount},
+        {"--silent-tune", &f.silentTune.nFrom, &f.silentTune.nCount},
+        {"--refuse-tune", &f.refuseTune.nFrom, &f.refuseTune.nCount},
+        {"--silent-adjust", &f.silentAdjust.nFrom, &f.silentAdjust.nCount},
+        {"--refuse-adjust", &f.refuseAdjust.nFrom, &f.refuseAdjust.nCount},
     };
     const struct {
         const char* name;

@@ -7,6 +7,7 @@
 #include "gui/frame/AboutDlg.h"
 #include "gui/frame/MainFrame.h"
 #include "gui/frame/Utf8.h"
+#include "gui/service/AdjustCommand.h"
 #include "gui/view/TEVView.h"
 
 #include <QApplication>
@@ -159,6 +160,7 @@ void CTEVApp::RegisterCommands() {
             m_pView->OnDeviceWrite();
     });
     frame->SetCommandHandler(32771, [this] { m_doc.OnComPort(); });
+    frame->SetCommandHandler(kIdAdjustCommand, [] { RunAdjustCommand(); });
 }
 
 int CTEVApp::Run() {

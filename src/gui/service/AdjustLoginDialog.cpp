@@ -1,0 +1,159 @@
+#include "gui/service/AdjustLoginDialog.h"
+
+#include "core/link/ServiceCommands.h"
+#include "core/settings/Settings.h"
+#include "core/settings/TextIds.h"
+#include "gui/app/TEVApp.h"
+#include "gui/controls/FilteredEdit.h"
+#include "gui/frame/DialogBuilder.h"
+#include "gui/frame/MainFrame.h"
+#include "gui/frame/Relabel.h"
+#include "gui/frame/Utf8.h"
+#include "gui/service/AdjustDialog.h"
+#include "gui/service/LinkJob.h"
+#include "gui/service/ServiceTexts.h"
+#include "gui/service/TuneParamDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+
+namespace {
+
+constexpr int kIdCancel = 2;
+constexpr int kIdPassword = 3131;
+constexpr int kIdTune1 = 3132;
+constexpr int kIdTune2 = 3133;
+constexpr int kIdManualTune = 3134;
+constexpr int kIdKillList = 3136;
+constexpr int kPasswordLength = 6;
+
+AdjustLoginDialog::ShownHook g_shownHook;
+
+} // namespace
+
+AdjustLoginDialog::AdjustLoginDialog(unsigned char* tuning, RadioLink* link, bool manualTune,
+                                     QWidget* parent)
+    : QDialog(parent), m_pTuning(tuning), m_pLink(link), m_bManualTune(manualTune) {
+    const CSettings& settings = CSettings::Instance();
+    CDialogBuilder::Build(this, servicetext::kLoginTemplate,
+                          [](const DialogControl& c, QWidget* page) -> QWidget* {
+                              if (c.kind != ControlKind::Edit || c.id != kIdPassword)
+                                  return nullptr;
+                              auto* edit = new FilteredEdit(page);
+                              edit->setEchoMode(QLineEdit::Password);
+                              return edit;
+                          });
+    relabel::RelabelDialog(this, servicetext::kLoginTemplate, settings);
+
+    m_pPassword = CDialogBuilder::Item<FilteredEdit>(this, kIdPassword);
+    m_pManualTune = CDialogBuilder::Item<QCheckBox>(this, kIdManualTune);
+    m_pTune1 = CDialogBuilder::Item<QPushButton>(this, kIdTune1);
+    m_pTune2 = CDialogBuilder::Item<QPushButton>(this, kIdTune2);
+    m_pCancel = CDialogBuilder::Item<QPushButton>(this, kIdCancel);
+
+    // Room under the buttons to say that the radio is being reached.
+    m_pStatus = new QLabel(this);
+    m_pStatus->setObjectName(QStringLiteral("connectStatus"));
+    if (m_pTune1 && m_pCancel) {
+        const int top = m_pTune1->geometry().bottom() + 4;
+        m_pStatus->setGeometry(m_pTune1->x(), top, std::max(1, m_pCancel->x() - m_pTune1->x() - 4),
+                               m_pCancel->geometry().bottom() - top + 1);
+    }
+    m_pStatus->setWordWrap(true);
+    setFixedSize(size());
+
+    if (auto* kill = CDialogBuilder::Item<QComboBox>(this, kIdKillList); kill && kill->count() > 0)
+        kill->setCurrentIndex(0);
+    if (m_pPassword) {
+        m_pPassword->setMaxLength(kPasswordLength);
+        m_pPassword->SetAllowed("0123456789");
+        // Only what is typed runs the check (a paste waits for the next key).
+        connect(m_pPassword, &FilteredEdit::characterAccepted, this, [this] {
+            if (m_pPassword->hasFocus())
+                CheckPassword();
+        });
+    }
+    if (m_pManualTune) {
+        m_pManualTune->setChecked(m_bManualTune);
+        connect(m_pManualTune, &QCheckBox::clicked, this,
+                [this] { m_bManualTune = m_pManualTune->isChecked(); });
+    }
+    if (m_pTune1)
+        connect(m_pTune1, &QPushButton::clicked, this, [this] { OnTune(true); });
+    if (m_pTune2)
+        connect(m_pTune2, &QPushButton::clicked, this, [this] { OnTune(false); });
+    if (m_pCancel)
+        connect(m_pCancel, &QPushButton::clicked, this, &AdjustLoginDialog::reject);
+}
+
+void AdjustLoginDialog::SetShownHook(ShownHook hook) {
+    g_shownHook = std::move(hook);
+}
+
+void AdjustLoginDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_bShownOnce) {
+        m_bShownOnce = true;
+        if (m_pPassword)
+            m_pPassword->setFocus();
+        if (g_shownHook)
+            g_shownHook(this);
+    }
+}
+
+void AdjustLoginDialog::CheckPassword() {
+    const bool unlocked =
+        m_pPassword && m_pPassword->text().toStdString() == CSettings::Instance().m_strTPassword;
+    for (QWidget* w : {static_cast<QWidget*>(m_pTune1), static_cast<QWidget*>(m_pTune2),
+                       static_cast<QWidget*>(m_pManualTune)})
+        if (w)
+            w->setEnabled(unlocked);
+}
+
+bool AdjustLoginDialog::ConnectRadio() {
+    if (!m_pLink) {
+        CTEVApp::DoMessageBox(Utf8(CSettings::Instance().GetMessage(textid::kMsgNoPort)));
+        return false;
+    }
+    RadioLink* link = m_pLink;
+    int port = 0;
+    service::TuningBytes bytes{};
+    service::ConnectResult result = service::kNoPort;
+    const QString connecting = Utf8(CSettings::Instance().GetText(servicetext::kConnecting));
+    linkjob::Run(
+        [&] {
+            result = service::Connect(*link, port, bytes);
+            return result == service::kConnected;
+        },
+        [this, connecting] { m_pStatus->setText(connecting); });
+    m_pStatus->clear();
+    if (port > 0) {
+        CSettings::Instance().m_nComPort = port;
+        if (CTEVApp* app = CTEVApp::Get(); app && app->MainFrame())
+            app->MainFrame()->SetPortPane(port);
+    }
+    if (result != service::kConnected) {
+        if (const int message = service::MessageOf(result))
+            CTEVApp::DoMessageBox(Utf8(CSettings::Instance().GetMessage(message)));
+        return false;
+    }
+    // Bytes 16 to 21 of the block stay as they are.
+    std::copy(bytes.begin(), bytes.end(), m_pTuning);
+    return true;
+}
+
+void AdjustLoginDialog::OnTune(bool tuneParams) {
+    if (!ConnectRadio())
+        return;
+    if (tuneParams) {
+        TuneParamDialog dialog(m_pTuning, m_pLink, this);
+        dialog.exec();
+    } else {
+        AdjustDialog dialog(m_pTuning, m_pLink, this);
+        dialog.exec();
+    }
+    m_pLink->Close();
+}

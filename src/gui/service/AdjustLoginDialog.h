@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class FilteredEdit;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class RadioLink;
+
+// The service login (template 164). Each accepted keystroke in the password
+// field compares the whole text with TPassword of Settings.ini; while they
+// match, TUNE1, TUNE2 and the Manual Tune box are usable. TUNE1 and TUNE2 open
+// the radio's port, enter programming mode and read the 16 tuning bytes into
+// the tuning block, then show the tuning parameters (TUNE1) or the power
+// adjustment (TUNE2) with the port held open; the port is closed when that
+// dialog ends. The login stays open for another round.
+//
+// AdjustLoginDialog(tuning, nullptr, false, parent) builds it without a radio
+// (TUNE1 and TUNE2 then tell that no port opened).
+class AdjustLoginDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    using ShownHook = std::function<void(AdjustLoginDialog*)>;
+
+    // tuning: the 22 bytes of the tuning block; it and link outlive the
+    // dialog. manualTune: the check box's first state.
+    AdjustLoginDialog(unsigned char* tuning, RadioLink* link, bool manualTune,
+                      QWidget* parent = nullptr);
+
+    static void SetShownHook(ShownHook hook);
+
+    bool ManualTune() const { return m_bManualTune; }
+
+    FilteredEdit* PasswordEdit() const { return m_pPassword; }
+    QCheckBox* ManualTuneBox() const { return m_pManualTune; }
+    QPushButton* Tune1Button() const { return m_pTune1; }
+    QPushButton* Tune2Button() const { return m_pTune2; }
+    QPushButton* CancelButton() const { return m_pCancel; }
+    QLabel* StatusText() const { return m_pStatus; }
+
+    void CheckPassword();
+    // TUNE1 (tuning parameters) and TUNE2 (power adjustment).
+    void OnTune(bool tuneParams);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool ConnectRadio();
+
+    unsigned char* m_pTuning;
+    RadioLink* m_pLink;
+    bool m_bManualTune;
+    FilteredEdit* m_pPassword = nullptr;
+    QCheckBox* m_pManualTune = nullptr;
+    QPushButton* m_pTune1 = nullptr;
+    QPushButton* m_pTune2 = nullptr;
+    QPushButton* m_pCancel = nullptr;
+    QLabel* m_pStatus = nullptr;
+    bool m_bShownOnce = false;
+};

@@ -1,0 +1,33 @@
+#include "gui/service/LinkJob.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+namespace linkjob {
+
+bool Run(const std::function<bool()>& job, const std::function<void()>& slow) {
+    bool result = false;
+    QThread* worker = QThread::create([&] { result = job(); });
+    QEventLoop loop;
+    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    QTimer slowTimer;
+    slowTimer.setSingleShot(true);
+    if (slow)
+        QObject::connect(&slowTimer, &QTimer::timeout, &loop, [&] { slow(); });
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    worker->start(QThread::NormalPriority);
+    slowTimer.start(kSlowAfterMs);
+    // The finished signal may have been emitted before the loop runs: the
+    // queued quit still reaches it.
+    if (!worker->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    slowTimer.stop();
+    worker->wait();
+    delete worker;
+    QApplication::restoreOverrideCursor();
+    return result;
+}
+
+} // namespace linkjob

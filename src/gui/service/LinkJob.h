@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+// Radio talk for the service dialogs. A job runs on a worker thread while the
+// user-interface thread waits for it in a local event loop: windows repaint,
+// message boxes the job asks for (the port search's 1143) are shown, but the
+// user's clicks and keys wait until the job has ended, so the dialog's state
+// cannot change under the radio. The wait cursor shows meanwhile. A job that
+// lasts longer than a moment calls slow (when given) on the user-interface
+// thread, so the window can say that it is working.
+namespace linkjob {
+
+bool Run(const std::function<bool()>& job, const std::function<void()>& slow = {});
+
+// Milliseconds after which a running job counts as slow.
+constexpr int kSlowAfterMs = 300;
+
+} // namespace linkjob

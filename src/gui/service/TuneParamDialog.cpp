@@ -1,0 +1,154 @@
+#include "gui/service/TuneParamDialog.h"
+
+#include "core/link/ServiceCommands.h"
+#include "core/settings/Settings.h"
+#include "core/settings/TextIds.h"
+#include "gui/app/TEVApp.h"
+#include "gui/controls/NumericRangeEdit.h"
+#include "gui/controls/RangeSpinButton.h"
+#include "gui/frame/DialogBuilder.h"
+#include "gui/frame/Relabel.h"
+#include "gui/frame/Utf8.h"
+#include "gui/service/LinkJob.h"
+#include "gui/service/ServiceTexts.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kIdWrite = 3550;
+constexpr int kIdRead = 3551;
+constexpr int kIdCancel = 2;
+constexpr int kIdSpinBase = 3650;
+constexpr int kMaxDigits = 3;
+
+TuneParamDialog::ShownHook g_shownHook;
+
+void ShowMessage(int number) {
+    CTEVApp::DoMessageBox(Utf8(CSettings::Instance().GetMessage(number)));
+}
+
+// A field's text as a decimal number; false when it holds none.
+bool FieldNumber(const NumericRangeEdit* field, long& value) {
+    const std::string text = field->text().trimmed().toStdString();
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    value = std::strtol(text.c_str(), &end, 10);
+    return end != text.c_str();
+}
+
+} // namespace
+
+TuneParamDialog::TuneParamDialog(unsigned char* tuning, RadioLink* link, QWidget* parent)
+    : QDialog(parent), m_pTuning(tuning), m_pLink(link) {
+    const CSettings& settings = CSettings::Instance();
+    CDialogBuilder::Build(this, servicetext::kTuneParamTemplate,
+                          [](const DialogControl& c, QWidget* page) -> QWidget* {
+                              if (c.kind == ControlKind::Edit && c.id >= textid::kTuneRangeBase &&
+                                  c.id < textid::kTuneRangeBase + kFieldCount)
+                                  return new NumericRangeEdit(page);
+                              if (c.kind == ControlKind::Spin && c.id >= kIdSpinBase &&
+                                  c.id < kIdSpinBase + kFieldCount)
+                                  return new RangeSpinButton(page);
+                              return nullptr;
+                          });
+    setFixedSize(size());
+    relabel::RelabelDialog(this, servicetext::kTuneParamTemplate, settings);
+
+    for (int k = 0; k < kFieldCount; ++k) {
+        NumericRangeEdit* field = Field(k);
+        if (!field)
+            continue;
+        field->setMaxLength(kMaxDigits);
+        field->SetAllowed("1234567890");
+        if (auto* spin = CDialogBuilder::Item<RangeSpinButton>(this, kIdSpinBase + k))
+            spin->SetBuddy(field);
+    }
+    m_pWrite = CDialogBuilder::Item<QPushButton>(this, kIdWrite);
+    m_pRead = CDialogBuilder::Item<QPushButton>(this, kIdRead);
+    m_pCancel = CDialogBuilder::Item<QPushButton>(this, kIdCancel);
+    if (m_pWrite)
+        connect(m_pWrite, &QPushButton::clicked, this, &TuneParamDialog::OnWrite);
+    if (m_pRead)
+        connect(m_pRead, &QPushButton::clicked, this, &TuneParamDialog::OnRead);
+    if (m_pCancel)
+        connect(m_pCancel, &QPushButton::clicked, this, &TuneParamDialog::reject);
+    ShowFields();
+}
+
+void TuneParamDialog::SetShownHook(ShownHook hook) {
+    g_shownHook = std::move(hook);
+}
+
+void TuneParamDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_bShownOnce) {
+        m_bShownOnce = true;
+        if (g_shownHook)
+            g_shownHook(this);
+    }
+}
+
+NumericRangeEdit* TuneParamDialog::Field(int k) const {
+    return CDialogBuilder::Item<NumericRangeEdit>(this, textid::kTuneRangeBase + k);
+}
+
+void TuneParamDialog::ShowFields() {
+    for (int k = 0; k < kFieldCount; ++k)
+        if (NumericRangeEdit* field = Field(k))
+            field->setText(QString::number(m_pTuning[k]));
+}
+
+void TuneParamDialog::CommitFocusedField() {
+    for (int k = 0; k < kFieldCount; ++k) {
+        NumericRangeEdit* field = Field(k);
+        if (field && field->hasFocus())
+            field->Normalise();
+    }
+}
+
+bool TuneParamDialog::Handshake() {
+    RadioLink* link = m_pLink;
+    if (link && linkjob::Run([link] { return service::Handshake(*link); }))
+        return true;
+    // The port is given up; the user starts again from TUNE1.
+    if (link)
+        link->Close();
+    ShowMessage(textid::kMsgNoAnswer);
+    return false;
+}
+
+void TuneParamDialog::OnWrite() {
+    CommitFocusedField();
+    // Every field into the tuning block: the low 8 bits of its number. A
+    // field left as shown gives back the byte it came from.
+    for (int k = 0; k < kFieldCount; ++k) {
+        long value = 0;
+        if (NumericRangeEdit* field = Field(k); field && FieldNumber(field, value))
+            m_pTuning[k] = static_cast<unsigned char>(value & 0xFF);
+    }
+    if (!Handshake())
+        return;
+    service::TuningBytes bytes{};
+    std::copy(m_pTuning, m_pTuning + bytes.size(), bytes.begin());
+    RadioLink* link = m_pLink;
+    if (!linkjob::Run([link, bytes] { return service::WriteTuning(*link, bytes); }))
+        ShowMessage(servicetext::kMsgTuneWriteFailed);
+}
+
+void TuneParamDialog::OnRead() {
+    if (!Handshake())
+        return;
+    service::TuningBytes bytes{};
+    RadioLink* link = m_pLink;
+    if (!linkjob::Run([link, &bytes] { return service::ReadTuning(*link, bytes); })) {
+        ShowMessage(textid::kMsgTuneReadFailed);
+        return;
+    }
+    std::copy(bytes.begin(), bytes.end(), m_pTuning);
+    ShowFields();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class NumericRangeEdit;
+class QPushButton;
+class RadioLink;
+
+// Tuning parameters (template 166): the 22-byte tuning block as 21 decimal
+// fields with spin buttons, ranges from the language file. READ fetches bytes
+// 0 to 15 from the radio, WRITE stores every field into the tuning block and
+// sends bytes 0 to 15 with 't'; each repeats the handshake on the port the
+// login opened. Fields 16 to 20 reach the radio only with Device > Write. A
+// handshake, a read or a write that fails is told; the fields and the tuning
+// block keep their values.
+//
+// Without a link (nullptr) READ and WRITE fail with the handshake message:
+// TuneParamDialog(tuning, nullptr, parent) shows the dialog for a picture.
+class TuneParamDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    using ShownHook = std::function<void(TuneParamDialog*)>;
+
+    static constexpr int kFieldCount = 21;
+
+    // tuning: the 22 bytes of the tuning block; it and link outlive the dialog.
+    TuneParamDialog(unsigned char* tuning, RadioLink* link, QWidget* parent = nullptr);
+
+    static void SetShownHook(ShownHook hook);
+
+    NumericRangeEdit* Field(int k) const; // k = 0 to 20
+    QPushButton* WriteButton() const { return m_pWrite; }
+    QPushButton* ReadButton() const { return m_pRead; }
+    QPushButton* CancelButton() const { return m_pCancel; }
+
+    void OnWrite();
+    void OnRead();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ShowFields();
+    // The field being edited applies its focus-loss rule.
+    void CommitFocusedField();
+    bool Handshake();
+
+    unsigned char* m_pTuning;
+    RadioLink* m_pLink;
+    QPushButton* m_pWrite = nullptr;
+    QPushButton* m_pRead = nullptr;
+    QPushButton* m_pCancel = nullptr;
+    bool m_bShownOnce = false;
+};

@@ -1,0 +1,320 @@
+// View > Adjust: the password check, the Manual Tune bit of 0x08A1 and the
+// connect sequence of TUNE1 and TUNE2 against radiosim on COM3.
+#include "ServiceFixture.h"
+
+#include "core/settings/TextIds.h"
+#include "gui/controls/FilteredEdit.h"
+#include "gui/controls/NumericRangeEdit.h"
+#include "gui/frame/MainFrame.h"
+#include "gui/service/AdjustCommand.h"
+#include "gui/service/AdjustDialog.h"
+#include "gui/service/AdjustLoginDialog.h"
+#include "gui/service/TuneParamDialog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest>
+
+using namespace servicetest;
+
+namespace {
+
+// Puts the focus into the password field and types.
+void Type(AdjustLoginDialog* d, const QString& keys) {
+    Activate(d);
+    d->PasswordEdit()->setFocus();
+    QTest::keyClicks(d->PasswordEdit(), keys);
+}
+
+bool Unlocked(const AdjustLoginDialog* d) {
+    return d->Tune1Button()->isEnabled() && d->Tune2Button()->isEnabled() &&
+           d->ManualTuneBox()->isEnabled();
+}
+
+bool Locked(const AdjustLoginDialog* d) {
+    return !d->Tune1Button()->isEnabled() && !d->Tune2Button()->isEnabled() &&
+           !d->ManualTuneBox()->isEnabled();
+}
+
+// Runs View > Adjust; drive gets the login once it shows (from its own event,
+// so the login's modal loop runs) and must end it.
+void RunAdjust(GuiSession& s, std::function<void(AdjustLoginDialog*)> drive) {
+    AdjustLoginDialog::SetShownHook(
+        [drive](AdjustLoginDialog* d) { QTimer::singleShot(0, d, [d, drive] { drive(d); }); });
+    QVERIFY(s.app->MainFrame()->OnCommand(kIdAdjustCommand));
+    AdjustLoginDialog::SetShownHook(nullptr);
+}
+
+} // namespace
+
+class AdjustLoginDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void adjustIsAvailableAtEveryMenuLevel_data();
+    void adjustIsAvailableAtEveryMenuLevel();
+    void passwordUnlocksOnExactText_data();
+    void passwordUnlocksOnExactText();
+    void pasteRunsNoCheck();
+    void manualTuneGoesBackIntoBitZero_data();
+    void manualTuneGoesBackIntoBitZero();
+    void tuneOneReadsTheRadioAndReleasesThePort();
+    void tuneTwoLeavesAdjustedValuesInTheStore();
+    void failedConnectTellsWhyAndKeepsTheLogin_data();
+    void failedConnectTellsWhyAndKeepsTheLogin();
+};
+
+void AdjustLoginDialogTest::adjustIsAvailableAtEveryMenuLevel_data() {
+    QTest::addColumn<QString>("level");
+    QTest::newRow("no level") << QString();
+    QTest::newRow("5") << "5";
+    QTest::newRow("9") << "9";
+}
+
+void AdjustLoginDialogTest::adjustIsAvailableAtEveryMenuLevel() {
+    QFETCH(QString, level);
+    std::string ini = Ini({});
+    if (!level.isEmpty())
+        ini += "\n[Level]\nLevel=" + level.toStdString() + "\n";
+    GuiSession s(ini.c_str());
+    QVERIFY(s.started);
+    QAction* adjust = s.app->MainFrame()->MenuAction(kIdAdjustCommand);
+    QVERIFY(adjust);
+    QVERIFY(adjust->isEnabled());
+}
+
+void AdjustLoginDialogTest::passwordUnlocksOnExactText_data() {
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("backspaces");
+    QTest::addColumn<bool>("unlocked");
+    QTest::newRow("exact") << kPassword << "314159" << 0 << true;
+    QTest::newRow("too short") << kPassword << "31415" << 0 << false;
+    QTest::newRow("one wrong digit") << kPassword << "314158" << 0 << false;
+    QTest::newRow("seventh digit refused") << kPassword << "3141592" << 0 << true;
+    QTest::newRow("letters dropped") << kPassword << "31a4b159" << 0 << true;
+    QTest::newRow("typed past it") << kPassword << "3141" << 0 << false;
+    QTest::newRow("backspace back onto it") << "3141"
+                                            << "31415" << 1 << true;
+    QTest::newRow("backspace away from it") << kPassword << "314159" << 1 << false;
+    QTest::newRow("no password: empty again") << ""
+                                              << "5" << 1 << true;
+    QTest::newRow("longer than the field") << "31415926"
+                                           << "31415926" << 0 << false;
+    QTest::newRow("case and letters never typed") << "KV240S"
+                                                  << "240" << 0 << false;
+}
+
+void AdjustLoginDialogTest::passwordUnlocksOnExactText() {
+    QFETCH(QString, password);
+    QFETCH(QString, typed);
+    QFETCH(int, backspaces);
+    QFETCH(bool, unlocked);
+    GuiSession s(Ini({}, password.toStdString()).c_str());
+    RadioStore& store = s.app->GetRadioData()->GetStore();
+    AdjustLoginDialog d(store.tuning, nullptr, false, s.app->MainFrame());
+    d.show();
+    QVERIFY(Locked(&d));
+    Type(&d, typed);
+    for (int i = 0; i < backspaces; ++i)
+        QTest::keyClick(d.PasswordEdit(), Qt::Key_Backspace);
+    QCOMPARE(Unlocked(&d), unlocked);
+    QCOMPARE(Locked(&d), !unlocked);
+}
+
+void AdjustLoginDialogTest::pasteRunsNoCheck() {
+    GuiSession s(Ini({}).c_str());
+    RadioStore& store = s.app->GetRadioData()->GetStore();
+    AdjustLoginDialog d(store.tuning, nullptr, false, s.app->MainFrame());
+    d.show();
+    Type(&d, "3");
+    QApplication::clipboard()->setText(QStringLiteral("14159"));
+    QVERIFY(d.PasswordEdit()->PasteFiltered());
+    QCOMPARE(d.PasswordEdit()->text(), QStringLiteral("314159"));
+    QVERIFY(Locked(&d));
+    // The next key runs it: Backspace and the digit again.
+    QTest::keyClick(d.PasswordEdit(), Qt::Key_Backspace);
+    QTest::keyClicks(d.PasswordEdit(), "9");
+    QVERIFY(Unlocked(&d));
+}
+
+void AdjustLoginDialogTest::manualTuneGoesBackIntoBitZero_data() {
+    QTest::addColumn<int>("before");
+    QTest::addColumn<bool>("click");
+    QTest::addColumn<int>("after");
+    QTest::newRow("on, untouched") << 0xA4 << false << 0xA4;
+    QTest::newRow("off, untouched") << 0x5B << false << 0x5B;
+    QTest::newRow("on, turned off") << 0xA4 << true << 0xA5;
+    QTest::newRow("off, turned on") << 0x5B << true << 0x5A;
+    QTest::newRow("all bits, turned on") << 0xFF << true << 0xFE;
+}
+
+// Cancel ends the login; the state still goes into 0x08A1, bit 0 alone.
+void AdjustLoginDialogTest::manualTuneGoesBackIntoBitZero() {
+    QFETCH(int, before);
+    QFETCH(bool, click);
+    QFETCH(int, after);
+    GuiSession s(Ini({}).c_str());
+    RadioStore& store = s.app->GetRadioData()->GetStore();
+    store.options[1] = static_cast<unsigned char>(before);
+    const RadioStore untouched = store;
+    bool shownChecked = false;
+    RunAdjust(s, [&](AdjustLoginDialog* d) {
+        shownChecked = d->ManualTuneBox()->isChecked();
+        Type(d, kPassword);
+        if (click)
+            QTest::mouseClick(d->ManualTuneBox(), Qt::LeftButton, {},
+                              QPoint(8, d->ManualTuneBox()->height() / 2));
+        d->CancelButton()->click();
+    });
+    QCOMPARE(shownChecked, (before & 1) == 0);
+    QCOMPARE(int(store.options[1]), after);
+    RadioStore expected = untouched;
+    expected.options[1] = static_cast<unsigned char>(after);
+    QVERIFY(std::memcmp(&store, &expected, sizeof store) == 0);
+}
+
+void AdjustLoginDialogTest::tuneOneReadsTheRadioAndReleasesThePort() {
+    SimRadio radio;
+    QVERIFY(!radio.Device().empty());
+    GuiSession s(Ini(radio.Ports()).c_str());
+    RadioStore& store = s.app->GetRadioData()->GetStore();
+    std::fill(std::begin(store.tuning), std::end(store.tuning), 0x33);
+    std::vector<unsigned char> expected(radio.RadioTuning());
+    expected.resize(memmap::kTuningBytes, 0x33); // bytes 16 to 21 stay
+    const RadioStore before = store;
+
+    QStringList shownFields;
+    bool portHeldWhileShown = false;
+    TuneParamDialog::SetShownHook([&](TuneParamDialog* t) {
+        QTimer::singleShot(0, t, [&, t] {
+            for (int k = 0; k < TuneParamDialog::kFieldCount; ++k)
+                shownFields.append(t->Field(k)->text());
+            portHeldWhileShown = !PortReleased(radio.Device());
+            t->CancelButton()->click();
+        });
+    });
+    int tunes = 0;
+    bool stayedOpen = false;
+    RunAdjust(s, [&](AdjustLoginDialog* d) {
+        Type(d, kPassword);
+        d->Tune1Button()->click();
+        ++tunes;
+        stayedOpen = d->isVisible() && d->Tune1Button()->isEnabled();
+        d->CancelButton()->click();
+    });
+    TuneParamDialog::SetShownHook(nullptr);
+
+    QCOMPARE(tunes, 1);
+    QVERIFY(stayedOpen);
+    QCOMPARE(shownFields.size(), TuneParamDialog::kFieldCount);
+    for (int k = 0; k < TuneParamDialog::kFieldCount; ++k)
+        QCOMPARE(shownFields[k], QString::number(expected[static_cast<std::size_t>(k)]));
+    QVERIFY(portHeldWhileShown);
+    QVERIFY(PortReleased(radio.Device()));
+    QCOMPARE(StoreTuning(s), expected);
+    QCOMPARE(s.settings->m_nComPort, kSimPort);
+    QVERIFY(s.boxes.isEmpty());
+    QCOMPARE(radio.Log(), (std::vector<std::string>{"PROGRAM", "IDENT", "ACK", "R 08E0 10"}));
+    // Nothing else in the store moved.
+    RadioStore rest = store;
+    std::memcpy(rest.tuning, before.tuning, sizeof rest.tuning);
+    QVERIFY(std::memcmp(&rest, &before, sizeof rest) == 0);
+}
+
+void AdjustLoginDialogTest::tuneTwoLeavesAdjustedValuesInTheStore() {
+    SimRadio radio;
+    GuiSession s(Ini(radio.Ports()).c_str());
+    AdjustDialog::SetShownHook([&](AdjustDialog* a) {
+        QTimer::singleShot(0, a, [a] {
+            a->PointList()->setCurrentRow(7);
+            a->Scroll(QAbstractSlider::SliderPageStepAdd, 0);
+            a->EndScroll();
+            a->reject();
+        });
+    });
+    RunAdjust(s, [&](AdjustLoginDialog* d) {
+        Type(d, kPassword);
+        d->Tune2Button()->click();
+        d->CancelButton()->click();
+    });
+    AdjustDialog::SetShownHook(nullptr);
+
+    const std::vector<unsigned char> radioTuning = radio.RadioTuning();
+    const unsigned char v0 = radioTuning[0];
+    const unsigned char v7 = radioTuning[7];
+    const auto v7new = static_cast<unsigned char>(std::min(255, v7 + 10));
+    QCOMPARE(StoreTuning(s)[7], v7new);
+    QCOMPARE(radio.Log(),
+             (std::vector<std::string>{"PROGRAM", "IDENT", "ACK", "R 08E0 10",
+                                       AdjustLine(service::MakeAdjustFrame(true, 0, v0)),
+                                       AdjustLine(service::MakeAdjustFrame(true, 7, v7)),
+                                       AdjustLine(service::MakeAdjustFrame(true, 7, v7new)),
+                                       AdjustLine(service::CancelFrame())}));
+    QVERIFY(PortReleased(radio.Device()));
+}
+
+void AdjustLoginDialogTest::failedConnectTellsWhyAndKeepsTheLogin_data() {
+    QTest::addColumn<QStringList>("fault");
+    QTest::addColumn<int>("message");
+    QTest::newRow("no port") << QStringList{"no-sim"} << int(textid::kMsgNoPort);
+    QTest::newRow("silent radio") << QStringList{"--silent-handshake"} << int(textid::kMsgNoAnswer);
+    QTest::newRow("tuning not sent")
+        << QStringList{"--silent-tuning-read", "1:0"} << int(textid::kMsgTuneReadFailed);
+    QTest::newRow("tuning garbled")
+        << QStringList{"--short-answer", "0x08E0"} << int(textid::kMsgTuneReadFailed);
+}
+
+void AdjustLoginDialogTest::failedConnectTellsWhyAndKeepsTheLogin() {
+    QFETCH(QStringList, fault);
+    QFETCH(int, message);
+    const bool withSim = fault.front() != QLatin1String("no-sim");
+    std::vector<std::string> args;
+    if (withSim)
+        for (const QString& f : fault)
+            args.push_back(f.toStdString());
+    SimRadio radio(args, withSim);
+    GuiSession s(Ini(radio.Ports()).c_str());
+    RadioStore& store = s.app->GetRadioData()->GetStore();
+    std::fill(std::begin(store.tuning), std::end(store.tuning), 0x44);
+    const RadioStore before = store;
+
+    bool serviceShown = false;
+    TuneParamDialog::SetShownHook([&](TuneParamDialog* t) {
+        serviceShown = true;
+        QTimer::singleShot(0, t, [t] { t->reject(); });
+    });
+    AdjustDialog::SetShownHook([&](AdjustDialog* a) {
+        serviceShown = true;
+        QTimer::singleShot(0, a, [a] { a->reject(); });
+    });
+    bool usableAfter = false;
+    RunAdjust(s, [&](AdjustLoginDialog* d) {
+        Type(d, kPassword);
+        d->Tune1Button()->click();
+        d->Tune2Button()->click();
+        usableAfter = d->isVisible() && Unlocked(d);
+        d->CancelButton()->click();
+    });
+    TuneParamDialog::SetShownHook(nullptr);
+    AdjustDialog::SetShownHook(nullptr);
+
+    QVERIFY(!serviceShown);
+    QVERIFY(usableAfter);
+    const QString text = QString::fromStdString(s.settings->GetMessage(message));
+    QCOMPARE(s.boxes.size(), 2); // one for each button
+    for (const RecordedBox& box : s.boxes)
+        QVERIFY2(box.text.startsWith(text.left(40)), qPrintable(box.text));
+    QVERIFY(std::memcmp(&store, &before, sizeof store) == 0);
+    if (withSim)
+        QVERIFY(PortReleased(radio.Device()));
+}
+
+QTEST_MAIN(AdjustLoginDialogTest)
+#include "AdjustLoginDialogTest.moc"
