@@ -216,7 +216,7 @@ void AdjustDialog::Send(const service::AdjustFrame& frame) {
 
 // OK ends the live adjustment on the selected point.
 void AdjustDialog::accept() {
-    if (m_bEnding)
+    if (m_bEnding || linkjob::Busy())
         return;
     m_bEnding = true;
     const int point = SelectedPoint();
@@ -228,7 +228,7 @@ void AdjustDialog::accept() {
 }
 
 void AdjustDialog::reject() {
-    if (m_bEnding)
+    if (m_bEnding || linkjob::Busy())
         return;
     m_bEnding = true;
     Send(service::CancelFrame());

@@ -104,6 +104,12 @@ void AdjustLoginDialog::showEvent(QShowEvent* event) {
     }
 }
 
+// Not while the radio is being reached.
+void AdjustLoginDialog::reject() {
+    if (!linkjob::Busy())
+        QDialog::reject();
+}
+
 void AdjustLoginDialog::CheckPassword() {
     const bool unlocked =
         m_pPassword && m_pPassword->text().toStdString() == CSettings::Instance().m_strTPassword;

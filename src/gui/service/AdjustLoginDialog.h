@@ -45,6 +45,9 @@ public:
     // TUNE1 (tuning parameters) and TUNE2 (power adjustment).
     void OnTune(bool tuneParams);
 
+public slots:
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

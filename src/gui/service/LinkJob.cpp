@@ -7,7 +7,18 @@
 
 namespace linkjob {
 
+namespace {
+bool g_bBusy = false;
+} // namespace
+
+bool Busy() {
+    return g_bBusy;
+}
+
 bool Run(const std::function<bool()>& job, const std::function<void()>& slow) {
+    if (g_bBusy)
+        return false;
+    g_bBusy = true;
     bool result = false;
     QThread* worker = QThread::create([&] { result = job(); });
     QEventLoop loop;
@@ -27,6 +38,7 @@ bool Run(const std::function<bool()>& job, const std::function<void()>& slow) {
     worker->wait();
     delete worker;
     QApplication::restoreOverrideCursor();
+    g_bBusy = false;
     return result;
 }
 

@@ -15,6 +15,11 @@ namespace linkjob {
 
 bool Run(const std::function<bool()>& job, const std::function<void()>& slow = {});
 
+// True while a job runs. A window system's close request can still arrive
+// meanwhile; the dialogs refuse it then, and Run itself refuses (answers
+// false without running) a second job, so one link never has two users.
+bool Busy();
+
 // Milliseconds after which a running job counts as slow.
 constexpr int kSlowAfterMs = 300;
 

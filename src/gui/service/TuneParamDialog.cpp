@@ -12,7 +12,7 @@
 #include "gui/service/LinkJob.h"
 #include "gui/service/ServiceTexts.h"
 
-#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <algorithm>
 #include <cstdlib>
@@ -91,6 +91,26 @@ void TuneParamDialog::showEvent(QShowEvent* event) {
         if (g_shownHook)
             g_shownHook(this);
     }
+}
+
+void TuneParamDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        CommitFocusedField();
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// Neither ends the dialog while the radio talks.
+void TuneParamDialog::accept() {
+    if (!linkjob::Busy())
+        QDialog::accept();
+}
+
+void TuneParamDialog::reject() {
+    if (!linkjob::Busy())
+        QDialog::reject();
 }
 
 NumericRangeEdit* TuneParamDialog::Field(int k) const {

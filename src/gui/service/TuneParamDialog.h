@@ -38,8 +38,14 @@ public:
     void OnWrite();
     void OnRead();
 
+public slots:
+    void accept() override;
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
+    // Enter ends the dialog with OK, the field being edited taken first.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ShowFields();

@@ -76,6 +76,7 @@ private slots:
     void failuresAreToldAndKeepTheValues_data();
     void failuresAreToldAndKeepTheValues();
     void afterAFailedHandshakeEveryButtonAsksForTuneOneAgain();
+    void enterEndsWithOkAndKeepsTheBlock();
 };
 
 void TuneParamDialogTest::showsTheTuningBlockWithRanges() {
@@ -229,6 +230,21 @@ void TuneParamDialogTest::afterAFailedHandshakeEveryButtonAsksForTuneOneAgain() 
         QCOMPARE(box.text, b.MessageText(textid::kMsgNoAnswer));
     QCOMPARE(b.radio.Log().size(), requests); // the port is closed: nothing more sent
     QVERIFY(PortReleased(b.radio.Device()));
+}
+
+// Enter ends the dialog; what was typed without WRITE stays out of the block.
+void TuneParamDialogTest::enterEndsWithOkAndKeepsTheBlock() {
+    Bench b;
+    TuneParamDialog d(b.tuning, &b.link);
+    d.show();
+    Activate(&d);
+    const std::vector<unsigned char> before = b.Tuning();
+    Edit(d, 17, "5");
+    QTest::keyClick(d.Field(17), Qt::Key_Return);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QVERIFY(!d.isVisible());
+    QCOMPARE(b.Tuning(), before);
+    QVERIFY(b.radio.Log().empty());
 }
 
 QTEST_MAIN(TuneParamDialogTest)

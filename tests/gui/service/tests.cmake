@@ -1,5 +1,5 @@
 # The service login, the power adjustment and the tuning parameters, against
 # radiosim where the radio takes part.
-foreach(suite AdjustLoginDialogTest AdjustDialogTest TuneParamDialogTest)
+foreach(suite AdjustLoginDialogTest AdjustDialogTest TuneParamDialogTest LinkJobTest)
     tev_gui_test(${suite} ${suite}.cpp)
 endforeach()
