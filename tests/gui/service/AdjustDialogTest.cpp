@@ -59,6 +59,7 @@ private slots:
     void endsSendTheirFrames_data();
     void endsSendTheirFrames();
     void unacknowledgedFrameIsShownUntilTheNextGoesThrough();
+    void pulledCableIsShownAndTheDialogStillEnds();
     void buildsWithoutARadio();
 };
 
@@ -235,6 +236,25 @@ void AdjustDialogTest::unacknowledgedFrameIsShownUntilTheNextGoesThrough() {
     d.PointList()->setCurrentRow(2);
     QVERIFY(d.LinkStatus()->text().isEmpty());
     QCOMPARE(b.Frames().size(), std::size_t(3));
+}
+
+// The line closes at the first frame: every frame after it fails, the
+// dialog says so beside the value, keeps the values and still ends.
+void AdjustDialogTest::pulledCableIsShownAndTheDialogStillEnds() {
+    Bench b({"--close-at", "0x08E0"});
+    QVERIFY(b.opened);
+    AdjustDialog d(b.tuning, &b.link);
+    d.show();
+    QVERIFY(!d.LinkStatus()->text().isEmpty());
+    d.PointList()->setCurrentRow(3);
+    d.Scroll(QAbstractSlider::SliderSingleStepSub, 0);
+    d.EndScroll();
+    QVERIFY(!d.LinkStatus()->text().isEmpty());
+    QCOMPARE(int(b.tuning[3]), 249);
+    d.reject();
+    QVERIFY(!d.isVisible());
+    QVERIFY(b.session.boxes.isEmpty());
+    QCOMPARE(b.Frames(), std::vector<std::string>{b.Frame(true, 0)});
 }
 
 void AdjustDialogTest::buildsWithoutARadio() {
