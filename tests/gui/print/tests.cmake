@@ -1,0 +1,3 @@
+foreach(suite ReportPrinterTest)
+    tev_gui_test(${suite} ${suite}.cpp)
+endforeach()
