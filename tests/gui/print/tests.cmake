@@ -1,3 +1,3 @@
-foreach(suite ReportPrinterTest)
+foreach(suite PrintCommandsTest ReportPrinterTest)
     tev_gui_test(${suite} ${suite}.cpp)
 endforeach()
