@@ -1,6 +1,7 @@
 // tevcli report: the channel report as tab-separated text, and as PDF pages
 // through the helper beside tevcli; bad input refused with one line.
 #include "TestSupport.h"
+#include "core/platform/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -123,10 +124,18 @@ TEST_F(CliReportTest, ChineseSettingsGiveTheChineseReport) {
     EXPECT_NE(r.out.find("\n信道2\t"), std::string::npos);
 }
 
+// The PDF helper is built with the desktop program; a build without it (the
+// sanitizer build) refuses --pdf and says what is missing.
 TEST_F(CliReportTest, PdfHasThePrintedPages) {
     const std::string path = TwoChannels();
     const std::string pdf = File("two.pdf");
     const RunResult r = Cli("report " + Quote(path) + " --pdf " + Quote(pdf));
+    if (!files::FileExists(std::string(TEV_BIN_DIR) + "/tevcli-pdf")) {
+        ExpectRefused(r, "no helper");
+        EXPECT_NE(r.err.find("tevcli-pdf"), std::string::npos) << r.err;
+        EXPECT_FALSE(files::FileExists(pdf));
+        return;
+    }
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.err.empty()) << r.err;
     EXPECT_TRUE(r.out.empty());
