@@ -4,7 +4,7 @@
 set -e
 
 PACKAGES="build-essential cmake make pkg-config libgtest-dev qt6-base-dev
-qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-wqy-microhei fonts-dejavu-core
+qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-wqy-microhei fonts-liberation2 fonts-dejavu-core
 poppler-utils locales clang-format"
 
 missing=""

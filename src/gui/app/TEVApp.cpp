@@ -7,6 +7,7 @@
 #include "gui/frame/AboutDlg.h"
 #include "gui/frame/MainFrame.h"
 #include "gui/frame/Utf8.h"
+#include "gui/print/PrintCommands.h"
 #include "gui/service/AdjustCommand.h"
 #include "gui/view/TEVView.h"
 
@@ -161,6 +162,9 @@ void CTEVApp::RegisterCommands() {
     });
     frame->SetCommandHandler(32771, [this] { m_doc.OnComPort(); });
     frame->SetCommandHandler(kIdAdjustCommand, [] { RunAdjustCommand(); });
+    frame->SetCommandHandler(57607, [frame] { printcommands::OnFilePrint(*frame); });
+    frame->SetCommandHandler(57609, [frame] { printcommands::OnFilePrintPreview(*frame); });
+    frame->SetCommandHandler(57606, [frame] { printcommands::OnFilePrintSetup(*frame); });
 }
 
 int CTEVApp::Run() {
