@@ -5,6 +5,7 @@
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
 #include "gui/frame/AboutDlg.h"
+#include "gui/frame/HelpWindow.h"
 #include "gui/frame/MainFrame.h"
 #include "gui/frame/Utf8.h"
 #include "gui/view/TEVView.h"
@@ -159,6 +160,7 @@ void CTEVApp::RegisterCommands() {
             m_pView->OnDeviceWrite();
     });
     frame->SetCommandHandler(32771, [this] { m_doc.OnComPort(); });
+    CHelpWindow::Install(frame);
 }
 
 int CTEVApp::Run() {
