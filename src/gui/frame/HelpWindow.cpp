@@ -259,15 +259,12 @@ bool CHelpWindow::ShowHelp(int context) {
     if (!g_window->OpenPage(page, anchor))
         g_window->OpenPage(QLatin1String(helpcontexts::kDefaultPage));
 
-    // Over a modal dialog the help window must take input too: it becomes
-    // modal itself until it is closed.
-    const Qt::WindowModality modality =
-        QApplication::activeModalWidget() && QApplication::activeModalWidget() != g_window
-            ? Qt::ApplicationModal
-            : Qt::NonModal;
-    if (g_window->windowModality() != modality) {
-        g_window->hide();
-        g_window->setWindowModality(modality);
+    // Over a modal dialog the help window belongs to that dialog, so that
+    // both take input; it returns to the program when the dialog closes.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != g_window && g_window->parentWidget() != modal) {
+        g_window->setParent(modal, Qt::Window);
+        modal->installEventFilter(g_window);
     }
     g_window->show();
     g_window->raise();
@@ -404,6 +401,17 @@ CHelpWindow::CHelpWindow(const QString& languageDir) : m_strLanguageDir(language
                                  Text(kTextTitle, "TEV Help"));
     });
     LoadContents();
+}
+
+bool CHelpWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide && watched == parentWidget()) {
+        watched->removeEventFilter(this);
+        const bool shown = !isHidden();
+        setParent(nullptr, Qt::Window);
+        if (shown)
+            show();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CHelpWindow::LoadContents() {

@@ -84,6 +84,10 @@ public:
     static constexpr int kTextNothingFound = 4708;
     static constexpr int kMsgNoManual = 4700;
 
+protected:
+    // The dialog the window was opened over is closing: the window stays.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     explicit CHelpWindow(const QString& languageDir);
     void LoadContents();

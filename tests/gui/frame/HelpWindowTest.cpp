@@ -26,6 +26,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -88,6 +89,7 @@ private slots:
     void shiftF1ThenClickNamesTheControl();
     void portDialogHelpButtonOpensItsTopic();
     void f1InsideADialogOpensItsTopic();
+    void helpOverAModalDialogStaysUsableAndOutlivesIt();
     void chineseSettingOpensTheChineseManual();
     void searchListsThePagesWithEveryWord();
 
@@ -390,6 +392,34 @@ void HelpWindowTest::f1InsideADialogOpensItsTopic() {
     CHelpWindow* help = CHelpWindow::Instance();
     QCOMPARE(help->CurrentPage(), QStringLiteral("connect.html"));
     QCOMPARE(help->CurrentAnchor(), QStringLiteral("port-dialog"));
+}
+
+void HelpWindowTest::helpOverAModalDialogStaysUsableAndOutlivesIt() {
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    bool blocked = true;
+    bool shownOverDialog = false;
+    {
+        ComPortDialog dialog(1, NoPorts(), s.app->MainFrame());
+        QTimer::singleShot(0, &dialog, [&] {
+            CDialogBuilder::Item<QPushButton>(&dialog, 9)->click();
+            CHelpWindow* help = CHelpWindow::Instance();
+            shownOverDialog = help && help->isVisible();
+            // A window of the modal dialog's own is not blocked by it (a
+            // window of the program's would be until the dialog closes).
+            blocked = !help || help->parentWidget() != &dialog || !help->isWindow();
+            dialog.reject();
+        });
+        dialog.exec();
+    }
+    QVERIFY(shownOverDialog);
+    QVERIFY(!blocked);
+    // The dialog is gone; the help window is still there, on its own.
+    CHelpWindow* help = CHelpWindow::Instance();
+    QVERIFY(help);
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->parentWidget(), nullptr);
+    QCOMPARE(help->CurrentPage(), QStringLiteral("connect.html"));
 }
 
 void HelpWindowTest::chineseSettingOpensTheChineseManual() {
