@@ -381,17 +381,28 @@ void HelpWindowTest::portDialogHelpButtonOpensItsTopic() {
 void HelpWindowTest::f1InsideADialogOpensItsTopic() {
     const std::string ini = GuiSession::ShippedIni();
     GuiSession s(ini.c_str());
+    QVERIFY(formdriver::Activate(s));
     QVERIFY(CHelpWindow::ShowHelp(57667));
-    ComPortDialog dialog(1, NoPorts());
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    // A port button has no topic of its own: its dialog's opens.
-    QWidget* button = CDialogBuilder::Find(&dialog, 1021);
-    QVERIFY(button);
-    QTest::keyClick(button, Qt::Key_F1);
-    CHelpWindow* help = CHelpWindow::Instance();
-    QCOMPARE(help->CurrentPage(), QStringLiteral("connect.html"));
-    QCOMPARE(help->CurrentAnchor(), QStringLiteral("port-dialog"));
+    QString page;
+    QString anchor;
+    // The dialog as the program runs it: modal, over the main window, whose
+    // own F1 must not take the key.
+    ComPortDialog dialog(1, NoPorts(), s.app->MainFrame());
+    QTimer::singleShot(0, &dialog, [&] {
+        // A port button has no topic of its own: its dialog's opens.
+        QWidget* button = CDialogBuilder::Find(&dialog, 1021);
+        if (button) {
+            QApplication::setActiveWindow(&dialog);
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_F1);
+            page = CHelpWindow::Instance()->CurrentPage();
+            anchor = CHelpWindow::Instance()->CurrentAnchor();
+        }
+        dialog.reject();
+    });
+    dialog.exec();
+    QCOMPARE(page, QStringLiteral("connect.html"));
+    QCOMPARE(anchor, QStringLiteral("port-dialog"));
 }
 
 void HelpWindowTest::helpOverAModalDialogStaysUsableAndOutlivesIt() {
