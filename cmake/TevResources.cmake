@@ -9,3 +9,11 @@ endforeach()
 if(NOT EXISTS ${TEV_BIN_DIR}/Settings.ini)
     file(COPY ${TEV_RES_DIR}/Settings.ini DESTINATION ${TEV_BIN_DIR})
 endif()
+
+# The user manual, as help/ beside the executables: the program finds it there
+# in the build tree (installed, it lives in share/tev/help).
+file(GLOB_RECURSE TEV_HELP_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/help
+     ${CMAKE_SOURCE_DIR}/help/*.html ${CMAKE_SOURCE_DIR}/help/*.png ${CMAKE_SOURCE_DIR}/help/*.css)
+foreach(file ${TEV_HELP_FILES})
+    configure_file(${CMAKE_SOURCE_DIR}/help/${file} ${TEV_BIN_DIR}/help/${file} COPYONLY)
+endforeach()

@@ -5,6 +5,7 @@
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
 #include "gui/frame/AboutDlg.h"
+#include "gui/frame/HelpWindow.h"
 #include "gui/frame/MainFrame.h"
 #include "gui/frame/Utf8.h"
 #include "gui/print/PrintCommands.h"
@@ -165,6 +166,7 @@ void CTEVApp::RegisterCommands() {
     frame->SetCommandHandler(57607, [frame] { printcommands::OnFilePrint(*frame); });
     frame->SetCommandHandler(57609, [frame] { printcommands::OnFilePrintPreview(*frame); });
     frame->SetCommandHandler(57606, [frame] { printcommands::OnFilePrintSetup(*frame); });
+    CHelpWindow::Install(frame);
 }
 
 int CTEVApp::Run() {

@@ -2,6 +2,7 @@
 
 #include "core/settings/Settings.h"
 #include "gui/frame/DialogBuilder.h"
+#include "gui/frame/HelpWindow.h"
 #include "gui/frame/Relabel.h"
 #include "gui/frame/Utf8.h"
 
@@ -44,9 +45,8 @@ ComPortDialog::ComPortDialog(int port, const std::vector<ComPorts::Entry>& ports
         connect(ok, &QPushButton::clicked, this, &ComPortDialog::accept);
     if (QPushButton* cancel = CancelButton())
         connect(cancel, &QPushButton::clicked, this, &ComPortDialog::reject);
-    // Help has no help file behind it yet: the button does nothing.
     if (auto* help = CDialogBuilder::Item<QPushButton>(this, kIdHelp))
-        connect(help, &QPushButton::clicked, this, [] {});
+        connect(help, &QPushButton::clicked, this, [] { CHelpWindow::ShowHelp(kTemplateId); });
     ShowPorts(ports);
     setFixedSize(size());
 }

@@ -228,6 +228,7 @@ bool CDialogBuilder::Build(QWidget* page, const CDialogTemplate& tpl, const Fact
     page->setMinimumSize(size.size());
     page->resize(size.size());
     page->setWindowTitle(QString::fromUtf8(tpl.m_strCaption.c_str()));
+    page->setProperty(kTemplateProperty, tpl.m_nId);
     return true;
 }
 

@@ -43,4 +43,6 @@ public:
     static int ControlId(const QWidget* widget);
 
     static constexpr const char* kIdProperty = "ctrlId";
+    // The template number a page was built from (help finds its topic by it).
+    static constexpr const char* kTemplateProperty = "templateId";
 };

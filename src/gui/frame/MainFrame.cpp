@@ -71,9 +71,9 @@ const MenuEntry kMenu[] = {
 // Toolbar buttons, left to right; 0 is a separator.
 const int kToolBar[] = {57600, 57601, 57603, 0, 57607, 0, 32772, 0, 32771, 32773, 0, 57664};
 
-// Accelerators of the main window. Help keys and pane switching have no
-// command behind them and do nothing; copy, cut, paste and undo are left to
-// the edit fields, where users expect them to work.
+// Accelerators of the main window. F1 and Shift+F1 reach help and context
+// help; pane switching has no command behind it and does nothing; copy, cut, paste and undo are
+// left to the edit fields, where users expect them to work.
 struct Accelerator {
     QKeySequence key;
     int id; // 0: swallowed
@@ -188,8 +188,6 @@ void CMainFrame::CreateMenus() {
         m_menuActions.value(kIdStatusBar)->setChecked(statusBar()->isVisible());
     });
     SetCommandHandler(57665, [this] { close(); });
-    // Help is not built yet: Index does nothing.
-    SetCommandHandler(57667, [] {});
 
     for (auto it = m_commandActions.begin(); it != m_commandActions.end(); ++it)
         it.value()->setEnabled(m_handlers.contains(it.key()));
@@ -242,8 +240,8 @@ void CMainFrame::CreateAccelerators() {
         {QKeySequence(Qt::CTRL | Qt::Key_W), 32773},
         // F5 reaches the EEPROM map whether or not its menu entry is there.
         {QKeySequence(Qt::Key_F5), kIdE2Map},
-        {QKeySequence(Qt::Key_F1), 0},
-        {QKeySequence(Qt::SHIFT | Qt::Key_F1), 0},
+        {QKeySequence(Qt::Key_F1), 57670},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F1), 57669},
         {QKeySequence(Qt::Key_F6), 0},
         {QKeySequence(Qt::SHIFT | Qt::Key_F6), 0},
     };

@@ -152,6 +152,8 @@ void ComPortDialogTest::storedPortThatDoesNotOpenLeavesNoneChecked() {
 }
 
 void ComPortDialogTest::cancelAndHelpChangeNothing() {
+    // Help opens the manual beside the programs of the build.
+    qputenv("TEV_HELP_DIR", TEV_BIN_DIR "/help");
     ThreeRadios radios;
     QVERIFY(radios.Started());
     const std::string ini = Ini(3, radios.Devices());

@@ -1,3 +1,3 @@
-foreach(suite AboutDlgTest DialogBuilderTest MainFrameTest RelabelTest)
+foreach(suite AboutDlgTest DialogBuilderTest HelpWindowTest MainFrameTest RelabelTest)
     tev_gui_test(${suite} ${suite}.cpp)
 endforeach()
