@@ -4,6 +4,9 @@
 #include "core/codec/RadioData.h"
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
+#include "gui/dialogs/AniCodeDlg.h"
+#include "gui/dialogs/EepromMapDialog.h"
+#include "gui/dialogs/RadioDlg.h"
 #include "gui/frame/AboutDlg.h"
 #include "gui/frame/MainFrame.h"
 #include "gui/frame/Utf8.h"
@@ -159,6 +162,9 @@ void CTEVApp::RegisterCommands() {
             m_pView->OnDeviceWrite();
     });
     frame->SetCommandHandler(32771, [this] { m_doc.OnComPort(); });
+    frame->SetCommandHandler(32783, [frame] { EepromMapDialog::RunCommand(frame); });
+    frame->SetCommandHandler(32786, [frame] { CRadioDlg::RunCommand(frame); });
+    frame->SetCommandHandler(32788, [frame] { CAniCodeDlg::RunCommand(frame); });
 }
 
 int CTEVApp::Run() {
@@ -373,13 +379,17 @@ void CTEVApp::RemoveFromRecentFileList(int index) {
 
 // --- Screenshot ----------------------------------------------------------------
 
-bool CTEVApp::SaveScreenshot(const QString& path, const QSize& size) {
+QPixmap CTEVApp::GrabMainWindow(const QSize& size) {
     if (!m_pMainWnd)
-        return false;
+        return QPixmap();
     m_pMainWnd->showNormal();
     m_pMainWnd->resize(size);
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
-    const QPixmap shot = m_pMainWnd->grab();
+    return m_pMainWnd->grab();
+}
+
+bool CTEVApp::SaveScreenshot(const QString& path, const QSize& size) {
+    const QPixmap shot = GrabMainWindow(size);
     return !shot.isNull() && shot.save(path, "PNG");
 }
