@@ -101,6 +101,9 @@ QString EepromMapDialog::ChangeLine(int address, int oldByte, int newByte) {
 // Sixteen byte columns and a label column 1.4 times as wide share the grid's
 // width, leaving room for the scroll bar; the header row is twice a row.
 void EepromMapDialog::SetUpGrid() {
+    // Rows as tight as their text allows, so that many show at once.
+    const int rowHeight = m_pGrid->fontMetrics().height() + 6;
+    m_pGrid->verticalHeader()->setDefaultSectionSize(rowHeight);
     m_pGrid->SetRows(kRows + 1);
     m_pGrid->SetCols(kBytesPerRow + 1);
     const int w = m_pGrid->width() * m_pGrid->TwipsPerPixelX() / 18;

@@ -5,8 +5,11 @@
 #include "gui/view/MSFlexGrid.h"
 
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QWidget>
+
+#include <algorithm>
 
 CGridCellEditor::CGridCellEditor(CMSFlexGrid* grid, QWidget* editor, int column, Load load,
                                  Take take)
@@ -14,6 +17,9 @@ CGridCellEditor::CGridCellEditor(CMSFlexGrid* grid, QWidget* editor, int column,
       m_take(std::move(take)) {
     m_pEditor->hide();
     m_pEditor->installEventFilter(this);
+    // Rows tall enough for the editor laid over them.
+    m_pGrid->verticalHeader()->setDefaultSectionSize(
+        std::max(m_pGrid->fontMetrics().height() + 6, m_pEditor->minimumSizeHint().height()));
     connect(m_pGrid, &CMSFlexGrid::Click, this, [this] { Open(true); });
     connect(m_pGrid, &CMSFlexGrid::KeyPress, this, [this](int ch) {
         if (ch == ' ')
@@ -39,6 +45,8 @@ void CGridCellEditor::SetUpNumberedGrid(CMSFlexGrid* grid, int rows, int valueTw
     grid->SetRowHeight(0, kHeaderRowTwips);
     grid->SetColWidth(0, kNumberColTwips);
     grid->SetColWidth(1, valueTwips);
+    // The values take what the grid leaves over, so no blank strip is left.
+    grid->horizontalHeader()->setStretchLastSection(true);
     std::vector<std::string> headers;
     CSettings::Instance().SplitText(headerText, headers);
     for (int col = 0; col < 2; ++col) {

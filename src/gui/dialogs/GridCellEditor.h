@@ -30,7 +30,7 @@ public:
     // The grids these editors work on: a header row 500 twips high with the
     // first two plain items of language text headerText (missing ones stay
     // empty), the numbers 1 to rows in a column 600 twips wide, the values in
-    // a column valueTwips wide; both centred.
+    // a column at least valueTwips wide; both centred.
     static void SetUpNumberedGrid(CMSFlexGrid* grid, int rows, int valueTwips, int headerText);
 
     bool IsOpen() const;

@@ -148,7 +148,8 @@ void AniCodeDlgTest::gridShowsNumbersHeadersAndCodes() {
     QCOMPARE(f.Cell(80), QString());
     const int tpp = grid->TwipsPerPixelX();
     QVERIFY(std::abs(grid->ColWidth(0) - 600) < tpp);
-    QVERIFY(std::abs(grid->ColWidth(1) - 1300) < tpp);
+    QVERIFY(grid->ColWidth(1) >= 1300 - tpp);
+    QCOMPARE(grid->columnWidth(0) + grid->columnWidth(1), grid->viewport()->width());
     QCOMPARE(grid->ColAlignment(1), int(CMSFlexGrid::kCenterCenter));
     // The group list names the ten groups in the language's words.
     QCOMPARE(f.dlg->GroupList()->count(), 10);

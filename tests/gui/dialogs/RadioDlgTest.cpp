@@ -123,7 +123,8 @@ void RadioDlgTest::gridAndVfoFreqList() {
         QCOMPARE(grid->TextMatrix(row, 0), QString::number(row));
     const int tpp = grid->TwipsPerPixelX();
     QVERIFY(std::abs(grid->ColWidth(0) - 600) < tpp);
-    QVERIFY(std::abs(grid->ColWidth(1) - 1600) < tpp);
+    QVERIFY(grid->ColWidth(1) >= 1600 - tpp);
+    QCOMPARE(grid->columnWidth(0) + grid->columnWidth(1), grid->viewport()->width());
 
     // The 211 frequencies without the entry for none (which names no digit).
     QComboBox* vfo = f.dlg->VfoFreqList();
