@@ -15,56 +15,57 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QPainter>
-#include <functional>
 #include <memory>
 
 namespace {
 
-using Factory = std::function<QDialog*(CTEVApp& app, QWidget* parent)>;
-
 struct ShotDialog {
     const char* name;
-    Factory create;
-    std::function<void(CTEVApp& app)> prepare; // before the data file opens
+    QDialog* (*create)(CTEVApp& app, QWidget* parent);
+    void (*prepare)(CTEVApp& app); // before the data file opens; may be null
 };
 
 // The transfer dialog's buffer, which must outlive it.
 MemoryImage g_transferBuffer{};
 
-// One line a dialog: its name and how it is made on the main window.
+// How each dialog is made on the main window (parent).
+QDialog* AboutBox(CTEVApp&, QWidget* parent) {
+    return new CAboutDlg(parent);
+}
+QDialog* PortDialog(CTEVApp&, QWidget* parent) {
+    return new ComPortDialog(CSettings::Instance().m_nComPort, parent);
+}
+QDialog* ReadDialog(CTEVApp&, QWidget* parent) {
+    return new TransferDialog(TransferEngine::kRead, g_transferBuffer.data(), parent);
+}
+QDialog* EepromMap(CTEVApp& app, QWidget* parent) {
+    app.SyncImage();
+    return new EepromMapDialog(*app.m_pImage, parent);
+}
+// The map as opened once before the data file: the picture then shows, in
+// the change colour, what the file holds beyond a new image.
+void EepromMapOpenedBefore(CTEVApp& app) {
+    app.SyncImage();
+    EepromMapDialog::TakeSnapshot(*app.m_pImage);
+}
+QDialog* AniCodes(CTEVApp& app, QWidget* parent) {
+    app.SyncImage();
+    return new CAniCodeDlg(*app.GetRadioData(), parent);
+}
+QDialog* FmRadio(CTEVApp& app, QWidget* parent) {
+    app.SyncImage();
+    return new CRadioDlg(*app.GetRadioData(), app.m_fmList, parent);
+}
+
+// One line a dialog: its name, how it is made and what runs before the data
+// file opens.
 const ShotDialog kDialogs[] = {
-    {"about", [](CTEVApp&, QWidget* p) -> QDialog* { return new CAboutDlg(p); }, {}},
-    {"port",
-     [](CTEVApp&, QWidget* p) -> QDialog* {
-         return new ComPortDialog(CSettings::Instance().m_nComPort, p);
-     },
-     {}},
-    {"transfer",
-     [](CTEVApp&, QWidget* p) -> QDialog* {
-         return new TransferDialog(TransferEngine::kRead, g_transferBuffer.data(), p);
-     },
-     {}},
-    {"e2map",
-     [](CTEVApp& app, QWidget* p) -> QDialog* {
-         app.SyncImage();
-         return new EepromMapDialog(*app.m_pImage, p);
-     },
-     [](CTEVApp& app) {
-         app.SyncImage();
-         EepromMapDialog::TakeSnapshot(*app.m_pImage);
-     }},
-    {"ani",
-     [](CTEVApp& app, QWidget* p) -> QDialog* {
-         app.SyncImage();
-         return new CAniCodeDlg(*app.GetRadioData(), p);
-     },
-     {}},
-    {"fm",
-     [](CTEVApp& app, QWidget* p) -> QDialog* {
-         app.SyncImage();
-         return new CRadioDlg(*app.GetRadioData(), app.m_fmList, p);
-     },
-     {}},
+    {"about", AboutBox, nullptr},                // Help > About
+    {"port", PortDialog, nullptr},               // Com Port > Port
+    {"transfer", ReadDialog, nullptr},           // Device > Read
+    {"e2map", EepromMap, EepromMapOpenedBefore}, // Device > E2 Map
+    {"ani", AniCodes, nullptr},                  // View > ANI
+    {"fm", FmRadio, nullptr},                    // View > Radio
 };
 
 const ShotDialog* Find(const QString& name) {
