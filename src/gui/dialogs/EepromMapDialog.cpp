@@ -54,6 +54,9 @@ EepromMapDialog::EepromMapDialog(const MemoryImage& image, QWidget* parent)
     m_pAddress = CDialogBuilder::Item<QLabel>(this, kIdAddress);
     m_pValue = CDialogBuilder::Item<QLineEdit>(this, kIdValue);
     m_pChanges = CDialogBuilder::Item<QListWidget>(this, kIdChangeList);
+    // Lines of one height lay out at once, however many bytes changed.
+    if (m_pChanges)
+        m_pChanges->setUniformItemSizes(true);
     if (QPushButton* close = CloseButton())
         connect(close, &QPushButton::clicked, this, &QDialog::accept);
     if (auto* cancel = CDialogBuilder::Item<QPushButton>(this, kIdCancel))
@@ -61,10 +64,13 @@ EepromMapDialog::EepromMapDialog(const MemoryImage& image, QWidget* parent)
 
     if (m_pGrid) {
         SetUpGrid();
+        m_pGrid->SetRedraw(false);
         FillGrid(image);
         connect(m_pGrid, &CMSFlexGrid::EnterCell, this, &EepromMapDialog::OnEnterCell);
     }
     ListChanges(image);
+    if (m_pGrid)
+        m_pGrid->SetRedraw(true);
     g_snapshot = image;
 }
 
@@ -118,7 +124,6 @@ void EepromMapDialog::SetUpGrid() {
 }
 
 void EepromMapDialog::FillGrid(const MemoryImage& image) {
-    m_pGrid->SetRedraw(false);
     m_pGrid->SetTextMatrix(0, 0, QStringLiteral("Addr."));
     for (int c = 1; c <= kBytesPerRow; ++c)
         m_pGrid->SetTextMatrix(0, c, QStringLiteral("__%1").arg(c - 1, 1, 16).toUpper());
@@ -128,7 +133,6 @@ void EepromMapDialog::FillGrid(const MemoryImage& image) {
         for (int c = 1; c <= kBytesPerRow; ++c)
             m_pGrid->SetTextMatrix(r, c, Hex2(image[(r - 1) * kBytesPerRow + (c - 1)]));
     }
-    m_pGrid->SetRedraw(true);
 }
 
 // Every byte that differs from the last opening's snapshot, in address order,
@@ -138,19 +142,21 @@ void EepromMapDialog::ListChanges(const MemoryImage& image) {
         m_pChanges->clear();
     if (!g_snapshot)
         return;
-    const QColor colour = QColor::fromRgb(kChangeColour);
+    const QBrush colour(QColor::fromRgb(kChangeColour));
+    QStringList lines;
     for (int address = 0; address < static_cast<int>(image.size()); ++address) {
         const int before = (*g_snapshot)[address];
         const int now = image[address];
         if (before == now)
             continue;
-        if (m_pChanges)
-            m_pChanges->addItem(ChangeLine(address, before, now));
+        lines.append(ChangeLine(address, before, now));
         if (m_pGrid)
             if (QTableWidgetItem* cell =
                     m_pGrid->item(address / kBytesPerRow, 1 + address % kBytesPerRow))
                 cell->setBackground(colour);
     }
+    if (m_pChanges)
+        m_pChanges->addItems(lines);
 }
 
 void EepromMapDialog::OnEnterCell() {

@@ -45,33 +45,46 @@ int main(int argc, char** argv) {
         return 1;
     }
     CTEVApp& app = *s.app;
-    // Every byte differs from the last opening, so every cell is also coloured.
-    Figures sync, build, shown, total;
-    for (int i = 0; i < openings; ++i) {
-        EepromMapDialog::TakeSnapshot(MemoryImage{});
-        QElapsedTimer timer;
-        timer.start();
-        app.SyncImage();
-        const double synced = Ms(timer);
-        EepromMapDialog map(*app.m_pImage, app.MainFrame());
-        const double built = Ms(timer);
-        map.show();
-        map.repaint();
-        QCoreApplication::processEvents();
-        const double done = Ms(timer);
-        sync.ms.push_back(synced);
-        build.ms.push_back(built - synced);
-        shown.ms.push_back(done - built);
-        total.ms.push_back(done);
-        map.hide();
-    }
-    std::printf("EEPROM map, %d openings (target: shown and filled in %.0f ms)\n", openings,
+    std::printf("EEPROM map, %d openings a case (target: shown and filled in %.0f ms)\n", openings,
                 kTargetMs);
-    sync.Print("store and pack (SyncImage)");
-    build.Print("build and fill 8192 cells");
-    shown.Print("show and paint");
-    total.Print("whole command");
-    std::printf("median %s the target\n",
-                total.ms[total.ms.size() / 2] <= kTargetMs ? "meets" : "misses");
+    // A channel's 16 bytes changed since the last opening, as after an edit;
+    // then every byte changed, the most the map ever lists and colours.
+    app.SyncImage();
+    MemoryImage oneChannel = *app.m_pImage;
+    for (int i = 0x10; i < 0x20; ++i)
+        oneChannel[i] ^= 0x55;
+    const struct {
+        const char* name;
+        MemoryImage snapshot;
+    } cases[] = {{"one channel changed", oneChannel}, {"every byte changed", MemoryImage{}}};
+    bool met = true;
+    for (const auto& c : cases) {
+        Figures sync, build, shown, total;
+        for (int i = 0; i < openings; ++i) {
+            EepromMapDialog::TakeSnapshot(c.snapshot);
+            QElapsedTimer timer;
+            timer.start();
+            app.SyncImage();
+            const double synced = Ms(timer);
+            EepromMapDialog map(*app.m_pImage, app.MainFrame());
+            const double built = Ms(timer);
+            map.show();
+            map.repaint();
+            QCoreApplication::processEvents();
+            const double done = Ms(timer);
+            sync.ms.push_back(synced);
+            build.ms.push_back(built - synced);
+            shown.ms.push_back(done - built);
+            total.ms.push_back(done);
+            map.hide();
+        }
+        std::printf("%s:\n", c.name);
+        sync.Print("  store and pack (SyncImage)");
+        build.Print("  build, fill and colour");
+        shown.Print("  show and paint");
+        total.Print("  whole command");
+        met = met && total.ms[total.ms.size() / 2] <= kTargetMs;
+    }
+    std::printf("medians %s the target\n", met ? "meet" : "miss");
     return 0;
 }
