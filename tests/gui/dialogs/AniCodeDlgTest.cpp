@@ -36,7 +36,9 @@ struct AniFixture {
         for (int g = 0; g < memmap::kAniGroups; ++g)
             data->SetAniCodes(g, {"G" + std::to_string(g + 1) + "A", "2ND"});
         data->GetStore().aniIdentity[0] = static_cast<unsigned char>(groupByte);
+        s.app->Document()->SetClean();
     }
+    bool Modified() { return s.app->Document()->IsModified(); }
     bool Open() {
         dlg = std::make_unique<CAniCodeDlg>(*data, s.app->MainFrame());
         return dialogdriver::ShowActive(dlg.get());
@@ -242,6 +244,7 @@ void AniCodeDlgTest::groupsKeepTheirEditsUntilOk() {
     QCOMPARE(f.dlg->result(), int(QDialog::Accepted));
     QCOMPARE(f.StoredCode(0, 0), std::string("111"));
     QCOMPARE(f.StoredCode(1, 3), std::string("222"));
+    QVERIFY(f.Modified());
     // Only those two codes changed.
     const Bytes after = f.Table();
     int changed = 0;
@@ -264,6 +267,7 @@ void AniCodeDlgTest::cancelDiscardsTheEditsOfEveryGroup() {
     f.dlg->CancelButton()->click();
     QCOMPARE(f.dlg->result(), int(QDialog::Rejected));
     QVERIFY(f.Table() == before);
+    QVERIFY(!f.Modified());
 }
 
 void AniCodeDlgTest::enterWithTheEditorOpenKeepsTheEdit() {

@@ -26,7 +26,9 @@ struct RadioFixture {
         : s(ini.c_str()) {
         data = s.app->GetRadioData();
         data->SetFmPresets(bytes);
+        s.app->Document()->SetClean();
     }
+    bool Modified() { return s.app->Document()->IsModified(); }
     bool Open() {
         dlg = std::make_unique<CRadioDlg>(*data, s.app->m_fmList, s.app->MainFrame());
         return dialogdriver::ShowActive(dlg.get());
@@ -147,6 +149,7 @@ void RadioDlgTest::choosingAPresetStoresItsIndex() {
     Presets expected = before;
     expected[3] = 85;
     QVERIFY(f.Stored() == expected);
+    QVERIFY(f.Modified());
 }
 
 void RadioDlgTest::theEntryForNoFrequencyStores255() {
@@ -219,6 +222,7 @@ void RadioDlgTest::cancelWritesNothing() {
     f.dlg->CancelButton()->click();
     QCOMPARE(f.dlg->result(), int(QDialog::Rejected));
     QVERIFY(f.Stored() == before);
+    QVERIFY(!f.Modified());
 }
 
 // Bytes a radio may hold, any of 0 to 255: OK without a change keeps all 17;
@@ -233,6 +237,7 @@ void RadioDlgTest::untouchedValuesKeepTheirBytes() {
         QVERIFY(f.Open());
         f.dlg->OkButton()->click();
         QVERIFY2(f.Stored() == before, qPrintable(QString::number(round)));
+        QVERIFY(!f.Modified());
 
         QVERIFY(f.Open());
         const int row = 1 + random.bounded(16);
