@@ -4,6 +4,9 @@
 #include "core/codec/RadioData.h"
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
+#include "gui/dialogs/AniCodeDlg.h"
+#include "gui/dialogs/EepromMapDialog.h"
+#include "gui/dialogs/RadioDlg.h"
 #include "gui/frame/AboutDlg.h"
 #include "gui/frame/HelpWindow.h"
 #include "gui/frame/MainFrame.h"
@@ -167,6 +170,9 @@ void CTEVApp::RegisterCommands() {
     frame->SetCommandHandler(57609, [frame] { printcommands::OnFilePrintPreview(*frame); });
     frame->SetCommandHandler(57606, [frame] { printcommands::OnFilePrintSetup(*frame); });
     CHelpWindow::Install(frame);
+    frame->SetCommandHandler(32783, [frame] { EepromMapDialog::RunCommand(frame); });
+    frame->SetCommandHandler(32786, [frame] { CRadioDlg::RunCommand(frame); });
+    frame->SetCommandHandler(32788, [frame] { CAniCodeDlg::RunCommand(frame); });
 }
 
 int CTEVApp::Run() {
@@ -381,13 +387,17 @@ void CTEVApp::RemoveFromRecentFileList(int index) {
 
 // --- Screenshot ----------------------------------------------------------------
 
-bool CTEVApp::SaveScreenshot(const QString& path, const QSize& size) {
+QPixmap CTEVApp::GrabMainWindow(const QSize& size) {
     if (!m_pMainWnd)
-        return false;
+        return QPixmap();
     m_pMainWnd->showNormal();
     m_pMainWnd->resize(size);
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
-    const QPixmap shot = m_pMainWnd->grab();
+    return m_pMainWnd->grab();
+}
+
+bool CTEVApp::SaveScreenshot(const QString& path, const QSize& size) {
+    const QPixmap shot = GrabMainWindow(size);
     return !shot.isNull() && shot.save(path, "PNG");
 }

@@ -4,6 +4,7 @@
 #include "core/settings/Messages.h"
 #include "gui/app/TEVDoc.h"
 
+#include <QPixmap>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -82,7 +83,9 @@ public:
     CTEVDoc* Document() { return &m_doc; }
     CTEVView* View() const { return m_pView; }
 
-    // Lays the main window out at size, paints it and writes it as a PNG.
+    // Lays the main window out at size and paints it; null when there is none.
+    QPixmap GrabMainWindow(const QSize& size);
+    // GrabMainWindow, written as a PNG.
     bool SaveScreenshot(const QString& path, const QSize& size);
 
     std::unique_ptr<MemoryImage> m_pImage;

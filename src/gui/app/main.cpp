@@ -1,9 +1,11 @@
 // tev: the desktop program.
 //   tev [DATAFILE]                    start, opening DATAFILE when given
-//   tev --screenshot FILE.png [DATAFILE]
-//                                     start, write the main window as a PNG, end
+//   tev --screenshot FILE.png [--dialog NAME] [DATAFILE]
+//                                     start, write the main window as a PNG, end;
+//                                     with --dialog, that dialog on top of it
 //   tev --version
 #include "core/settings/Settings.h"
+#include "gui/app/ScreenshotDialogs.h"
 #include "gui/app/TEVApp.h"
 
 #include <QString>
@@ -16,9 +18,12 @@ constexpr int kShotWidth = 1280;
 constexpr int kShotHeight = 800;
 
 void Usage() {
-    std::fprintf(stderr, "usage: tev [DATAFILE]\n"
-                         "       tev --screenshot FILE.png [DATAFILE]\n"
-                         "       tev --version\n");
+    std::fprintf(stderr,
+                 "usage: tev [DATAFILE]\n"
+                 "       tev --screenshot FILE.png [--dialog NAME] [DATAFILE]\n"
+                 "       tev --version\n"
+                 "dialogs: %s\n",
+                 screenshotdialogs::Names().join(QStringLiteral(", ")).toLocal8Bit().constData());
 }
 
 } // namespace
@@ -26,6 +31,7 @@ void Usage() {
 int main(int argc, char** argv) {
     QString dataFile;
     QString screenshot;
+    QString dialog;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("tev %s\n", TEV_VERSION);
@@ -37,6 +43,12 @@ int main(int argc, char** argv) {
                 return 2;
             }
             screenshot = QString::fromLocal8Bit(argv[++i]);
+        } else if (std::strcmp(argv[i], "--dialog") == 0) {
+            if (i + 1 >= argc || !screenshotdialogs::Has(QString::fromLocal8Bit(argv[i + 1]))) {
+                Usage();
+                return 2;
+            }
+            dialog = QString::fromLocal8Bit(argv[++i]);
         } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
             Usage();
             return 2;
@@ -46,6 +58,11 @@ int main(int argc, char** argv) {
             Usage();
             return 2;
         }
+    }
+
+    if (!dialog.isEmpty() && screenshot.isEmpty()) {
+        Usage();
+        return 2;
     }
 
     // The settings object reads Settings.ini before the application starts and
@@ -61,10 +78,22 @@ int main(int argc, char** argv) {
                                                                    : messages::kAnswerCancel;
         });
     }
-    if (!app.InitInstance(dataFile))
+    if (!dialog.isEmpty()) {
+        // A dialog is shown as a user would reach it: the program started, the
+        // data file opened, then the dialog chosen.
+        if (!app.InitInstance() || !screenshotdialogs::Prepare(dialog) ||
+            (!dataFile.isEmpty() && !app.OpenDocumentFile(dataFile))) {
+            app.ExitInstance();
+            return 1;
+        }
+    } else if (!app.InitInstance(dataFile)) {
         return 1;
+    }
     if (!screenshot.isEmpty()) {
-        const bool saved = app.SaveScreenshot(screenshot, QSize(kShotWidth, kShotHeight));
+        const QSize size(kShotWidth, kShotHeight);
+        const bool saved = dialog.isEmpty()
+                               ? app.SaveScreenshot(screenshot, size)
+                               : screenshotdialogs::Save(app, dialog, screenshot, size);
         app.ExitInstance();
         if (!saved) {
             std::fprintf(stderr, "tev: cannot write %s\n", screenshot.toLocal8Bit().constData());

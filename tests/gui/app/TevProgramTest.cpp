@@ -1,5 +1,6 @@
-// The tev executable: --version, --screenshot with and without a data file,
-// and the Chinese texts rendered with a font that has their glyphs.
+// The tev executable: --version, --screenshot with and without a data file
+// and with a dialog, and the Chinese texts rendered with a font that has
+// their glyphs.
 #include "TestSupport.h"
 
 #include <QFontDatabase>
@@ -43,6 +44,7 @@ private slots:
     void versionIsPrinted();
     void screenshotIsWrittenAtLeast1280x800();
     void screenshotWithUnreadableFileFails();
+    void screenshotOfADialog();
     void chineseTextsHaveAFontWithTheirGlyphs();
 };
 
@@ -86,6 +88,27 @@ void TevProgramTest::screenshotWithUnreadableFileFails() {
     QCOMPARE(r.status, 1);
     QVERIFY(!r.err.empty());
     QVERIFY(!QFile::exists(QString::fromStdString(out)));
+}
+
+// --dialog puts the dialog on the window; a name the program does not know,
+// or --dialog without --screenshot, is a usage error.
+void TevProgramTest::screenshotOfADialog() {
+    Program p(0);
+    const std::string plain = p.dir.File("plain.png");
+    const std::string radio = p.dir.File("radio.png");
+    QCOMPARE(p.Tev("--screenshot " + testsupport::Quote(plain)).status, 0);
+    testsupport::RunResult r = p.Tev("--screenshot " + testsupport::Quote(radio) + " --dialog fm");
+    QVERIFY2(r.status == 0, r.err.c_str());
+    const QImage shot(QString::fromStdString(radio));
+    QCOMPARE(shot.size(), QImage(QString::fromStdString(plain)).size());
+    QVERIFY(shot != QImage(QString::fromStdString(plain)));
+
+    const std::string other = p.dir.File("other.png");
+    r = p.Tev("--screenshot " + testsupport::Quote(other) + " --dialog nosuch");
+    QCOMPARE(r.status, 2);
+    QVERIFY(r.err.find("e2map") != std::string::npos);
+    QCOMPARE(p.Tev("--dialog ani").status, 2);
+    QVERIFY(!QFile::exists(QString::fromStdString(other)));
 }
 
 void TevProgramTest::chineseTextsHaveAFontWithTheirGlyphs() {

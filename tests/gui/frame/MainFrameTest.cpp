@@ -218,14 +218,14 @@ void MainFrameTest::commandsWithoutHandlerAreDisabled() {
     GuiSession s(ini.c_str());
     CMainFrame* frame = s.app->MainFrame();
     QVERIFY(frame->MenuAction(57600)->isEnabled());
-    const bool before = frame->MenuAction(32786)->isEnabled();
     int radio = 0;
     frame->SetCommandHandler(32786, [&radio] { ++radio; });
     QVERIFY(frame->MenuAction(32786)->isEnabled());
     frame->MenuAction(32786)->trigger();
     QCOMPARE(radio, 1);
+    // Without its handler the entry is disabled.
     frame->SetCommandHandler(32786, nullptr);
-    QCOMPARE(frame->MenuAction(32786)->isEnabled(), before);
+    QVERIFY(!frame->MenuAction(32786)->isEnabled());
     QVERIFY(!frame->OnCommand(32786));
 }
 

@@ -1,0 +1,172 @@
+#include "gui/dialogs/EepromMapDialog.h"
+
+#include "core/settings/Settings.h"
+#include "gui/app/TEVApp.h"
+#include "gui/frame/DialogBuilder.h"
+#include "gui/frame/Relabel.h"
+#include "gui/frame/Utf8.h"
+#include "gui/view/MSFlexGrid.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <optional>
+
+namespace {
+
+constexpr int kIdClose = 1;
+constexpr int kIdCancel = 2;
+constexpr int kIdGrid = 1082;
+constexpr int kIdValue = 2066;
+constexpr int kIdAddress = 2067;
+constexpr int kIdChangeList = 2068;
+constexpr int kTextChangeData = 2067; // also heads the change list
+
+// The table as it was at the last opening in this run.
+std::optional<MemoryImage> g_snapshot;
+
+QString Hex2(int value) {
+    return QStringLiteral("%1").arg(value & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+} // namespace
+
+EepromMapDialog::EepromMapDialog(const MemoryImage& image, QWidget* parent)
+    : CShownHookDialog(parent) {
+    CDialogBuilder::Build(this, kTemplateId, [](const DialogControl& c, QWidget* page) {
+        return c.id == kIdGrid ? static_cast<QWidget*>(new CMSFlexGrid(page)) : nullptr;
+    });
+    setFixedSize(size());
+    const CSettings& settings = CSettings::Instance();
+    relabel::RelabelDialog(this, kTemplateId, settings);
+    // The heading of the change list has no id of its own: it takes the text
+    // of the other "Change Data:" label.
+    const QString heading = Utf8(settings.GetText(kTextChangeData));
+    if (!heading.isEmpty())
+        for (QLabel* label : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+            if (CDialogBuilder::ControlId(label) == -1)
+                label->setText(heading);
+
+    m_pGrid = CDialogBuilder::Item<CMSFlexGrid>(this, kIdGrid);
+    m_pAddress = CDialogBuilder::Item<QLabel>(this, kIdAddress);
+    m_pValue = CDialogBuilder::Item<QLineEdit>(this, kIdValue);
+    m_pChanges = CDialogBuilder::Item<QListWidget>(this, kIdChangeList);
+    // Lines of one height lay out at once, however many bytes changed.
+    if (m_pChanges)
+        m_pChanges->setUniformItemSizes(true);
+    if (QPushButton* close = CloseButton())
+        connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    if (auto* cancel = CDialogBuilder::Item<QPushButton>(this, kIdCancel))
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    if (m_pGrid) {
+        SetUpGrid();
+        m_pGrid->SetRedraw(false);
+        FillGrid(image);
+        connect(m_pGrid, &CMSFlexGrid::EnterCell, this, &EepromMapDialog::OnEnterCell);
+    }
+    ListChanges(image);
+    if (m_pGrid)
+        m_pGrid->SetRedraw(true);
+    g_snapshot = image;
+}
+
+void EepromMapDialog::RunCommand(QWidget* parent) {
+    CTEVApp* app = CTEVApp::Get();
+    if (!app || !app->m_pImage)
+        return;
+    app->SyncImage();
+    EepromMapDialog map(*app->m_pImage, parent);
+    map.exec();
+}
+
+void EepromMapDialog::TakeSnapshot(const MemoryImage& image) {
+    g_snapshot = image;
+}
+
+void EepromMapDialog::ForgetSnapshot() {
+    g_snapshot.reset();
+}
+
+QPushButton* EepromMapDialog::CloseButton() const {
+    return CDialogBuilder::Item<QPushButton>(this, kIdClose);
+}
+
+QString EepromMapDialog::AddressLabel(int address) {
+    return QStringLiteral("$%1:").arg(address & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+QString EepromMapDialog::ChangeLine(int address, int oldByte, int newByte) {
+    return AddressLabel(address) + QStringLiteral("0x") + Hex2(oldByte) + QStringLiteral(" -> 0x") +
+           Hex2(newByte);
+}
+
+// Sixteen byte columns and a label column 1.4 times as wide share the grid's
+// width, leaving room for the scroll bar; the header row is twice a row.
+void EepromMapDialog::SetUpGrid() {
+    // Rows as tight as their text allows, so that many show at once.
+    const int rowHeight = m_pGrid->fontMetrics().height() + 6;
+    m_pGrid->verticalHeader()->setDefaultSectionSize(rowHeight);
+    m_pGrid->SetRows(kRows + 1);
+    m_pGrid->SetCols(kBytesPerRow + 1);
+    const int w = m_pGrid->width() * m_pGrid->TwipsPerPixelX() / 18;
+    m_pGrid->SetColWidth(0, w * 14 / 10);
+    for (int c = 0; c <= kBytesPerRow; ++c) {
+        if (c > 0)
+            m_pGrid->SetColWidth(c, w);
+        m_pGrid->SetColAlignment(c, CMSFlexGrid::kCenterCenter);
+    }
+    m_pGrid->SetRowHeight(0, 2 * m_pGrid->verticalHeader()->defaultSectionSize() *
+                                 m_pGrid->TwipsPerPixelY());
+}
+
+void EepromMapDialog::FillGrid(const MemoryImage& image) {
+    m_pGrid->SetTextMatrix(0, 0, QStringLiteral("Addr."));
+    for (int c = 1; c <= kBytesPerRow; ++c)
+        m_pGrid->SetTextMatrix(0, c, QStringLiteral("__%1").arg(c - 1, 1, 16).toUpper());
+    for (int r = 1; r <= kRows; ++r) {
+        m_pGrid->SetTextMatrix(r, 0,
+                               QStringLiteral("%1_").arg(r - 1, 3, 16, QLatin1Char('0')).toUpper());
+        for (int c = 1; c <= kBytesPerRow; ++c)
+            m_pGrid->SetTextMatrix(r, c, Hex2(image[(r - 1) * kBytesPerRow + (c - 1)]));
+    }
+}
+
+// Every byte that differs from the last opening's snapshot, in address order,
+// its cell in the change colour.
+void EepromMapDialog::ListChanges(const MemoryImage& image) {
+    if (m_pChanges)
+        m_pChanges->clear();
+    if (!g_snapshot)
+        return;
+    const QBrush colour(QColor::fromRgb(kChangeColour));
+    QStringList lines;
+    for (int address = 0; address < static_cast<int>(image.size()); ++address) {
+        const int before = (*g_snapshot)[address];
+        const int now = image[address];
+        if (before == now)
+            continue;
+        lines.append(ChangeLine(address, before, now));
+        if (m_pGrid)
+            if (QTableWidgetItem* cell =
+                    m_pGrid->item(address / kBytesPerRow, 1 + address % kBytesPerRow))
+                cell->setBackground(colour);
+    }
+    if (m_pChanges)
+        m_pChanges->addItems(lines);
+}
+
+void EepromMapDialog::OnEnterCell() {
+    const int row = m_pGrid->Row();
+    const int col = m_pGrid->Col();
+    if (row < 1 || col < 1)
+        return;
+    const int address = (row - 1) * kBytesPerRow + (col - 1);
+    if (m_pAddress)
+        m_pAddress->setText(AddressLabel(address));
+    if (m_pValue)
+        m_pValue->setText(QStringLiteral("0x") + m_pGrid->TextMatrix(row, col));
+}

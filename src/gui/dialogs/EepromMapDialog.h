@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/codec/MemoryMap.h"
+
+#include "gui/dialogs/ShownHookDialog.h"
+
+#include <QColor>
+#include <QDialog>
+
+class CMSFlexGrid;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// The EEPROM map (template 176): the whole memory image as a read-only
+// hexadecimal table, 16 bytes a row, with the bytes that changed since the
+// map was last opened in this run listed in address order and their cells in
+// the change colour. Entering a cell shows its address and value.
+//
+// The snapshot the changes are measured against is kept in memory for the
+// run: the first opening lists nothing, every opening replaces it.
+class EepromMapDialog : public CShownHookDialog {
+    Q_OBJECT
+
+public:
+    // Fills the table from image, compares it with the snapshot of the last
+    // opening and takes a new snapshot.
+    explicit EepromMapDialog(const MemoryImage& image, QWidget* parent = nullptr);
+
+    // Device > E2 Map: what the form shows into the image, then the map, modal.
+    static void RunCommand(QWidget* parent);
+
+    // The snapshot of this run becomes image, as if the map had been opened
+    // on it; Forget drops it, as at the start of a run.
+    static void TakeSnapshot(const MemoryImage& image);
+    static void ForgetSnapshot();
+
+    CMSFlexGrid* Grid() const { return m_pGrid; }
+    QLabel* AddressText() const { return m_pAddress; }
+    QLineEdit* ValueText() const { return m_pValue; }
+    QListWidget* ChangeList() const { return m_pChanges; }
+    QPushButton* CloseButton() const;
+
+    // "$08E3:" for a byte's address; the change line "$08E3:0x12 -> 0x34".
+    static QString AddressLabel(int address);
+    static QString ChangeLine(int address, int oldByte, int newByte);
+
+    static constexpr int kTemplateId = 176;
+    static constexpr int kBytesPerRow = 16;
+    static constexpr int kRows = memmap::kImageSize / kBytesPerRow; // data rows
+    static constexpr QRgb kChangeColour = 0x7BEA32; // red 0x7B, green 0xEA, blue 0x32
+
+private:
+    void SetUpGrid();
+    void FillGrid(const MemoryImage& image);
+    void ListChanges(const MemoryImage& image);
+    void OnEnterCell();
+
+    CMSFlexGrid* m_pGrid = nullptr;
+    QLabel* m_pAddress = nullptr;
+    QLineEdit* m_pValue = nullptr;
+    QListWidget* m_pChanges = nullptr;
+};

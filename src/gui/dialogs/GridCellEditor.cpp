@@ -1,0 +1,115 @@
+#include "gui/dialogs/GridCellEditor.h"
+
+#include "core/settings/Settings.h"
+#include "gui/frame/Utf8.h"
+#include "gui/view/MSFlexGrid.h"
+
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <algorithm>
+
+CGridCellEditor::CGridCellEditor(CMSFlexGrid* grid, QWidget* editor, int column, Load load,
+                                 Take take)
+    : m_pGrid(grid), m_pEditor(editor), m_nColumn(column), m_load(std::move(load)),
+      m_take(std::move(take)) {
+    m_pEditor->hide();
+    m_pEditor->installEventFilter(this);
+    // Rows tall enough for the editor laid over them.
+    m_pGrid->verticalHeader()->setDefaultSectionSize(
+        std::max(m_pGrid->fontMetrics().height() + 6, m_pEditor->minimumSizeHint().height()));
+    connect(m_pGrid, &CMSFlexGrid::Click, this, [this] { Open(true); });
+    connect(m_pGrid, &CMSFlexGrid::KeyPress, this, [this](int ch) {
+        if (ch == ' ')
+            Open(false);
+    });
+    // The cells move under an open editor: it commits where it was opened.
+    connect(m_pGrid, &CMSFlexGrid::Scroll, this, &CGridCellEditor::Commit);
+}
+
+// The editor may lose the focus while its dialog is taken down: from now on
+// it commits nowhere.
+CGridCellEditor::~CGridCellEditor() {
+    if (m_pEditor)
+        m_pEditor->removeEventFilter(this);
+}
+
+void CGridCellEditor::SetUpNumberedGrid(CMSFlexGrid* grid, int rows, int valueTwips,
+                                        int headerText) {
+    constexpr int kHeaderRowTwips = 500;
+    constexpr int kNumberColTwips = 600;
+    grid->SetRows(rows + 1);
+    grid->SetCols(2);
+    grid->SetRowHeight(0, kHeaderRowTwips);
+    grid->SetColWidth(0, kNumberColTwips);
+    grid->SetColWidth(1, valueTwips);
+    // The values take what the grid leaves over, so no blank strip is left.
+    grid->horizontalHeader()->setStretchLastSection(true);
+    std::vector<std::string> headers;
+    CSettings::Instance().SplitText(headerText, headers);
+    for (int col = 0; col < 2; ++col) {
+        grid->SetColAlignment(col, CMSFlexGrid::kCenterCenter);
+        if (static_cast<std::size_t>(col) < headers.size())
+            grid->SetTextMatrix(0, col, Utf8(headers[col]));
+    }
+    for (int row = 1; row <= rows; ++row)
+        grid->SetTextMatrix(row, 0, QString::number(row));
+}
+
+bool CGridCellEditor::IsOpen() const {
+    return m_pEditor && m_pGrid && !m_pEditor->isHidden();
+}
+
+void CGridCellEditor::Open(bool byMouse) {
+    if (!m_pGrid || !m_pEditor)
+        return;
+    if (byMouse && (m_pGrid->MouseRow() == 0 || m_pGrid->MouseCol() == 0))
+        return;
+    const int row = m_pGrid->Row();
+    if (row < 1 || m_pGrid->Col() < 1)
+        return;
+    const QRect cell = m_pGrid->CellRect(row, m_nColumn);
+    if (cell.isEmpty())
+        return;
+    m_nRow = row;
+    m_pEditor->setGeometry(cell.translated(m_pGrid->pos()));
+    m_load(m_pGrid->TextMatrix(row, m_nColumn));
+    m_pEditor->show();
+    m_pEditor->raise();
+    m_pEditor->setFocus(Qt::MouseFocusReason);
+}
+
+void CGridCellEditor::Commit() {
+    if (!IsOpen())
+        return;
+    m_pGrid->SetTextMatrix(m_nRow, m_nColumn, m_take());
+    Close();
+}
+
+void CGridCellEditor::Close() {
+    if (!IsOpen())
+        return;
+    const bool hadFocus = m_pEditor->hasFocus();
+    m_pEditor->hide();
+    if (hadFocus)
+        m_pGrid->setFocus(Qt::OtherFocusReason);
+}
+
+bool CGridCellEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pEditor) {
+        // A context menu or a drop-down list takes the focus only for a
+        // moment: the edit goes on.
+        if (event->type() == QEvent::FocusOut &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            Commit();
+        // Escape leaves the cell as it was, not the dialog.
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && IsOpen()) {
+            Close();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class CMSFlexGrid;
+class QWidget;
+
+// An in-place editor over the value column of a grid whose row 0 and column 0
+// are headers (the ANI codes, the FM presets). A click opens it when both the
+// cell under the mouse and the current cell hold a value, the space key when
+// the current cell does. It lies over the cell, commits into the cell it was
+// opened on when it loses the focus or the cells scroll, and Escape closes it
+// without taking its text.
+class CGridCellEditor : public QObject {
+    Q_OBJECT
+
+public:
+    // Gets the cell's text as the editor opens; answers the editor's text as
+    // the cell takes it.
+    using Load = std::function<void(const QString& cellText)>;
+    using Take = std::function<QString()>;
+
+    // editor: a hidden child of the grid's parent.
+    CGridCellEditor(CMSFlexGrid* grid, QWidget* editor, int column, Load load, Take take);
+    ~CGridCellEditor() override;
+
+    // The grids these editors work on: a header row 500 twips high with the
+    // first two plain items of language text headerText (missing ones stay
+    // empty), the numbers 1 to rows in a column 600 twips wide, the values in
+    // a column at least valueTwips wide; both centred.
+    static void SetUpNumberedGrid(CMSFlexGrid* grid, int rows, int valueTwips, int headerText);
+
+    bool IsOpen() const;
+    void Open(bool byMouse);
+    void Commit();
+    void Close();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<CMSFlexGrid> m_pGrid;
+    QPointer<QWidget> m_pEditor;
+    int m_nColumn;
+    int m_nRow = 0; // the row the open editor writes into
+    Load m_load;
+    Take m_take;
+};

@@ -1,0 +1,254 @@
+// The EEPROM map: the table of the whole image, the cell display, the change
+// list against the last opening of the run, and Device > E2 Map / F5.
+#include "DialogDriver.h"
+#include "FormDriver.h"
+
+#include "core/codec/FieldCodec.h"
+#include "gui/dialogs/EepromMapDialog.h"
+#include "gui/view/ChannelGrid.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QtTest>
+
+using namespace formdriver;
+
+namespace {
+
+constexpr int kIdE2Map = CMainFrame::kIdE2Map;
+const QColor kChangeColour(0x7B, 0xEA, 0x32);
+
+MemoryImage Pattern() {
+    MemoryImage image{};
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<unsigned char>(i * 7 + i / 256);
+    return image;
+}
+
+QStringList Lines(const QListWidget* list) {
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines.append(list->item(i)->text());
+    return lines;
+}
+
+// The addresses whose cells carry the change colour.
+std::vector<int> GreenCells(const EepromMapDialog* map) {
+    std::vector<int> at;
+    for (int address = 0; address < static_cast<int>(memmap::kImageSize); ++address) {
+        const QTableWidgetItem* cell = map->Grid()->item(address / 16, 1 + address % 16);
+        if (cell && cell->background().style() != Qt::NoBrush &&
+            cell->background().color() == kChangeColour)
+            at.push_back(address);
+    }
+    return at;
+}
+
+struct MapState {
+    QStringList lines;
+    std::vector<int> green;
+    QString cell0013;
+};
+
+// F5 on the main window; what the map showed.
+MapState OpenByF5(GuiSession& s, bool* shown = nullptr) {
+    MapState state;
+    const bool opened = dialogdriver::PressKey(s.app->MainFrame(), Qt::Key_F5, [&](QDialog* d) {
+        auto* map = qobject_cast<EepromMapDialog*>(d);
+        if (!map)
+            return;
+        state.lines = Lines(map->ChangeList());
+        state.green = GreenCells(map);
+        state.cell0013 = map->Grid()->TextMatrix(2, 4);
+    });
+    if (shown)
+        *shown = opened;
+    return state;
+}
+
+} // namespace
+
+class EepromMapDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { EepromMapDialog::ForgetSnapshot(); }
+    void tableShowsEveryByteUnderItsLabels();
+    void columnsShareTheGridWidthCentred();
+    void enteringACellShowsItsAddressAndValue_data();
+    void enteringACellShowsItsAddressAndValue();
+    void changesListedAgainstThePreviousOpening();
+    void openingsOfTheMapKeepNoScratchFile();
+    void menuEntryAndF5ByLevel_data();
+    void menuEntryAndF5ByLevel();
+};
+
+void EepromMapDialogTest::tableShowsEveryByteUnderItsLabels() {
+    GuiSession s(GuiSession::ShippedIni().c_str());
+    const MemoryImage image = Pattern();
+    EepromMapDialog map(image);
+    CMSFlexGrid* grid = map.Grid();
+    QVERIFY(grid);
+    QCOMPARE(grid->Rows(), 513);
+    QCOMPARE(grid->Cols(), 17);
+    QCOMPARE(grid->TextMatrix(0, 0), QStringLiteral("Addr."));
+    QCOMPARE(grid->TextMatrix(0, 1), QStringLiteral("__0"));
+    QCOMPARE(grid->TextMatrix(0, 11), QStringLiteral("__A"));
+    QCOMPARE(grid->TextMatrix(0, 16), QStringLiteral("__F"));
+    QCOMPARE(grid->TextMatrix(1, 0), QStringLiteral("000_"));
+    QCOMPARE(grid->TextMatrix(0x8F, 0), QStringLiteral("08E_"));
+    QCOMPARE(grid->TextMatrix(512, 0), QStringLiteral("1FF_"));
+    for (int address = 0; address < static_cast<int>(image.size()); ++address) {
+        const QString expected = QString::asprintf("%02X", image[address]);
+        const QString shown = grid->TextMatrix(address / 16 + 1, address % 16 + 1);
+        QVERIFY2(shown == expected, qPrintable(QString::number(address, 16)));
+    }
+    // A map opened for the first time in the run lists nothing.
+    QCOMPARE(map.ChangeList()->count(), 0);
+    QVERIFY(GreenCells(&map).empty());
+}
+
+void EepromMapDialogTest::columnsShareTheGridWidthCentred() {
+    GuiSession s(GuiSession::ShippedIni().c_str());
+    EepromMapDialog map(Pattern());
+    QVERIFY(dialogdriver::ShowActive(&map));
+    CMSFlexGrid* grid = map.Grid();
+    const int w = grid->columnWidth(1);
+    QVERIFY(w > 0);
+    int total = grid->columnWidth(0);
+    for (int c = 1; c <= 16; ++c) {
+        QCOMPARE(grid->columnWidth(c), w);
+        total += grid->columnWidth(c);
+    }
+    // The label column is 1.4 times a byte column, give or take the twips'
+    // rounding, and all 17 fit beside the vertical scroll bar.
+    QVERIFY(std::abs(grid->columnWidth(0) - w * 14 / 10) <= 2);
+    QVERIFY(total <= grid->viewport()->width());
+    QVERIFY(!grid->horizontalScrollBar()->isVisible());
+    for (int c = 0; c <= 16; ++c)
+        QCOMPARE(grid->ColAlignment(c), int(CMSFlexGrid::kCenterCenter));
+    QCOMPARE(Qt::Alignment(grid->item(0x8E, 4)->textAlignment()), Qt::AlignCenter);
+    QVERIFY(std::abs(grid->RowHeight(0) - 2 * grid->RowHeight(1)) <= 2 * grid->TwipsPerPixelY());
+}
+
+void EepromMapDialogTest::enteringACellShowsItsAddressAndValue_data() {
+    QTest::addColumn<int>("address");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("first") << 0x0000 << "$0000:";
+    QTest::newRow("row 08E_, column __3") << 0x08E3 << "$08E3:";
+    QTest::newRow("last") << 0x1FFF << "$1FFF:";
+}
+
+void EepromMapDialogTest::enteringACellShowsItsAddressAndValue() {
+    QFETCH(int, address);
+    QFETCH(QString, label);
+    GuiSession s(GuiSession::ShippedIni().c_str());
+    MemoryImage image = Pattern();
+    image[address] = 0x34;
+    image[0x0001] = 0x0A;
+    EepromMapDialog map(image);
+    QVERIFY(dialogdriver::ShowActive(&map));
+    CMSFlexGrid* grid = map.Grid();
+    // Start elsewhere, so that entering the cell is a change of cell.
+    QVERIFY(grid->SetCurrentCell(1, 2));
+    QCOMPARE(map.AddressText()->text(), QStringLiteral("$0001:"));
+    QCOMPARE(map.ValueText()->text(), QStringLiteral("0x0A"));
+    dialogdriver::ClickCell(grid, address / 16 + 1, address % 16 + 1);
+    QCOMPARE(map.AddressText()->text(), label);
+    QCOMPARE(map.ValueText()->text(), QStringLiteral("0x34"));
+    // The table is only shown: a typed key changes no cell.
+    QTest::keyClicks(grid, QStringLiteral("12"));
+    QCOMPARE(grid->TextMatrix(address / 16 + 1, address % 16 + 1), QStringLiteral("34"));
+}
+
+// The first F5 lists nothing; then channel 1's receive frequency typed into
+// the grid and its editor left open: the next F5 commits it, packs, and lists
+// exactly the bytes that changed, in address order and green; a third F5
+// with nothing changed lists nothing again.
+void EepromMapDialogTest::changesListedAgainstThePreviousOpening() {
+    GuiSession s(IniWithRange(0).c_str());
+    QVERIFY(Activate(s));
+    bool shown = false;
+    MapState first = OpenByF5(s, &shown);
+    QVERIFY(shown);
+    QVERIFY(first.lines.isEmpty());
+    QVERIFY(first.green.empty());
+    s.app->SyncImage();
+    const MemoryImage before = *s.app->m_pImage;
+    // The desktop gives the main window back its activation when the map closes.
+    QVERIFY(Activate(s));
+
+    CChannelGrid* channels = s.app->View()->ChannelGrid();
+    CMSFlexGrid* grid = channels->Grid();
+    dialogdriver::ClickCell(grid, 1, CChannelGrid::kColRx);
+    QLineEdit* editor = channels->FrequencyEditor();
+    QVERIFY(!editor->isHidden());
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("145.1125"));
+    QVERIFY(!editor->isHidden());
+
+    const MapState second = OpenByF5(s);
+    QVERIFY(editor->isHidden());
+    const MemoryImage after = *s.app->m_pImage;
+    QCOMPARE(codec::Get32(after.data() + 0x0010), 0x14511250u);
+    QStringList expected;
+    std::vector<int> changed;
+    for (int a = 0; a < static_cast<int>(after.size()); ++a)
+        if (before[a] != after[a]) {
+            expected.append(QString::asprintf("$%04X:0x%02X -> 0x%02X", a, before[a], after[a]));
+            changed.push_back(a);
+        }
+    for (int a = 0x0010; a <= 0x0013; ++a)
+        QVERIFY(std::find(changed.begin(), changed.end(), a) != changed.end());
+    QCOMPARE(second.lines, expected);
+    QVERIFY(second.green == changed);
+    QCOMPARE(second.cell0013, QStringLiteral("14"));
+
+    const MapState third = OpenByF5(s);
+    QVERIFY(third.lines.isEmpty());
+    QVERIFY(third.green.empty());
+}
+
+void EepromMapDialogTest::openingsOfTheMapKeepNoScratchFile() {
+    GuiSession s(GuiSession::ShippedIni().c_str());
+    const QString cwd = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(s.QPath("")));
+    OpenByF5(s);
+    OpenByF5(s);
+    const QStringList left = QDir(s.QPath("")).entryList({QStringLiteral("*.tmp")}, QDir::Files);
+    QDir::setCurrent(cwd);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
+}
+
+void EepromMapDialogTest::menuEntryAndF5ByLevel_data() {
+    QTest::addColumn<int>("level");
+    QTest::newRow("level 0") << 0;
+    QTest::newRow("level 5") << 5;
+    QTest::newRow("level 9") << 9;
+}
+
+void EepromMapDialogTest::menuEntryAndF5ByLevel() {
+    QFETCH(int, level);
+    GuiSession s(GuiSession::ShippedIniWith("Level", std::to_string(level)).c_str());
+    QVERIFY(Activate(s));
+    bool shown = false;
+    OpenByF5(s, &shown);
+    QVERIFY(shown);
+    QAction* entry = s.app->MainFrame()->MenuAction(kIdE2Map);
+    QCOMPARE(entry != nullptr, level == 9);
+    if (entry) {
+        QVERIFY(entry->isEnabled());
+        bool fromMenu = false;
+        dialogdriver::ArmShownHook(fromMenu, {});
+        entry->trigger();
+        CShownHookDialog::SetShownHook(nullptr);
+        QVERIFY(fromMenu);
+    }
+}
+
+QTEST_MAIN(EepromMapDialogTest)
+#include "EepromMapDialogTest.moc"
