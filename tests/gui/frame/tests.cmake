@@ -1,3 +1,3 @@
-foreach(suite AboutDlgTest DialogBuilderTest MainFrameTest RelabelTest)
+foreach(suite AboutDlgTest DialogBuilderTest FrameTitleTest MainFrameTest RelabelTest)
     tev_gui_test(${suite} ${suite}.cpp)
 endforeach()
