@@ -135,7 +135,7 @@ mime)
     rm -rf "$share"
     mkdir -p "$share/mime/packages"
     cp "$root/share/mime/packages/$appid.xml" "$share/mime/packages/"
-    update-mime-database "$share/mime"
+    XDG_DATA_HOME="$share" update-mime-database "$share/mime"
     sample=$check/samples
     rm -rf "$sample"
     mkdir -p "$sample"

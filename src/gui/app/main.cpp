@@ -9,6 +9,7 @@
 #include "core/settings/Settings.h"
 #include "gui/app/TEVApp.h"
 
+#include <QGuiApplication>
 #include <QString>
 #include <cstdio>
 #include <cstring>
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // Desktops match the window to org.tessaline.tev.desktop (name, icon).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tessaline.tev"));
     CTEVApp app(argc, argv);
     if (!screenshot.isEmpty()) {
         // Nobody is there to answer a box: its text goes to standard error.
