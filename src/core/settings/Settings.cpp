@@ -57,9 +57,12 @@ CSettings::CSettings(const datapaths::Locations& where) : m_where(where) {
     m_chDecimalPoint = SelectUserLocale();
     m_strExeDir = where.exeDir;
     m_strIniPath = where.iniPath;
-    // The user's copy starts as the shipped default; a copy that cannot be
-    // made leaves the defaults of every key, as a missing file does.
-    datapaths::CreateUserSettings(where);
+    // The user's copy starts as the shipped default. When it cannot be made
+    // (no writable home), the default is read as it is and never written.
+    if (!datapaths::CreateUserSettings(where) && files::FileExists(where.defaultIni)) {
+        m_strIniPath = where.defaultIni;
+        m_bWriteBackAtExit = false;
+    }
     // Help is a folder of pages among the data files.
     m_strHelpPath = DataFile("help/index.html");
     Load();

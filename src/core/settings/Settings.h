@@ -29,7 +29,8 @@ public:
     // executable.
     explicit CSettings(const std::string& exePath, const std::string& iniPath = std::string());
     // Reads the Settings.ini of where, created first from the shipped default
-    // when where asks for it; language files and the help come from there too.
+    // when where asks for it (should that fail, the default is read and never
+    // written back). Language files and help come from where's folders.
     explicit CSettings(const datapaths::Locations& where);
     virtual ~CSettings();
 

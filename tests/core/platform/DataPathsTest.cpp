@@ -181,6 +181,19 @@ TEST(DataPaths, UnwritableConfigFolderFailsWithoutCreatingAnything) {
     EXPECT_EQ(ReadText(tree.File("cfg")), "a file where the folder should be");
 }
 
+TEST(DataPaths, SettingsObjectWithoutAUserCopyReadsTheDefaultAndKeepsIt) {
+    InstalledTree tree;
+    Write(tree.File("cfg"), "a file where the folder should be");
+    const datapaths::Locations where = datapaths::Resolve(tree.Exe(), tree.Env(tree.File("cfg")));
+    {
+        CSettings settings(where);
+        EXPECT_EQ(settings.m_strCompany, "Shipped");
+        EXPECT_FALSE(settings.m_bWriteBackAtExit);
+        settings.m_nComPort = 5;
+    }
+    EXPECT_EQ(ReadText(tree.Data() + "Settings.ini"), kDefaultIni);
+}
+
 // The settings object on an installed tree: it reads the user's new copy,
 // takes the language file from share/tev, and writes back into the user's
 // copy only.
