@@ -1,5 +1,6 @@
 #include "Verb.h"
 
+#include "core/platform/DataPaths.h"
 #include "core/platform/Files.h"
 #include "core/settings/Settings.h"
 
@@ -27,9 +28,17 @@ void PrintHelp() {
     if (verbs.empty())
         std::printf("  (none yet)\n");
     std::printf("\nOptions:\n"
-                "  --settings FILE  use FILE instead of the Settings.ini beside the program\n"
+                "  --settings FILE  use FILE instead of the user's Settings.ini\n"
                 "  --help           show this text\n"
                 "  --version        show the version\n");
+}
+
+// "tevcli VERB --help": the verb's usage line and what it does.
+bool AsksForHelp(const std::vector<std::string>& args) {
+    for (std::size_t i = 1; i < args.size(); ++i)
+        if (args[i] == "--help" || args[i] == "-h")
+            return true;
+    return false;
 }
 
 } // namespace
@@ -96,12 +105,17 @@ int main(int argc, char** argv) {
     const VerbInfo* verb = VerbTable::Find(args[0]);
     if (!verb)
         return Fail("unknown verb '" + args[0] + "' (see tevcli --help)");
+    if (AsksForHelp(args)) {
+        std::printf("usage: tevcli [--settings FILE] %s\n\n%s\n", verb->usage, verb->summary);
+        return 0;
+    }
     if (haveSettings && !files::FileExists(settingsFile))
         return Fail("settings file not found: " + settingsFile);
 
     // The command-line tool reads Settings.ini as the program does but never
     // writes it back: its options are one-off choices, not the user's settings.
-    CSettings settings(files::ExecutablePath(), haveSettings ? settingsFile : std::string());
+    CSettings settings(datapaths::Resolve(files::ExecutablePath(), datapaths::CurrentEnvironment(),
+                                          haveSettings ? settingsFile : std::string()));
     settings.m_bWriteBackAtExit = false;
     settings.LoadLanguage();
     CSettings::SetInstance(&settings);

@@ -17,3 +17,10 @@ file(GLOB_RECURSE TEV_HELP_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/
 foreach(file ${TEV_HELP_FILES})
     configure_file(${CMAKE_SOURCE_DIR}/help/${file} ${TEV_BIN_DIR}/help/${file} COPYONLY)
 endforeach()
+
+# The dialog templates too, so the build folder is laid out as share/tev/ is.
+file(GLOB TEV_TEMPLATE_FILES CONFIGURE_DEPENDS ${TEV_RES_DIR}/templates/*.dlg)
+foreach(tpl ${TEV_TEMPLATE_FILES})
+    get_filename_component(name ${tpl} NAME)
+    configure_file(${tpl} ${TEV_BIN_DIR}/templates/${name} COPYONLY)
+endforeach()

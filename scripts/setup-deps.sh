@@ -5,7 +5,9 @@ set -e
 
 PACKAGES="build-essential cmake make pkg-config libgtest-dev qt6-base-dev
 qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-wqy-microhei fonts-liberation2 fonts-dejavu-core
-poppler-utils locales clang-format"
+poppler-utils locales clang-format
+qt6-translations-l10n desktop-file-utils appstream shared-mime-info xdg-utils
+libfile-mimeinfo-perl udev lintian man-db"
 
 missing=""
 for p in $PACKAGES; do

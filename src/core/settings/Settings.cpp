@@ -50,12 +50,21 @@ char SelectUserLocale() {
     return '.';
 }
 
-CSettings::CSettings(const std::string& exePath, const std::string& iniPath) {
+CSettings::CSettings(const std::string& exePath, const std::string& iniPath)
+    : CSettings(datapaths::Beside(exePath, iniPath)) {}
+
+CSettings::CSettings(const datapaths::Locations& where) : m_where(where) {
     m_chDecimalPoint = SelectUserLocale();
-    m_strExeDir = files::FolderOf(exePath);
-    m_strIniPath = iniPath.empty() ? m_strExeDir + "Settings.ini" : iniPath;
-    // Help is a folder of pages beside the program.
-    m_strHelpPath = m_strExeDir + "help/index.html";
+    m_strExeDir = where.exeDir;
+    m_strIniPath = where.iniPath;
+    // The user's copy starts as the shipped default. When it cannot be made
+    // (no writable home), the default is read as it is and never written.
+    if (!datapaths::CreateUserSettings(where) && files::FileExists(where.defaultIni)) {
+        m_strIniPath = where.defaultIni;
+        m_bWriteBackAtExit = false;
+    }
+    // Help is a folder of pages among the data files.
+    m_strHelpPath = DataFile("help/index.html");
     Load();
 }
 
@@ -67,7 +76,8 @@ CSettings::~CSettings() {
 CSettings& CSettings::Instance() {
     if (g_override)
         return *g_override;
-    static CSettings settings(files::ExecutablePath());
+    static CSettings settings(
+        datapaths::Resolve(files::ExecutablePath(), datapaths::CurrentEnvironment()));
     return settings;
 }
 
@@ -123,7 +133,7 @@ void CSettings::ReadRanges() {
 
 void CSettings::LoadLanguage() {
     m_nLanguage = Profile::GetInt(m_strIniPath, kSetting, "Language", 0);
-    m_strLangPath = m_strExeDir + (m_nLanguage == 0 ? "QLB_EN.lng" : "QLB_CN.lng");
+    m_strLangPath = DataFile(m_nLanguage == 0 ? "QLB_EN.lng" : "QLB_CN.lng");
 }
 
 std::string CSettings::Lookup(const char* prefix, int number, std::size_t bufSize) const {
@@ -165,6 +175,10 @@ std::string CSettings::ComposeTitle() const {
 
 int CSettings::GetLevel() const {
     return Profile::GetInt(m_strIniPath, "Level", "Level", 0);
+}
+
+std::string CSettings::DataFile(const std::string& name) const {
+    return datapaths::FindDataFile(m_where, name);
 }
 
 const FreqRangeEntry& CSettings::ActiveRange() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/DataPaths.h"
+
 #include <string>
 #include <vector>
 
@@ -15,7 +17,7 @@ struct FreqRangeEntry {
     std::string name;
 };
 
-// The settings object: reads Settings.ini from the program's folder, holds the
+// The settings object: reads Settings.ini (where datapaths::Resolve finds it), holds the
 // paths and the values every part reads (COM port, model, frequency range,
 // title, language file), hosts the language-file lookups, and writes ComPort,
 // FreqRange and ModelName back when it is destroyed at the end of the process.
@@ -26,13 +28,18 @@ public:
     // another settings file in iniPath; the language files stay beside the
     // executable.
     explicit CSettings(const std::string& exePath, const std::string& iniPath = std::string());
+    // Reads the Settings.ini of where, created first from the shipped default
+    // when where asks for it (should that fail, the default is read and never
+    // written back). Language files and help come from where's folders.
+    explicit CSettings(const datapaths::Locations& where);
     virtual ~CSettings();
 
     CSettings(const CSettings&) = delete;
     CSettings& operator=(const CSettings&) = delete;
 
-    // The program's single instance, on the folder of the running executable.
-    // Created on first use; its destructor runs at process end.
+    // The program's single instance, on the files datapaths::Resolve finds for
+    // the running executable. Created on first use; its destructor runs at
+    // process end.
     static CSettings& Instance();
     // Lets a tool or a test use another settings object as the instance
     // (nullptr goes back to the executable's own). The caller keeps ownership.
@@ -52,6 +59,10 @@ public:
     std::string ComposeTitle() const;
     // Level of section Level (default 0): the menu level of the main frame.
     int GetLevel() const;
+    // A shipped file by its name in the data folder ("QLB_CN.lng",
+    // "templates/101.dlg"); the settings folder's own copy wins.
+    std::string DataFile(const std::string& name) const;
+    const datapaths::Locations& Where() const { return m_where; }
 
     // The active range entry. m_nFreqRange outside the table falls back to the
     // last entry (the widest one in the shipped table), and with no table at
@@ -95,6 +106,7 @@ private:
     void ReadRanges();
     std::string Lookup(const char* prefix, int number, std::size_t bufSize) const;
 
+    datapaths::Locations m_where;
     FreqRangeEntry m_emptyRange;
 };
 

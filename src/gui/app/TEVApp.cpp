@@ -4,6 +4,7 @@
 #include "core/codec/RadioData.h"
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
+#include "gui/app/QtTranslations.h"
 #include "gui/dialogs/AniCodeDlg.h"
 #include "gui/dialogs/EepromMapDialog.h"
 #include "gui/dialogs/RadioDlg.h"
@@ -104,6 +105,7 @@ bool CTEVApp::InitInstance(const QString& dataFile) {
     QCoreApplication::setApplicationName(QStringLiteral("KV240"));
 
     settings.LoadLanguage();
+    qttranslations::Apply(settings.m_nLanguage);
     m_toneList = displaylists::BuildToneList(settings);
     m_fmList = displaylists::BuildFmList(settings);
     m_pRadioData = std::make_unique<CRadioData>(settings, m_toneList);
@@ -135,7 +137,7 @@ bool CTEVApp::InitInstance(const QString& dataFile) {
         m_pMainWnd->move(screen->availableGeometry().center() - m_pMainWnd->rect().center());
     m_pMainWnd->showMaximized();
     settings.m_strTitle = settings.ComposeTitle();
-    m_pMainWnd->setWindowTitle(Utf8(settings.m_strTitle));
+    m_pMainWnd->UpdateFrameTitle();
     m_pMainWnd->RelabelMenus();
     m_pMainWnd->update();
     return true;

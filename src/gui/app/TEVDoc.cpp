@@ -75,16 +75,29 @@ void CTEVDoc::SetClean() {
     m_bHasCleanImage = PackStore(m_cleanImage);
 }
 
-bool CTEVDoc::IsModified() {
+bool CTEVDoc::IsModified(bool commitEditors) {
     if (!m_bHasCleanImage)
         return false;
     CTEVApp* app = CTEVApp::Get();
-    if (CTEVView* view = app ? app->View() : nullptr) {
+    CTEVView* view = app ? app->View() : nullptr;
+    MemoryImage scratch{};
+    if (!commitEditors) {
+        // A look that changes nothing (the title asks while the user edits):
+        // the record store with the form's values so far, in a scratch store.
+        if (!app || !app->GetRadioData())
+            return false;
+        CRadioData look(CSettings::Instance(), app->m_toneList);
+        look.GetStore() = app->GetRadioData()->GetStore();
+        if (view)
+            look.EncodeAll(view->Model());
+        look.PackImage(scratch);
+        return scratch != m_cleanImage;
+    }
+    if (view) {
         view->CommitEditors();
         view->StoreToRadioData();
         view->StoreVfoToRadioData();
     }
-    MemoryImage scratch{};
     return PackStore(scratch) && scratch != m_cleanImage;
 }
 

@@ -28,8 +28,10 @@ public:
     void SetClean();
     // Gathers the form into the record store and compares it, packed into a
     // scratch image, with the clean state; the application's image is left
-    // alone. A document never made clean is not modified.
-    bool IsModified();
+    // alone. A document never made clean is not modified. Without
+    // commitEditors, open editors and the VFO fields are not gathered and
+    // nothing of the form or the record store changes.
+    bool IsModified(bool commitEditors = true);
     // Before the document is replaced: when it is modified, asks whether to
     // save it first. True to go on (saved, or No); false on Cancel and when
     // the save was cancelled or failed.

@@ -1,13 +1,17 @@
 // tev: the desktop program.
-//   tev [DATAFILE]                    start, opening DATAFILE when given
+//   tev [--settings FILE] [DATAFILE]  start, opening DATAFILE when given
 //   tev --screenshot FILE.png [--dialog NAME] [DATAFILE]
 //                                     start, write the main window as a PNG, end;
 //                                     with --dialog, that dialog on top of it
+//   tev --paths                       print where settings and data files are
 //   tev --version
+#include "core/platform/DataPaths.h"
+#include "core/platform/Files.h"
 #include "core/settings/Settings.h"
 #include "gui/app/ScreenshotDialogs.h"
 #include "gui/app/TEVApp.h"
 
+#include <QGuiApplication>
 #include <QString>
 #include <cstdio>
 #include <cstring>
@@ -19,11 +23,20 @@ constexpr int kShotHeight = 800;
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: tev [DATAFILE]\n"
-                 "       tev --screenshot FILE.png [--dialog NAME] [DATAFILE]\n"
+                 "usage: tev [--settings FILE] [DATAFILE]\n"
+                 "       tev [--settings FILE] --screenshot FILE.png [--dialog NAME] [DATAFILE]\n"
+                 "       tev [--settings FILE] --paths\n"
                  "       tev --version\n"
                  "dialogs: %s\n",
                  screenshotdialogs::Names().join(QStringLiteral(", ")).toLocal8Bit().constData());
+}
+
+void PrintPaths(const CSettings& settings) {
+    std::printf("settings: %s\n", settings.m_strIniPath.c_str());
+    std::printf("data: %s\n", settings.Where().dataDir.c_str());
+    std::printf("language: %s\n", settings.m_strLangPath.c_str());
+    std::printf("templates: %s\n", settings.DataFile("templates/").c_str());
+    std::printf("help: %s\n", settings.m_strHelpPath.c_str());
 }
 
 } // namespace
@@ -32,12 +45,22 @@ int main(int argc, char** argv) {
     QString dataFile;
     QString screenshot;
     QString dialog;
+    std::string settingsFile;
+    bool paths = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("tev %s\n", TEV_VERSION);
             return 0;
         }
-        if (std::strcmp(argv[i], "--screenshot") == 0) {
+        if (std::strcmp(argv[i], "--paths") == 0) {
+            paths = true;
+        } else if (std::strcmp(argv[i], "--settings") == 0) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                Usage();
+                return 2;
+            }
+            settingsFile = argv[++i];
+        } else if (std::strcmp(argv[i], "--screenshot") == 0) {
             if (i + 1 >= argc) {
                 Usage();
                 return 2;
@@ -64,11 +87,26 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
-
+    // A settings file named on the command line must be there: a mistyped
+    // name would otherwise start the program with empty frequency ranges.
+    if (!settingsFile.empty() && !files::FileExists(settingsFile)) {
+        std::fprintf(stderr, "tev: settings file not found: %s\n", settingsFile.c_str());
+        return 2;
+    }
     // The settings object reads Settings.ini before the application starts and
-    // writes its three keys back when the process ends.
-    CSettings::Instance();
+    // writes its three keys back when the program ends.
+    CSettings settings(
+        datapaths::Resolve(files::ExecutablePath(), datapaths::CurrentEnvironment(), settingsFile));
+    CSettings::SetInstance(&settings);
+    settings.LoadLanguage();
+    if (paths) {
+        settings.m_bWriteBackAtExit = false;
+        PrintPaths(settings);
+        return 0;
+    }
 
+    // Desktops match the window to org.tessaline.tev.desktop (name, icon).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tessaline.tev"));
     CTEVApp app(argc, argv);
     if (!screenshot.isEmpty()) {
         // Nobody is there to answer a box: its text goes to standard error.

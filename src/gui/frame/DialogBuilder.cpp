@@ -1,5 +1,6 @@
 #include "gui/frame/DialogBuilder.h"
 
+#include "core/settings/Settings.h"
 #include "gui/frame/ToolIcons.h"
 
 #include <QCheckBox>
@@ -184,6 +185,18 @@ QRect FitHeight(QWidget* w, const DialogControl& c, QRect rect) {
 } // namespace
 
 bool CDialogBuilder::LoadTemplate(int id, CDialogTemplate& tpl) {
+    // The data folder's template (or the settings folder's own copy) first;
+    // one that is missing or does not parse gives way to the built-in one.
+    const std::string name = "templates/" + std::to_string(id) + ".dlg";
+    QFile onDisk(QString::fromStdString(CSettings::Instance().DataFile(name)));
+    if (onDisk.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = onDisk.readAll();
+        CDialogTemplate parsed;
+        if (parsed.Parse(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+            tpl = parsed;
+            return true;
+        }
+    }
     InitTevResources();
     QFile file(QStringLiteral(":/templates/%1.dlg").arg(id));
     if (!file.open(QIODevice::ReadOnly))

@@ -21,7 +21,8 @@ public:
     // classes (the channel grid, filtered edits) in place of the standard ones.
     using Factory = std::function<QWidget*(const DialogControl& control, QWidget* parent)>;
 
-    // Reads template id from the program's resources (":/templates/<id>.dlg").
+    // Reads template id: templates/<id>.dlg of the data folder (or of the
+    // settings folder), else the built-in copy (":/templates/<id>.dlg").
     static bool LoadTemplate(int id, CDialogTemplate& tpl);
 
     // Creates the controls of tpl on page and gives page the template's size

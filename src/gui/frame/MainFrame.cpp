@@ -14,8 +14,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -137,6 +139,13 @@ CMainFrame::CMainFrame() {
     SetRangePane();
     CreateAccelerators();
     ApplyMenuLevel(CSettings::Instance().GetLevel());
+    // The '*' of unsaved edits follows the form while the user works.
+    auto* titleTimer = new QTimer(this);
+    connect(titleTimer, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            UpdateFrameTitle();
+    });
+    titleTimer->start(kTitleRefreshMs);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -286,7 +295,10 @@ bool CMainFrame::OnCommand(int id) {
         return false;
     // A copy: a handler may replace itself (New rebuilds what it shows).
     const std::function<void()> handler = it.value();
+    const QPointer<CMainFrame> alive(this);
     handler();
+    if (alive && isVisible())
+        UpdateFrameTitle();
     return true;
 }
 
@@ -340,7 +352,19 @@ void CMainFrame::RelabelMenus() {
 }
 
 void CMainFrame::UpdateFrameTitle() {
-    setWindowTitle(Utf8(CSettings::Instance().m_strTitle) + QStringLiteral(" - VQD"));
+    // A document without a file has the document type's name.
+    QString name = QStringLiteral("VQD");
+    bool modified = false;
+    if (CTEVApp* app = CTEVApp::Get()) {
+        CTEVDoc* doc = app->Document();
+        if (!doc->GetPathName().isEmpty())
+            name = QFileInfo(doc->GetPathName()).fileName();
+        modified = doc->IsModified(false);
+    }
+    const QString caption = name + (modified ? QStringLiteral("*") : QString()) +
+                            QStringLiteral(" \u2013 ") + Utf8(CSettings::Instance().m_strTitle);
+    if (caption != windowTitle())
+        setWindowTitle(caption);
 }
 
 void CMainFrame::SetRecentFiles(const QStringList& paths) {

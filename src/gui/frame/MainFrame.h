@@ -42,8 +42,11 @@ public:
     // Menu titles (32790 + position) and entries (by command id) from the
     // language file; a missing text gives an empty title or entry.
     void RelabelMenus();
-    // The caption after a new or opened document: the title, " - " and "VQD".
+    // "name.dat – title": the document's file name ("VQD" without a file), a
+    // '*' after it while there are unsaved edits, then the window title.
+    // Refreshed after every command and every kTitleRefreshMs.
     void UpdateFrameTitle();
+    static constexpr int kTitleRefreshMs = 1000;
 
     // The handler of a command; entries without one are disabled, as are the
     // entries of commands that later parts of the program provide.

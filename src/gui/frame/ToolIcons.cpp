@@ -5,6 +5,15 @@
 #include <QPixmap>
 #include <QPolygonF>
 
+// Resources of a static library are registered by hand, outside any namespace.
+static void InitIconResources() {
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(tev);
+        return true;
+    }();
+    (void)registered;
+}
+
 namespace toolicons {
 
 namespace {
@@ -163,7 +172,16 @@ QIcon CommandIcon(int commandId) {
 }
 
 QIcon AppIcon() {
-    return Render(AppRadio);
+    // The program icon as the desktop shows it (res/linux/icons); the drawn
+    // radio stands in should the pictures be missing.
+    InitIconResources();
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        const QPixmap pixmap(QStringLiteral(":/icons/tev-%1.png").arg(size));
+        if (!pixmap.isNull())
+            icon.addPixmap(pixmap);
+    }
+    return icon.isNull() ? Render(AppRadio) : icon;
 }
 
 } // namespace toolicons

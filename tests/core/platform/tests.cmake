@@ -1,3 +1,3 @@
-foreach(suite FilesTest ProfileTest)
+foreach(suite DataPathsTest FilesTest ProfileTest)
     tev_core_test(${suite} ${suite}.cpp)
 endforeach()

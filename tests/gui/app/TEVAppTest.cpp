@@ -46,7 +46,7 @@ void TEVAppTest::startsWithShippedSettings() {
     CMainFrame* frame = s.app->MainFrame();
     QVERIFY(frame && frame->isVisible());
     QCOMPARE(frame->windowTitle().toStdString(),
-             "Tessaline " + s.settings->GetText(textid::kTitleSuffix));
+             "VQD \u2013 Tessaline " + s.settings->GetText(textid::kTitleSuffix));
     QCOMPARE(frame->PortPane()->text(), QStringLiteral(" COM1 "));
     QCOMPARE(frame->RangePane()->text(), QStringLiteral("VHF + UHF"));
     QCOMPARE(static_cast<int>(s.app->m_toneList.size()), 259);
@@ -67,7 +67,7 @@ void TEVAppTest::startsWithoutSettingsIni() {
     QCOMPARE(s.settings->m_nComPort, 1);
     QCOMPARE(s.settings->m_nFreqRange, 0);
     QCOMPARE(s.app->MainFrame()->windowTitle().toStdString(),
-             " " + s.settings->GetText(textid::kTitleSuffix));
+             "VQD \u2013  " + s.settings->GetText(textid::kTitleSuffix));
     QCOMPARE(s.app->MainFrame()->PortPane()->text(), QStringLiteral(" COM1 "));
     QVERIFY(s.app->MainFrame()->RangePane()->text().isEmpty());
     QCOMPARE(s.app->View()->Grid()->rowCount(), 99);
@@ -94,12 +94,12 @@ void TEVAppTest::titleRule() {
     QVERIFY(!suffix.empty());
     const std::string expected = "Acme Radio" + separator.toStdString() + suffix;
     QCOMPARE(s.settings->m_strTitle, expected);
-    QCOMPARE(s.app->MainFrame()->windowTitle().toStdString(), expected);
+    QCOMPARE(s.app->MainFrame()->windowTitle().toStdString(), "VQD \u2013 " + expected);
     QCOMPARE(s.settings->m_strLangPath, s.Path(language == 0 ? "QLB_EN.lng" : "QLB_CN.lng"));
 
-    // A later new document puts the title before the frame's own name.
+    // A later new document keeps the document type's name before the title.
     s.app->OnFileNew();
-    QCOMPARE(s.app->MainFrame()->windowTitle().toStdString(), expected + " - VQD");
+    QCOMPARE(s.app->MainFrame()->windowTitle().toStdString(), "VQD \u2013 " + expected);
 }
 
 void TEVAppTest::messageBoxCaptionAndIcon_data() {

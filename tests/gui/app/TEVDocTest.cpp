@@ -62,23 +62,7 @@ std::string TwoModelIni() {
 constexpr int kIdNew = 57600, kIdOpen = 57601, kIdRecentFirst = 57616;
 constexpr int kSqla = 1474;
 
-// Clicks a channel's receive cell and types into its editor as a user does;
-// commit leaves the editor with Escape, otherwise it stays open.
-bool TypeRx(GuiSession& s, int channel, const QString& typed, bool commit) {
-    CChannelGrid* channels = s.app->View()->ChannelGrid();
-    CMSFlexGrid* grid = channels->Grid();
-    const QModelIndex cell = grid->model()->index(channel - 1, CChannelGrid::kColRx);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-    QLineEdit* editor = channels->FrequencyEditor();
-    if (editor->isHidden() || !editor->hasFocus())
-        return false;
-    editor->selectAll();
-    QTest::keyClick(editor, Qt::Key_Backspace);
-    QTest::keyClicks(editor, typed);
-    if (commit)
-        QTest::keyClick(editor, Qt::Key_Escape);
-    return true;
-}
+using formdriver::TypeRx;
 
 QString RxCell(const GuiSession& s, int channel) {
     const QTableWidgetItem* item = s.app->View()->Grid()->item(channel - 1, CChannelGrid::kColRx);

@@ -1,3 +1,3 @@
-foreach(suite TEVAppTest TEVDocTest TevProgramTest ScreenshotDialogsTest)
+foreach(suite QtTranslationsTest ScreenshotDialogsTest TEVAppTest TEVDocTest TevProgramTest)
     tev_gui_test(${suite} ${suite}.cpp)
 endforeach()

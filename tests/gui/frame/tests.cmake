@@ -1,3 +1,4 @@
-foreach(suite AboutDlgTest DialogBuilderTest HelpWindowTest MainFrameTest RelabelTest)
+foreach(suite AboutDlgTest DialogBuilderTest FrameTitleTest HelpWindowTest MainFrameTest
+              RelabelTest)
     tev_gui_test(${suite} ${suite}.cpp)
 endforeach()

@@ -7,6 +7,8 @@
 #include "GuiSession.h"
 #include "core/codec/RadioData.h"
 #include "gui/frame/MainFrame.h"
+#include "gui/view/ChannelGrid.h"
+#include "gui/view/MSFlexGrid.h"
 #include "gui/view/TEVView.h"
 
 #include <QAbstractButton>
@@ -66,6 +68,24 @@ inline void TypeAndTab(QLineEdit* edit, const QString& typed) {
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, typed);
     QTest::keyClick(edit, Qt::Key_Tab);
+}
+
+// Clicks a channel's receive cell and types into its editor as a user does;
+// commit leaves the editor with Escape, otherwise it stays open.
+inline bool TypeRx(GuiSession& s, int channel, const QString& typed, bool commit) {
+    CChannelGrid* channels = s.app->View()->ChannelGrid();
+    CMSFlexGrid* grid = channels->Grid();
+    const QModelIndex cell = grid->model()->index(channel - 1, CChannelGrid::kColRx);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    QLineEdit* editor = channels->FrequencyEditor();
+    if (editor->isHidden() || !editor->hasFocus())
+        return false;
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, typed);
+    if (commit)
+        QTest::keyClick(editor, Qt::Key_Escape);
+    return true;
 }
 
 using Image = std::vector<unsigned char>;
