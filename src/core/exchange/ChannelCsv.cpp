@@ -78,7 +78,7 @@ struct TextEntry {
 };
 const TextEntry kOutcomeTexts[] = {{4800, "imported"}, {4801, "adapted"}, {4802, "skipped"}};
 const TextEntry kReasonTexts[] = {
-    {4810, "malformed line: %1"},
+    {4810, "malformed line: text after a closing quote"},
     {4811, "'%1' is not a frequency in MHz"},
     {4812, "mode %1: the radio does FM and NFM only"},
     {4813, "%1 MHz lies outside the band limits"},
@@ -93,6 +93,7 @@ const TextEntry kReasonTexts[] = {
     {4822, "power '%1' read as %2"},
     {4823, "DCS polarity '%1' read as NN"},
     {4824, "%1 '%2' read as OFF"},
+    {4825, "malformed line: %1 fields where the header has %2"},
 };
 
 std::string Fill(std::string text, const std::string& a, const std::string& b) {
@@ -636,14 +637,11 @@ bool PlanImport(const std::string& text, const CRadioData& data, const ImportOpt
         ChannelValues values;
         if (!record.error.empty()) {
             report.outcome = Outcome::Skipped;
-            report.notes.push_back(Note{Reason::Malformed, record.error, std::string()});
+            report.notes.push_back(Note{Reason::Malformed, std::string(), std::string()});
         } else if (record.fields.size() > header.fields.size()) {
             report.outcome = Outcome::Skipped;
-            report.notes.push_back(Note{Reason::Malformed,
-                                        std::to_string(record.fields.size()) +
-                                            " fields where the header has " +
-                                            std::to_string(header.fields.size()),
-                                        std::string()});
+            report.notes.push_back(Note{Reason::FieldCount, std::to_string(record.fields.size()),
+                                        std::to_string(header.fields.size())});
         } else {
             RowReader reader(columnOf, record, options, report);
             if (reader.Read(values)) {

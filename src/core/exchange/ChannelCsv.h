@@ -45,7 +45,7 @@ enum class Outcome { Imported, Adapted, Skipped };
 
 // Why a row was adapted or skipped; a and b fill %1 and %2 of its text.
 enum class Reason {
-    Malformed,    // skip: %1 what is wrong with the line
+    Malformed,    // skip: text after a closing quote
     BadFrequency, // skip: %1 the text of Frequency (or Offset)
     Mode,         // skip: %1 the mode
     OutOfBand,    // skip: %1 the frequency in MHz
@@ -60,6 +60,7 @@ enum class Reason {
     Power,        // adapted: %1 the text, %2 what it became
     Polarity,     // adapted: %1 the text
     Flag,         // adapted: %1 the column, %2 the text
+    FieldCount,   // skip: %1 fields in the line, %2 in the header
 };
 
 struct Note {

@@ -4,6 +4,7 @@
 #include "core/codec/RadioData.h"
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
+#include "gui/dialogs/ImportDialog.h"
 #include "gui/frame/AboutDlg.h"
 #include "gui/frame/MainFrame.h"
 #include "gui/frame/Utf8.h"
@@ -159,6 +160,8 @@ void CTEVApp::RegisterCommands() {
             m_pView->OnDeviceWrite();
     });
     frame->SetCommandHandler(32771, [this] { m_doc.OnComPort(); });
+    frame->SetCommandHandler(32818, [] { channelexchange::OnImportChannels(); });
+    frame->SetCommandHandler(32819, [] { channelexchange::OnExportChannels(); });
 }
 
 int CTEVApp::Run() {
@@ -316,12 +319,16 @@ void CTEVApp::OnAppAbout() {
 }
 
 QString CTEVApp::PromptFileName(bool save, const QString& proposed) const {
+    return PromptFile(save, proposed, QString::fromLatin1(kFileFilter));
+}
+
+QString CTEVApp::PromptFile(bool save, const QString& proposed, const QString& filter) {
     if (g_fileDialogHook)
         return g_fileDialogHook(save, proposed);
-    const QString filter = QString::fromLatin1(kFileFilter);
+    QWidget* parent = Get() ? Get()->MainFrame() : nullptr;
     if (save)
-        return QFileDialog::getSaveFileName(m_pMainWnd.get(), QString(), proposed, filter);
-    return QFileDialog::getOpenFileName(m_pMainWnd.get(), QString(), QString(), filter);
+        return QFileDialog::getSaveFileName(parent, QString(), proposed, filter);
+    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
 }
 
 // --- Recent files --------------------------------------------------------------

@@ -193,7 +193,7 @@ TEST_F(ChannelCsvTest, SpreadsheetFileIsReportedLineByLine) {
         {6, Outcome::Skipped, 0, {Reason::OutOfBand}},
         {7, Outcome::Skipped, 0, {Reason::Malformed}},
         {8, Outcome::Adapted, 4, {Reason::Raster, Reason::ToneNearest}},
-        {9, Outcome::Skipped, 0, {Reason::Malformed}},
+        {9, Outcome::Skipped, 0, {Reason::FieldCount}},
         {11, Outcome::Adapted, 5, {Reason::Name}},
     };
     ASSERT_EQ(plan.rows.size(), expected.size());

@@ -1,3 +1,3 @@
-foreach(suite ComPortDialogTest TransferDialogTest)
+foreach(suite ComPortDialogTest ImportDialogTest TransferDialogTest)
     tev_gui_test(${suite} ${suite}.cpp)
 endforeach()
