@@ -51,17 +51,29 @@ enum Column {
     kBeatShift,
     kTxEnd,
     kScrambler,
+    kColumnTotal
 };
 
+// The bit of a flag field of the channel record (record byte 12).
+int FlagBit(const char* key) {
+    for (const fields::FlagField& f : fields::kFlags)
+        if (std::string(f.key) == key)
+            return f.bit;
+    return 0;
+}
+
 // The channel flags the exchange layout has no column for, in ChannelValues
-// order: column, flag bit. A set bit means OFF.
+// order: our column and the field. A set bit means OFF.
 struct ExtraFlag {
     Column column;
     int bit;
 };
-const ExtraFlag kExtraFlags[4] = {{kBcl, 0}, {kBeatShift, 1}, {kTxEnd, 2}, {kScrambler, 5}};
-constexpr int kWideBit = 3;
-constexpr int kPowerBit = 4;
+const ExtraFlag kExtraFlags[4] = {{kBcl, FlagBit("bcl")},
+                                  {kBeatShift, FlagBit("beatshift")},
+                                  {kTxEnd, FlagBit("txend")},
+                                  {kScrambler, FlagBit("scrambler")}};
+const int kWideBit = FlagBit("wide");
+const int kPowerBit = FlagBit("power");
 constexpr int kNameUnnamedBit = 0x01; // record byte 14, bit 0: the channel has no name
 
 constexpr int kRangeBoth = 2;
@@ -95,6 +107,11 @@ const TextEntry kReasonTexts[] = {
     {4824, "%1 '%2' read as OFF"},
     {4825, "malformed line: %1 fields where the header has %2"},
 };
+
+static_assert(sizeof kReasonTexts / sizeof kReasonTexts[0] ==
+                  static_cast<std::size_t>(Reason::FieldCount) + 1,
+              "one text per reason");
+static_assert(sizeof kColumns / sizeof kColumns[0] == kColumnTotal, "one name per column");
 
 std::string Fill(std::string text, const std::string& a, const std::string& b) {
     for (auto [mark, value] : {std::make_pair("%1", &a), std::make_pair("%2", &b)}) {
