@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,36 @@ TEST(CsvReaderTest, WrittenFieldsReadBackAsThemselves) {
     EXPECT_EQ(records[1].fields, fields);
     EXPECT_EQ(csv::Field("plain"), "plain");
     EXPECT_EQ(csv::Field("a,b"), "\"a,b\"");
+}
+
+// Whatever bytes a file holds, the reader answers without reading outside
+// them, and written fields always come back as they were.
+TEST(CsvReaderTest, AnyTextIsReadSafely) {
+    const std::string alphabet = ",\"\r\n a1.\xEF\xBB\xBF";
+    std::mt19937 random(7);
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        for (int n = static_cast<int>(random() % 40); n > 0; --n)
+            text += alphabet[random() % alphabet.size()];
+        std::vector<csv::Record> records;
+        std::string error;
+        if (!csv::Parse(text, records, error)) {
+            EXPECT_NE(error.find("is not closed"), std::string::npos) << error;
+            continue;
+        }
+        int line = 0;
+        for (const csv::Record& r : records) {
+            EXPECT_GT(r.line, line);
+            line = r.line;
+            if (!r.error.empty())
+                continue;
+            // After a first line, as a writer puts its header there.
+            std::vector<csv::Record> again;
+            ASSERT_TRUE(csv::Parse("h\n" + csv::Line(r.fields), again, error));
+            ASSERT_EQ(again.size(), 2u);
+            EXPECT_EQ(again[1].fields, r.fields);
+        }
+    }
 }
 
 } // namespace
