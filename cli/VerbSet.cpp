@@ -275,8 +275,9 @@ void PrintSetDetails(const CSettings& settings) {
     std::printf("  rx=MHZ, tx=MHZ   a frequency with a dot (446.00625), within the band limits\n"
                 "                   and onto the 5 or 6.25 kHz raster; empty deletes (rx) or\n"
                 "                   leaves the channel receive-only (tx)\n");
-    std::printf("  rxtone=, txtone= %s or empty for no tone, a CTCSS tone in Hz (67.0 to 254.1),\n"
-                "                   or a DCS code D023N (normal) / D023I (inverted)\n",
+    std::printf("  rxtone=, txtone= %s or empty for no tone, a CTCSS tone in Hz as listed\n"
+                "                   (67.0 to 254.1), or a DCS code D023N (normal) / D023I\n"
+                "                   (inverted)\n",
                 kNoToneName);
     for (const fields::ChannelColumn& column : fields::kChannelColumns) {
         if (column.kind != fields::ColumnKind::Flag)

@@ -42,8 +42,12 @@ void PrintHelp() {
     std::vector<VerbInfo> verbs = Table();
     std::sort(verbs.begin(), verbs.end(),
               [](const VerbInfo& a, const VerbInfo& b) { return std::string(a.name) < b.name; });
-    for (const VerbInfo& v : verbs)
-        std::printf("  %-52s %s\n", v.usage, v.summary);
+    for (const VerbInfo& v : verbs) {
+        if (std::string(v.usage).size() > 52)
+            std::printf("  %s\n  %-52s %s\n", v.usage, "", v.summary);
+        else
+            std::printf("  %-52s %s\n", v.usage, v.summary);
+    }
     if (verbs.empty())
         std::printf("  (none yet)\n");
     std::printf("\nOptions:\n"

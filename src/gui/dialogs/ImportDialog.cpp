@@ -71,10 +71,13 @@ ImportDialog::ImportDialog(const std::string& csvText, const CRadioData& data,
             m_pStart = new QSpinBox(where);
             m_pStart->setRange(1, 99);
             m_pStart->setValue(m_options.startChannel);
+            // A channel number chosen is a choice of this placement.
             connect(m_pStart, qOverload<int>(&QSpinBox::valueChanged), this, [this](int n) {
                 m_options.startChannel = n;
                 if (m_options.mode == exchange::ImportMode::FromChannel)
                     Replan();
+                else
+                    m_pModes[1]->setChecked(true);
             });
             row->addWidget(m_pStart);
             row->addStretch();

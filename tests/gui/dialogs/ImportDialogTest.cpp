@@ -131,14 +131,17 @@ void ImportDialogTest::choicesReplanAndCancelChangesNothing() {
     QVERIFY(s.started);
     const QByteArray before = Store(s);
     QStringList fromTen, replaced;
+    bool fromTenChecked = false;
     RunImport(s, CopyFixture(s, "all-modes.csv"), [&](ImportDialog* d) {
+        // Choosing a channel number chooses its placement.
         d->StartChannel()->setValue(10);
-        d->ModeButton(exchange::ImportMode::FromChannel)->click();
+        fromTenChecked = d->ModeButton(exchange::ImportMode::FromChannel)->isChecked();
         fromTen = Column(d->Summary(), 2);
         d->ModeButton(exchange::ImportMode::Replace)->click();
         replaced = Column(d->Summary(), 2);
         d->reject();
     });
+    QVERIFY(fromTenChecked);
     // The split row's TX (435.5 MHz) lies outside VHF only: that row is skipped.
     QCOMPARE(fromTen,
              (QStringList{"10", "11", "12", "", "13", "14", "15", "16", "17", "18", "19", "20"}));
