@@ -183,6 +183,9 @@ void OnImportChannels() {
     app->SyncImage();
     exchange::ImportPlan plan;
     std::string error;
+    // The band limits the document holds bound the frequencies, as in the grid.
+    BandLimits limits;
+    data->GetBandLimits(limits);
     exchange::ImportOptions options = exchange::ImportOptions::FromSettings(settings);
     if (!exchange::PlanImport(text, *data, options, plan, error)) {
         CTEVApp::DoMessageBox(Utf8(settings.GetMessage(kMsgCannotRead)) + where +
