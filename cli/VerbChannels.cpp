@@ -49,23 +49,13 @@ std::string CsvField(const std::string& text) {
 
 int RunChannels(CliContext& context) {
     std::vector<std::string> args = context.args;
-    bool csv = false;
-    for (auto it = args.begin(); it != args.end();) {
-        if (*it == "--csv") {
-            csv = true;
-            it = args.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    bool csv = TakeFlag(args, "--csv");
     if (args.size() != 1)
         return UsageError(kVerb);
-    const std::string& path = args[0];
     CSettings& settings = context.settings;
     CRadioImage radio(settings);
-    DataFileResult result = radio.Open(path);
-    if (result != DataFileResult::Ok)
-        return FailDataFile(path, result, settings);
+    if (int status = OpenDataFile(radio, args[0], settings))
+        return status;
 
     ViewModel model;
     radio.RadioData().DecodeAll(model);
@@ -80,7 +70,7 @@ int RunChannels(CliContext& context) {
             continue;
         std::vector<std::string> row{std::to_string(i + 1)};
         for (const fields::ChannelColumn& column : fields::kChannelColumns)
-            row.push_back(CellText(model, i, column));
+            row.push_back(Escaped(CellText(model, i, column)));
         rows.push_back(row);
     }
 

@@ -13,22 +13,18 @@ const VerbInfo kVerb = {"diff", "diff A.dat B.dat",
                         "list the image bytes that differ (status 0 equal, 1 different)", &RunDiff};
 VerbRegistrar reg(kVerb);
 
-// 0 and 1 answer the comparison, so a failure answers 2.
-constexpr int kTrouble = 2;
-
+// 0 and 1 answer the comparison; failures answer kExitUsage or kExitFile.
 int RunDiff(CliContext& context) {
-    if (context.args.size() != 2) {
-        UsageError(kVerb);
-        return kTrouble;
-    }
+    if (context.args.size() != 2)
+        return UsageError(kVerb);
     MemoryImage images[2];
     for (int i = 0; i < 2; ++i) {
+        if (int status = RefuseSpecialFile(context.args[i]))
+            return status;
         CDataFile file;
         DataFileResult result = file.Read(context.args[i], images[i]);
-        if (result != DataFileResult::Ok) {
-            FailDataFile(context.args[i], result, context.settings);
-            return kTrouble;
-        }
+        if (result != DataFileResult::Ok)
+            return FailDataFile(context.args[i], result, context.settings);
     }
     int changes = 0;
     for (std::size_t a = 0; a < images[0].size(); ++a) {

@@ -10,13 +10,18 @@ namespace {
 int RunHexdump(CliContext& context);
 
 const VerbInfo kVerb = {"hexdump", "hexdump FILE.dat",
-                        "the memory image of a data file as the EEPROM map shows it", &RunHexdump};
+                        "the image bytes exactly as the data file stores them, in EEPROM map rows",
+                        &RunHexdump};
 VerbRegistrar reg(kVerb);
 
 int RunHexdump(CliContext& context) {
     if (context.args.size() != 1)
         return UsageError(kVerb);
     const std::string& path = context.args[0];
+    if (int status = RefuseSpecialFile(path))
+        return status;
+    // The file's bytes as stored, not unpacked and packed again: what the
+    // desktop program writes back for a file nobody edited is the same.
     CDataFile file;
     MemoryImage image;
     DataFileResult result = file.Read(path, image);

@@ -17,18 +17,19 @@ VerbRegistrar reg(kVerb);
 int RunInfo(CliContext& context) {
     if (context.args.size() != 1)
         return UsageError(kVerb);
-    const std::string& path = context.args[0];
     CSettings& settings = context.settings;
     CRadioImage radio(settings);
-    DataFileResult result = radio.Open(path);
-    if (result != DataFileResult::Ok)
-        return FailDataFile(path, result, settings);
+    if (int status = OpenDataFile(radio, context.args[0], settings))
+        return status;
 
     BandLimits limits;
     radio.RadioData().GetBandLimits(limits);
-    std::printf("model: %s\n", limits.modelName.c_str());
+    // The model name is the image's own bytes: a crafted file could hold
+    // terminal control sequences there.
+    std::printf("model: %s\n", Escaped(limits.modelName).c_str());
     std::printf("band: %u\n", static_cast<unsigned>(limits.band));
-    std::printf("range: %d %s\n", settings.m_nFreqRange, settings.ActiveRange().name.c_str());
+    std::printf("range: %d %s\n", settings.m_nFreqRange,
+                Escaped(settings.ActiveRange().name).c_str());
     std::printf("VHF: %u-%u MHz\n", static_cast<unsigned>(limits.vhfLow),
                 static_cast<unsigned>(limits.vhfHigh));
     std::printf("UHF: %u-%u MHz\n", static_cast<unsigned>(limits.uhfLow),

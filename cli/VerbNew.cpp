@@ -50,6 +50,8 @@ int RunNew(CliContext& context) {
     bool haveRange = TakeOption(args, "--range", range, bad);
     if (bad || !haveOutput || output.empty() || !args.empty())
         return UsageError(kVerb);
+    if (int status = RefuseSpecialFile(output))
+        return status;
 
     if (haveModel) {
         std::vector<std::string> models = settings.ModelNames();

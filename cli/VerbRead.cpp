@@ -37,16 +37,18 @@ int RunRead(CliContext& context) {
     bool haveOutput = TakeOption(args, "-o", output, bad);
     CliTransfer transfer;
     if (!transfer.TakePortOptions(kVerb, args))
-        return 1;
+        return kExitUsage;
     if (bad || !haveOutput || output.empty() || !args.empty())
         return UsageError(kVerb);
+    if (int status = RefuseSpecialFile(output))
+        return status;
     // Refuse at once what would only fail after the whole transfer.
     if (::access(files::FolderOf(output).c_str(), W_OK) != 0)
-        return Fail("cannot write into the folder of " + output);
+        return Fail("cannot write into the folder of " + Escaped(output), kExitFile);
 
     MemoryImage image{};
     if (!transfer.Run(context, TransferEngine::kRead, image.data()))
-        return 1;
+        return kExitLink;
 
     // The file is written only now that the whole image arrived, and through
     // a temporary file, so an existing file is replaced only by a complete one.

@@ -6,16 +6,38 @@
 #include "core/settings/Settings.h"
 
 #include <cctype>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
 int RunSet(CliContext& context);
+void PrintSetDetails(const CSettings& settings);
 
 const VerbInfo kVerb = {"set", "set FILE.dat CHANNEL FIELD=VALUE ...",
-                        "change one channel as the grid does, then save", &RunSet};
+                        "change one channel as the grid does, then save", &RunSet,
+                        &PrintSetDetails};
 VerbRegistrar reg(kVerb);
+
+// Value names of the flag fields that do not depend on the language file, by
+// the bit's value 0 and 1; the language file's item texts are taken as well.
+struct FlagNames {
+    const char* key;
+    const char* names[2];
+};
+const FlagNames kFlagNames[] = {
+    {"power", {"LOW", "HIGH"}}, {"wide", {"NARROW", "WIDE"}}, {"bcl", {"ON", "OFF"}},
+    {"txend", {"ON", "OFF"}},   {"scrambler", {"ON", "OFF"}}, {"beatshift", {"ON", "OFF"}},
+};
+const char* const kNoToneName = "OFF";
+
+const FlagNames* StableNames(const char* key) {
+    for (const FlagNames& f : kFlagNames)
+        if (std::string(f.key) == key)
+            return &f;
+    return nullptr;
+}
 
 // What the name editor takes: digits, '_', space, letters, '+' and '*'.
 bool IsNameCharacter(char c) {
@@ -132,17 +154,18 @@ private:
     bool ApplyTone(std::string& target, const fields::ChannelColumn& column,
                    const std::string& value, std::string& error) {
         const std::vector<std::string>& tones = m_radio.ToneList();
-        if (value.empty() && !tones.empty()) {
+        if ((value.empty() || SameIgnoringCase(value, kNoToneName)) && !tones.empty()) {
             target = tones[0];
             return true;
         }
         for (const std::string& tone : tones) {
-            if (tone == value) {
+            if (tone == value ||
+                (!tone.empty() && tone[0] == 'D' && SameIgnoringCase(tone, value))) {
                 target = tone;
                 return true;
             }
         }
-        std::string allowed = "'' (no tone)";
+        std::string allowed = "'' or OFF (no tone)";
         for (const std::string& tone : tones)
             allowed += ", " + tone;
         error =
@@ -153,16 +176,19 @@ private:
     bool ApplyFlag(const fields::ChannelColumn& column, const std::string& value,
                    std::string& error) {
         const fields::FlagField& flag = fields::kFlags[column.flag];
+        const FlagNames* names = StableNames(flag.key);
         std::string allowed;
         for (int bit = 0; bit <= 1; ++bit) {
             std::string text = m_settings.ValueToText(flag.channelList, bit);
-            if (text.empty())
-                continue;
-            if (SameIgnoringCase(text, value)) {
+            bool stable = names && SameIgnoringCase(names->names[bit], value);
+            if (!text.empty() && (stable || SameIgnoringCase(text, value))) {
                 Record().*flag.text = text;
                 return true;
             }
-            allowed += (allowed.empty() ? "" : ", ") + text;
+            if (names)
+                allowed += std::string(allowed.empty() ? "" : ", ") + names->names[bit];
+            if (!text.empty() && !(names && SameIgnoringCase(names->names[bit], text)))
+                allowed += (allowed.empty() ? "" : ", ") + text;
         }
         error = std::string(column.key) + " " + Quoted(value) + " is not allowed; allowed: " +
                 (allowed.empty() ? std::string("(the language file has no items)") : allowed);
@@ -208,6 +234,8 @@ int RunSet(CliContext& context) {
     if (channel < 1 || channel > ViewModel::kChannelCount)
         return Fail("channel " + Quoted(channelText) + " is not allowed; allowed: 1 to 99");
 
+    if (int status = RefuseSpecialFile(path))
+        return status;
     CSettings& settings = context.settings;
     CRadioImage radio(settings);
     DataFileResult result = radio.Open(path);
@@ -228,7 +256,7 @@ int RunSet(CliContext& context) {
     for (std::size_t i = 2; i < args.size(); ++i) {
         std::string error;
         if (!edit.Apply(args[i], error))
-            return Fail(error + "; " + path + " left unchanged");
+            return Fail(error + "; " + Escaped(path) + " left unchanged");
     }
 
     // What Save gathers: the grid and the panel, the shown VFO, the grid again.
@@ -239,6 +267,34 @@ int RunSet(CliContext& context) {
     if (result != DataFileResult::Ok)
         return FailDataFile(path, result, settings);
     return 0;
+}
+
+void PrintSetDetails(const CSettings& settings) {
+    std::printf("\nCHANNEL is 1 to 99. Fields and their values (names are not case-sensitive;\n"
+                "the texts of the language file are taken as well):\n");
+    std::printf("  rx=MHZ, tx=MHZ   a frequency with a dot (446.00625), within the band limits\n"
+                "                   and onto the 5 or 6.25 kHz raster; empty deletes (rx) or\n"
+                "                   leaves the channel receive-only (tx)\n");
+    std::printf("  rxtone=, txtone= %s or empty for no tone, a CTCSS tone in Hz as listed\n"
+                "                   (67.0 to 254.1), or a DCS code D023N (normal) / D023I\n"
+                "                   (inverted)\n",
+                kNoToneName);
+    for (const fields::ChannelColumn& column : fields::kChannelColumns) {
+        if (column.kind != fields::ColumnKind::Flag)
+            continue;
+        const fields::FlagField& flag = fields::kFlags[column.flag];
+        const FlagNames* names = StableNames(flag.key);
+        std::string values;
+        for (int bit = 0; bit <= 1; ++bit) {
+            values += std::string(bit ? " | " : "") + (names ? names->names[bit] : "");
+            std::string text = settings.ValueToText(flag.channelList, bit);
+            if (!text.empty() && !(names && SameIgnoringCase(text, names->names[bit])))
+                values += " (" + text + ")";
+        }
+        std::printf("  %-16s %s\n", (std::string(column.key) + "=").c_str(), values.c_str());
+    }
+    std::printf(
+        "  name=TEXT        up to 6 of 0-9 A-Z _ + * and space (letters are made capitals)\n");
 }
 
 } // namespace

@@ -19,10 +19,12 @@ int RunWrite(CliContext& context) {
     std::vector<std::string> args = context.args;
     CliTransfer transfer;
     if (!transfer.TakePortOptions(kVerb, args))
-        return 1;
+        return kExitUsage;
     if (args.size() != 1 || args[0].empty() || args[0][0] == '-')
         return UsageError(kVerb);
     const std::string& input = args[0];
+    if (int status = RefuseSpecialFile(input))
+        return status;
 
     // The image goes to the radio exactly as the file stores it.
     MemoryImage image{};
@@ -32,7 +34,7 @@ int RunWrite(CliContext& context) {
         return FailDataFile(input, result, context.settings);
 
     if (!transfer.Run(context, TransferEngine::kWrite, image.data()))
-        return 1;
+        return kExitLink;
     return 0;
 }
 

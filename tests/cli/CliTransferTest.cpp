@@ -101,7 +101,7 @@ TEST_P(CliReadFailureTest, LeavesTheExistingFileUntouched) {
     const std::vector<unsigned char> before = ReadBytes(existing);
 
     RunResult r = Tevcli("read -o " + Quote(existing));
-    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.status, 4); // the radio or its link failed
     std::string expected = Message(f.message);
     if (f.shownAddress) {
         std::size_t at = expected.find("%04X");
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, CliReadFailureTest,
 TEST_F(CliTransferTest, SilentHandshakeShows1146) {
     StartSim({"--silent-handshake"});
     RunResult r = Tevcli("read -o " + Quote(m_dir.File("x.dat")) + " --port 2");
-    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.status, 4);
     EXPECT_NE(r.err.find(Message(1146)), std::string::npos) << r.err;
 }
 
@@ -143,7 +143,7 @@ TEST_F(CliTransferTest, RefusedWriteShows1139WithTheAddress) {
     StartSim({"--refuse-write", "0x30"});
     std::string input = MakeDataFile("send.dat", 1);
     RunResult r = Tevcli("write " + Quote(input));
-    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.status, 4);
     std::string expected = Message(1139);
     expected.replace(expected.find("%04X"), 4, "0030");
     EXPECT_NE(r.err.find(expected), std::string::npos) << r.err;
@@ -152,19 +152,24 @@ TEST_F(CliTransferTest, RefusedWriteShows1139WithTheAddress) {
 TEST_F(CliTransferTest, BadArgumentsFailBeforeAnyTransfer) {
     WriteSettings({});
     std::string input = MakeDataFile("send.dat", 1);
-    const std::string cases[] = {
-        "read",                                                // no -o
-        "read -o " + Quote(m_dir.File("a.dat")) + " --port 0", // out of 1..16
-        "read -o " + Quote(m_dir.File("a.dat")) + " --port 17",
-        "read -o " + Quote(m_dir.File("a.dat")) + " --port 1 --device /dev/null",
-        "read -o /nonexistent/folder/a.dat",
-        "write",
-        "write " + Quote(m_dir.File("missing.dat")),
-        "write " + Quote(input) + " extra",
+    // Exit status 2 for wrong arguments, 3 for files.
+    const struct {
+        std::string args;
+        int status;
+    } cases[] = {
+        {"read", 2},                                                // no -o
+        {"read -o " + Quote(m_dir.File("a.dat")) + " --port 0", 2}, // out of 1..16
+        {"read -o " + Quote(m_dir.File("a.dat")) + " --port 17", 2},
+        {"read -o " + Quote(m_dir.File("a.dat")) + " --port 1 --device /dev/null", 2},
+        {"read -o /nonexistent/folder/a.dat", 3},
+        {"write", 2},
+        {"write " + Quote(m_dir.File("missing.dat")), 3},
+        {"write " + Quote(input) + " extra", 2},
     };
-    for (const std::string& c : cases) {
+    for (const auto& run : cases) {
+        const std::string& c = run.args;
         RunResult r = Tevcli(c);
-        EXPECT_NE(r.status, 0) << c;
+        EXPECT_EQ(r.status, run.status) << c;
         EXPECT_FALSE(r.err.empty()) << c;
         EXPECT_EQ(r.err.find(Message(1143)), std::string::npos) << c << ": no port was tried";
     }

@@ -123,7 +123,7 @@ TEST_F(CliVerbsTest, NewRefusesWhatIsNotAllowed) {
     };
     for (const auto& c : cases) {
         RunResult r = Cli("new " + c.args);
-        ExpectRefused(r, c.args);
+        ExpectRefused(r, c.args, std::string(c.mentions) == "usage" ? 2 : 1);
         EXPECT_NE(r.err.find(c.mentions), std::string::npos) << c.args << ": " << r.err;
         EXPECT_FALSE(files::FileExists(File("n.dat"))) << c.args;
     }
@@ -207,7 +207,7 @@ TEST_F(CliVerbsTest, SetRefusesValuesAndLeavesTheFileUntouched) {
     } cases[] = {
         {"3 power=medium", "LOW, HIGH"},
         {"3 rxtone=55", "67.0"},
-        {"3 txtone=d023n", "D754I"},
+        {"3 txtone=D023X", "D754I"},
         {"3 name=abcdefg", "up to 6"},
         {"3 name=A#", "up to 6"},
         {"3 rx=12a", "digits"},
@@ -227,7 +227,7 @@ TEST_F(CliVerbsTest, SetRefusesValuesAndLeavesTheFileUntouched) {
     };
     for (const auto& c : cases) {
         RunResult r = Cli("set " + Quote(path) + " " + c.args);
-        ExpectRefused(r, c.args);
+        ExpectRefused(r, c.args, std::string(c.mentions) == "usage" ? 2 : 1);
         EXPECT_NE(r.err.find(c.mentions), std::string::npos) << c.args << ": " << r.err;
         EXPECT_EQ(testsupport::ReadBytes(path), before) << c.args;
     }
@@ -304,12 +304,14 @@ TEST_F(CliVerbsTest, EveryVerbRefusesFilesThatAreNotDataFiles) {
             std::string args;
             int status;
         } runs[] = {
-            {"info " + bad, 1},
-            {"channels " + bad, 1},
-            {"set " + bad + " 1 power=LOW", 1},
-            {"hexdump " + bad, 1},
-            {"diff " + bad + " " + Quote(good), 2},
-            {"diff " + Quote(good) + " " + bad, 2},
+            {"info " + bad, 3},
+            {"channels " + bad, 3},
+            {"set " + bad + " 1 power=LOW", 3},
+            {"hexdump " + bad, 3},
+            {"export " + bad, 3},
+            {"import " + bad + " " + Quote(Fixture("exchange/all-modes.csv")), 3},
+            {"diff " + bad + " " + Quote(good), 3},
+            {"diff " + Quote(good) + " " + bad, 3},
         };
         for (const auto& run : runs) {
             RunResult r = Cli(run.args);
@@ -319,9 +321,11 @@ TEST_F(CliVerbsTest, EveryVerbRefusesFilesThatAreNotDataFiles) {
         EXPECT_EQ(testsupport::ReadBytes(Fixture(name)), before) << name;
     }
     // Wrong argument counts.
-    for (const char* args : {"info", "channels", "hexdump", "diff a.dat", "info a b"}) {
+    for (const char* args :
+         {"info", "channels", "hexdump", "diff a.dat", "info a b", "export", "import a.dat",
+          "import a.dat b.csv --start 3 --replace", "nosuchverb"}) {
         RunResult r = Cli(args);
-        EXPECT_NE(r.status, 0) << args;
+        EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(Lines(r.err).size(), 1u) << args;
     }
 }

@@ -62,7 +62,7 @@ constexpr int kMenuTitleBase = 32790;
 constexpr int kMenuTitleCount = 5;
 constexpr int kMenuEntries[] = {57600, 57601, 57603, 57604, 57607, 57609, 57606,
                                 57665, 32772, 32773, 32783, 59392, 59393, 32786,
-                                32788, 32787, 32771, 57667, 57664};
+                                32788, 32787, 32771, 57667, 57664, 32818, 32819};
 
 // Option labels of form 101 in the report's order (SQLA ... VOX DELAY).
 constexpr int kReportOptionLabels[] = {1473, 1322, 1475, 1324, 1464, 1492, 1494, 1510, 1490,

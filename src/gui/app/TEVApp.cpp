@@ -7,6 +7,7 @@
 #include "gui/app/QtTranslations.h"
 #include "gui/dialogs/AniCodeDlg.h"
 #include "gui/dialogs/EepromMapDialog.h"
+#include "gui/dialogs/ImportDialog.h"
 #include "gui/dialogs/RadioDlg.h"
 #include "gui/frame/AboutDlg.h"
 #include "gui/frame/HelpWindow.h"
@@ -175,6 +176,8 @@ void CTEVApp::RegisterCommands() {
     frame->SetCommandHandler(32783, [frame] { EepromMapDialog::RunCommand(frame); });
     frame->SetCommandHandler(32786, [frame] { CRadioDlg::RunCommand(frame); });
     frame->SetCommandHandler(32788, [frame] { CAniCodeDlg::RunCommand(frame); });
+    frame->SetCommandHandler(32818, [] { channelexchange::OnImportChannels(); });
+    frame->SetCommandHandler(32819, [] { channelexchange::OnExportChannels(); });
 }
 
 int CTEVApp::Run() {
@@ -332,12 +335,16 @@ void CTEVApp::OnAppAbout() {
 }
 
 QString CTEVApp::PromptFileName(bool save, const QString& proposed) const {
+    return PromptFile(save, proposed, QString::fromLatin1(kFileFilter));
+}
+
+QString CTEVApp::PromptFile(bool save, const QString& proposed, const QString& filter) {
     if (g_fileDialogHook)
         return g_fileDialogHook(save, proposed);
-    const QString filter = QString::fromLatin1(kFileFilter);
+    QWidget* parent = Get() ? Get()->MainFrame() : nullptr;
     if (save)
-        return QFileDialog::getSaveFileName(m_pMainWnd.get(), QString(), proposed, filter);
-    return QFileDialog::getOpenFileName(m_pMainWnd.get(), QString(), QString(), filter);
+        return QFileDialog::getSaveFileName(parent, QString(), proposed, filter);
+    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
 }
 
 // --- Recent files --------------------------------------------------------------

@@ -59,6 +59,9 @@ public:
 
     static void SetMessageBoxHook(MessageBoxHook hook);
     static void SetFileDialogHook(FileDialogHook hook);
+    // A file name from the file dialog (or the hook) for files of filter;
+    // empty on Cancel.
+    static QString PromptFile(bool save, const QString& proposed, const QString& filter);
 
     CRadioData* GetRadioData() const { return m_pRadioData.get(); }
     void PackImage();

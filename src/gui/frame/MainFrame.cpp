@@ -43,6 +43,8 @@ const MenuEntry kMenu[] = {
     {0, 57601, "&Open...\tCtrl+O"},
     {0, 57603, "&Save\tCtrl+S"},
     {0, 57604, "Save &As..."},
+    {0, 32818, "&Import Channels..."},
+    {0, 32819, "E&xport Channels..."},
     {0, kSeparator, ""},
     {0, 57607, "&Print\tCtrl+P"},
     {0, 57609, "Print Vie&w"},

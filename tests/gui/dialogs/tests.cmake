@@ -1,4 +1,5 @@
-foreach(suite ComPortDialogTest TransferDialogTest EepromMapDialogTest AniCodeDlgTest RadioDlgTest)
+foreach(suite AniCodeDlgTest ComPortDialogTest EepromMapDialogTest ImportDialogTest RadioDlgTest
+              TransferDialogTest)
     tev_gui_test(${suite} ${suite}.cpp)
 endforeach()
 

@@ -1,0 +1,226 @@
+#include "gui/dialogs/ImportDialog.h"
+
+#include "core/codec/RadioData.h"
+#include "core/platform/Files.h"
+#include "core/settings/Settings.h"
+#include "gui/app/TEVApp.h"
+#include "gui/frame/MainFrame.h"
+#include "gui/frame/Utf8.h"
+#include "gui/view/TEVView.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+ImportDialog::ShownHook g_shownHook;
+
+// Language texts of the dialog and the commands.
+constexpr int kTitle = 4830;
+constexpr int kWhere = 4831;
+constexpr int kModeTexts[3] = {4832, 4833, 4834};
+constexpr int kColumnTexts[4] = {4835, 4836, 4837, 4838};
+constexpr int kCounts = 4839;
+constexpr int kImport = 4840;
+constexpr int kCancel = 4841;
+constexpr int kMsgCannotRead = 4850;
+constexpr int kMsgNoRows = 4851;
+constexpr int kMsgCannotSave = 4852;
+
+const char* const kCsvFilter = "CSV (*.csv)";
+
+QString Text(int id) {
+    return Utf8(CSettings::Instance().GetText(id));
+}
+
+} // namespace
+
+ImportDialog::ImportDialog(const std::string& csvText, const CRadioData& data,
+                           const exchange::ImportOptions& options, QWidget* parent)
+    : QDialog(parent), m_strText(csvText), m_data(data), m_options(options) {
+    setWindowTitle(Text(kTitle));
+    auto* layout = new QVBoxLayout(this);
+    auto* where = new QGroupBox(Text(kWhere), this);
+    auto* whereLayout = new QVBoxLayout(where);
+    const exchange::ImportMode modes[3] = {exchange::ImportMode::FirstEmpty,
+                                           exchange::ImportMode::FromChannel,
+                                           exchange::ImportMode::Replace};
+    for (int i = 0; i < 3; ++i) {
+        m_pModes[i] = new QRadioButton(Text(kModeTexts[i]), where);
+        m_pModes[i]->setChecked(modes[i] == m_options.mode);
+        connect(m_pModes[i], &QRadioButton::toggled, this, [this, i, modes](bool on) {
+            if (!on)
+                return;
+            m_options.mode = modes[i];
+            Replan();
+        });
+        if (i == 1) {
+            auto* row = new QHBoxLayout;
+            row->addWidget(m_pModes[i]);
+            m_pStart = new QSpinBox(where);
+            m_pStart->setRange(1, 99);
+            m_pStart->setValue(m_options.startChannel);
+            // A channel number chosen is a choice of this placement.
+            connect(m_pStart, qOverload<int>(&QSpinBox::valueChanged), this, [this](int n) {
+                m_options.startChannel = n;
+                if (m_options.mode == exchange::ImportMode::FromChannel)
+                    Replan();
+                else
+                    m_pModes[1]->setChecked(true);
+            });
+            row->addWidget(m_pStart);
+            row->addStretch();
+            whereLayout->addLayout(row);
+        } else {
+            whereLayout->addWidget(m_pModes[i]);
+        }
+    }
+    layout->addWidget(where);
+
+    m_pTable = new QTableWidget(0, 4, this);
+    QStringList headers;
+    for (int id : kColumnTexts)
+        headers << Text(id);
+    m_pTable->setHorizontalHeaderLabels(headers);
+    m_pTable->verticalHeader()->hide();
+    m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pTable->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(m_pTable, 1);
+    m_pCounts = new QLabel(this);
+    m_pCounts->setWordWrap(true);
+    layout->addWidget(m_pCounts);
+
+    auto* buttons = new QDialogButtonBox(this);
+    m_pImport = buttons->addButton(Text(kImport), QDialogButtonBox::AcceptRole);
+    buttons->addButton(Text(kCancel), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    resize(720, 480);
+    Replan();
+}
+
+void ImportDialog::SetShownHook(ShownHook hook) {
+    g_shownHook = std::move(hook);
+}
+
+QRadioButton* ImportDialog::ModeButton(exchange::ImportMode mode) const {
+    return m_pModes[static_cast<int>(mode)];
+}
+
+void ImportDialog::Replan() {
+    std::string error;
+    exchange::PlanImport(m_strText, m_data, m_options, m_plan, error);
+    const CSettings* settings = &CSettings::Instance();
+    m_pTable->setRowCount(static_cast<int>(m_plan.rows.size()));
+    for (int r = 0; r < static_cast<int>(m_plan.rows.size()); ++r) {
+        const exchange::RowReport& row = m_plan.rows[static_cast<std::size_t>(r)];
+        QString notes;
+        for (const exchange::Note& note : row.notes)
+            notes += (notes.isEmpty() ? QString() : QStringLiteral("; ")) +
+                     Utf8(exchange::NoteText(note, settings));
+        const QString cells[4] = {
+            QString::number(row.line), Utf8(exchange::OutcomeText(row.outcome, settings)),
+            row.channel > 0 ? QString::number(row.channel) : QString(), notes};
+        for (int c = 0; c < 4; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setToolTip(cells[c]);
+            m_pTable->setItem(r, c, item);
+        }
+    }
+    m_pTable->resizeColumnsToContents();
+    m_pTable->horizontalHeader()->setStretchLastSection(true);
+    m_pCounts->setText(Text(kCounts)
+                           .replace(QStringLiteral("%1"),
+                                    QString::number(m_plan.Count(exchange::Outcome::Imported)))
+                           .replace(QStringLiteral("%2"),
+                                    QString::number(m_plan.Count(exchange::Outcome::Adapted)))
+                           .replace(QStringLiteral("%3"),
+                                    QString::number(m_plan.Count(exchange::Outcome::Skipped))));
+    m_pImport->setEnabled(!m_plan.channels.empty());
+}
+
+void ImportDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_bShownOnce) {
+        m_bShownOnce = true;
+        if (g_shownHook)
+            g_shownHook(this);
+    }
+}
+
+namespace channelexchange {
+
+void OnImportChannels() {
+    CTEVApp* app = CTEVApp::Get();
+    CRadioData* data = app ? app->GetRadioData() : nullptr;
+    if (!data)
+        return;
+    const QString path = CTEVApp::PromptFile(false, QString(), QString::fromLatin1(kCsvFilter));
+    if (path.isEmpty())
+        return;
+    const CSettings& settings = CSettings::Instance();
+    const QString where = QStringLiteral("\n") + QDir::toNativeSeparators(path);
+    std::string text;
+    if (!files::ReadWholeFile(QFile::encodeName(path).toStdString(), text,
+                              exchange::kMaxFileBytes)) {
+        CTEVApp::DoMessageBox(Utf8(settings.GetMessage(kMsgCannotRead)) + where);
+        return;
+    }
+    // The form's newest edits go into the record store first.
+    app->SyncImage();
+    exchange::ImportPlan plan;
+    std::string error;
+    // The band limits the document holds bound the frequencies, as in the grid.
+    BandLimits limits;
+    data->GetBandLimits(limits);
+    exchange::ImportOptions options = exchange::ImportOptions::FromSettings(settings);
+    if (!exchange::PlanImport(text, *data, options, plan, error)) {
+        CTEVApp::DoMessageBox(Utf8(settings.GetMessage(kMsgCannotRead)) + where +
+                              QStringLiteral("\n") + Utf8(error));
+        return;
+    }
+    ImportDialog dialog(text, *data, options, app->MainFrame());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (dialog.Plan().channels.empty()) {
+        CTEVApp::DoMessageBox(Utf8(settings.GetMessage(kMsgNoRows)));
+        return;
+    }
+    exchange::ApplyImport(*data, dialog.Plan());
+    if (CTEVView* view = app->View())
+        view->RefreshFromRadioData();
+}
+
+void OnExportChannels() {
+    CTEVApp* app = CTEVApp::Get();
+    CRadioData* data = app ? app->GetRadioData() : nullptr;
+    if (!data)
+        return;
+    QString path =
+        CTEVApp::PromptFile(true, QStringLiteral("channels.csv"), QString::fromLatin1(kCsvFilter));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".csv");
+    app->SyncImage();
+    const std::string text = exchange::ExportChannels(*data);
+    if (!files::WriteFileAtomically(QFile::encodeName(path).toStdString(), text.data(),
+                                    text.size()))
+        CTEVApp::DoMessageBox(Utf8(CSettings::Instance().GetMessage(kMsgCannotSave)) +
+                              QStringLiteral("\n") + QDir::toNativeSeparators(path));
+}
+
+} // namespace channelexchange

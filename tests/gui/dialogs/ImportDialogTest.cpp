@@ -1,0 +1,245 @@
+// File > Import Channels and File > Export Channels: the summary dialog with
+// its placement choices, the grid afterwards, Cancel as the way back, and an
+// export that is what tevcli export writes.
+#include "GuiSession.h"
+
+#include "core/codec/RadioData.h"
+#include "gui/dialogs/ImportDialog.h"
+#include "gui/frame/MainFrame.h"
+#include "gui/view/ChannelGrid.h"
+#include "gui/view/MSFlexGrid.h"
+#include "gui/view/TEVView.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+constexpr int kIdImport = 32818;
+constexpr int kIdExport = 32819;
+
+// VHF only, so the grid shows all 99 channels.
+std::string VhfIni() {
+    return GuiSession::ShippedIniWith("FreqRange", "0");
+}
+
+// A fixture copied into the session's folder (tests never write under tests/).
+QString CopyFixture(GuiSession& s, const char* name) {
+    const std::string to = s.Path(name);
+    testsupport::CopyFile(std::string(TEV_TEST_DATA) + "/exchange/" + name, to);
+    return QString::fromStdString(to);
+}
+
+// Runs File > Import Channels on file; action gets the dialog once it shows.
+void RunImport(GuiSession& s, const QString& file,
+               const std::function<void(ImportDialog*)>& action) {
+    s.fileNames = QStringList{file};
+    ImportDialog::SetShownHook(
+        [&action](ImportDialog* d) { QTimer::singleShot(0, d, [d, &action] { action(d); }); });
+    QAction* command = s.app->MainFrame()->MenuAction(kIdImport);
+    QVERIFY(command && command->isEnabled());
+    command->trigger();
+    ImportDialog::SetShownHook(nullptr);
+}
+
+QStringList Column(const QTableWidget* table, int column) {
+    QStringList texts;
+    for (int r = 0; r < table->rowCount(); ++r)
+        texts << (table->item(r, column) ? table->item(r, column)->text() : QString());
+    return texts;
+}
+
+QString Cell(const GuiSession& s, int channel, int column) {
+    const QTableWidgetItem* item = s.app->View()->Grid()->item(channel - 1, column);
+    return item ? item->text() : QString();
+}
+
+QByteArray Store(const GuiSession& s) {
+    const RadioStore& store = s.app->GetRadioData()->GetStore();
+    return QByteArray(reinterpret_cast<const char*>(&store), sizeof store);
+}
+
+} // namespace
+
+class ImportDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void summaryListsEveryLineAndImportFillsTheGrid();
+    void choicesReplanAndCancelChangesNothing();
+    void openEditorCommitsBeforeTheRowsArePlaced();
+    void unreadableFilesAreReportedAndChangeNothing();
+    void exportWritesWhatTevcliWrites();
+    void menuEntriesSpeakBothLanguages();
+
+private:
+    QTemporaryDir m_config;
+};
+
+void ImportDialogTest::initTestCase() {
+    QVERIFY(GuiSession::IsolateRecentFiles(m_config));
+}
+
+void ImportDialogTest::summaryListsEveryLineAndImportFillsTheGrid() {
+    const std::string ini = VhfIni();
+    GuiSession s(ini.c_str());
+    QVERIFY(s.started);
+    QStringList lines, results, channels;
+    QString counts;
+    bool importEnabled = false;
+    RunImport(s, CopyFixture(s, "spreadsheet.csv"), [&](ImportDialog* d) {
+        lines = Column(d->Summary(), 0);
+        results = Column(d->Summary(), 1);
+        channels = Column(d->Summary(), 2);
+        counts = d->Counts()->text();
+        importEnabled = d->ImportButton()->isEnabled();
+        d->ImportButton()->click();
+    });
+    QCOMPARE(lines, (QStringList{"2", "3", "4", "6", "7", "8", "9", "11"}));
+    QCOMPARE(results, (QStringList{"adapted", "skipped", "imported", "skipped", "skipped",
+                                   "adapted", "skipped", "adapted"}));
+    QCOMPARE(channels, (QStringList{"2", "", "3", "", "", "4", "", "5"}));
+    QVERIFY2(counts.startsWith("1 imported, 3 adapted, 4 skipped"), qPrintable(counts));
+    QVERIFY(importEnabled);
+
+    // The grid shows the imported channels at once.
+    QCOMPARE(Cell(s, 2, CChannelGrid::kColRx), QStringLiteral("146.52000"));
+    QCOMPARE(Cell(s, 2, CChannelGrid::kColName), QStringLiteral("QUOTED"));
+    QCOMPARE(Cell(s, 3, CChannelGrid::kColName), QStringLiteral("MARINE"));
+    QCOMPARE(Cell(s, 4, CChannelGrid::kColRx), QStringLiteral("146.52500"));
+    QCOMPARE(Cell(s, 5, CChannelGrid::kColName), QStringLiteral("LAST"));
+    QCOMPARE(Cell(s, 6, CChannelGrid::kColRx), QString());
+    QCOMPARE(s.app->GetRadioData()->ProgrammedChannelCount(), 5);
+    QVERIFY(s.boxes.isEmpty());
+    QVERIFY(s.app->Document()->IsModified());
+}
+
+void ImportDialogTest::choicesReplanAndCancelChangesNothing() {
+    const std::string ini = VhfIni();
+    GuiSession s(ini.c_str());
+    QVERIFY(s.started);
+    const QByteArray before = Store(s);
+    QStringList fromTen, replaced;
+    bool fromTenChecked = false;
+    RunImport(s, CopyFixture(s, "all-modes.csv"), [&](ImportDialog* d) {
+        // Choosing a channel number chooses its placement.
+        d->StartChannel()->setValue(10);
+        fromTenChecked = d->ModeButton(exchange::ImportMode::FromChannel)->isChecked();
+        fromTen = Column(d->Summary(), 2);
+        d->ModeButton(exchange::ImportMode::Replace)->click();
+        replaced = Column(d->Summary(), 2);
+        d->reject();
+    });
+    QVERIFY(fromTenChecked);
+    // The split row's TX (435.5 MHz) lies outside VHF only: that row is skipped.
+    QCOMPARE(fromTen,
+             (QStringList{"10", "11", "12", "", "13", "14", "15", "16", "17", "18", "19", "20"}));
+    // Replace puts each row at its Location.
+    QCOMPARE(replaced, (QStringList{"1", "2", "3", "", "5", "6", "7", "8", "9", "10", "11", "12"}));
+    // Nothing at all was stored.
+    QCOMPARE(Store(s), before);
+    QCOMPARE(Cell(s, 10, CChannelGrid::kColRx), QString());
+    QVERIFY(!s.app->Document()->IsModified());
+}
+
+void ImportDialogTest::openEditorCommitsBeforeTheRowsArePlaced() {
+    const std::string ini = VhfIni();
+    GuiSession s(ini.c_str());
+    QVERIFY(s.started);
+    // Channel 2 typed but not yet committed: the import must not take it.
+    CChannelGrid* channels = s.app->View()->ChannelGrid();
+    CMSFlexGrid* grid = channels->Grid();
+    const QModelIndex cell = grid->model()->index(1, CChannelGrid::kColRx);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    QLineEdit* editor = channels->FrequencyEditor();
+    QVERIFY(!editor->isHidden());
+    QTest::keyClicks(editor, QStringLiteral("150"));
+    testsupport::WriteText(s.Path("one.csv"), "Frequency,Name\n147.0,ONE\n");
+    QStringList placed;
+    RunImport(s, s.QPath("one.csv"), [&](ImportDialog* d) {
+        placed = Column(d->Summary(), 2);
+        d->accept();
+    });
+    QCOMPARE(placed, QStringList{"3"});
+    QCOMPARE(Cell(s, 2, CChannelGrid::kColRx), QStringLiteral("150.00000"));
+    QCOMPARE(Cell(s, 3, CChannelGrid::kColName), QStringLiteral("ONE"));
+}
+
+void ImportDialogTest::unreadableFilesAreReportedAndChangeNothing() {
+    const std::string ini = VhfIni();
+    GuiSession s(ini.c_str());
+    QVERIFY(s.started);
+    const QByteArray before = Store(s);
+    testsupport::WriteText(s.Path("broken.csv"), "Frequency,Name\n146.52,\"open\n");
+    testsupport::WriteText(s.Path("am.csv"), "Frequency,Mode\n118.0,AM\n");
+    bool dialogShown = false;
+    auto accept = [&](ImportDialog* d) {
+        dialogShown = true;
+        QVERIFY(!d->ImportButton()->isEnabled());
+        d->accept();
+    };
+    RunImport(s, s.QPath("broken.csv"), accept);
+    RunImport(s, s.QPath("missing.csv"), accept);
+    QVERIFY(!dialogShown);
+    QCOMPARE(s.boxes.size(), 2);
+    QVERIFY2(s.boxes[0].text.contains("could not be read") &&
+                 s.boxes[0].text.contains("line 2: a quoted field is not closed"),
+             qPrintable(s.boxes[0].text));
+    QVERIFY(s.boxes[1].text.contains("missing.csv"));
+
+    // A file whose rows the radio cannot hold: the summary says why, Import is off.
+    RunImport(s, s.QPath("am.csv"), accept);
+    QVERIFY(dialogShown);
+    QCOMPARE(Store(s), before);
+}
+
+void ImportDialogTest::exportWritesWhatTevcliWrites() {
+    const std::string ini = VhfIni();
+    GuiSession s(ini.c_str());
+    QVERIFY(s.started);
+    RunImport(s, CopyFixture(s, "spreadsheet.csv"), [](ImportDialog* d) { d->accept(); });
+    s.fileNames = QStringList{s.QPath("gui")};
+    s.app->MainFrame()->MenuAction(kIdExport)->trigger();
+    QCOMPARE(s.proposedNames.last(), QStringLiteral("channels.csv"));
+    // No extension typed: the file gets .csv.
+    const std::string fromGui = testsupport::ReadText(s.Path("gui.csv"));
+    QVERIFY(fromGui.find("\n2,QUOTED,146.520000,") != std::string::npos);
+
+    s.fileNames = QStringList{s.QPath("saved.dat")};
+    QVERIFY(s.app->OnFileSaveAs());
+    const testsupport::RunResult r = s.Cli("export " + testsupport::Quote(s.Path("saved.dat")));
+    QCOMPARE(r.status, 0);
+    QCOMPARE(QString::fromStdString(fromGui), QString::fromStdString(r.out));
+    QVERIFY(s.boxes.isEmpty());
+}
+
+void ImportDialogTest::menuEntriesSpeakBothLanguages() {
+    for (const char* language : {"0", "1"}) {
+        const std::string ini = GuiSession::ShippedIniWith("Language", language);
+        GuiSession s(ini.c_str());
+        QVERIFY(s.started);
+        const QString import = s.app->MainFrame()->MenuAction(kIdImport)->text();
+        const QString exportText = s.app->MainFrame()->MenuAction(kIdExport)->text();
+        if (std::string(language) == "0") {
+            QCOMPARE(import, QStringLiteral("&Import Channels..."));
+            QCOMPARE(exportText, QStringLiteral("E&xport Channels..."));
+        } else {
+            QVERIFY2(import.contains(QString::fromUtf8("导入信道")), qPrintable(import));
+            QVERIFY2(exportText.contains(QString::fromUtf8("导出信道")), qPrintable(exportText));
+        }
+    }
+}
+
+QTEST_MAIN(ImportDialogTest)
+#include "ImportDialogTest.moc"
