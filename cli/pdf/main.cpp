@@ -3,6 +3,7 @@
 // page header). tevcli runs it for "report --pdf".
 //   tevcli-pdf [--settings FILE] FILE.dat OUT.pdf
 #include "core/document/RadioImage.h"
+#include "core/platform/DataPaths.h"
 #include "core/platform/Files.h"
 #include "core/report/ChannelReport.h"
 #include "core/report/ReportTexts.h"
@@ -19,9 +20,13 @@
 
 namespace {
 
-int Fail(const std::string& text) {
+// tevcli passes these on as its own exit statuses (usage 2, file 3).
+constexpr int kExitUsage = 2;
+constexpr int kExitFile = 3;
+
+int Fail(const std::string& text, int status) {
     std::fprintf(stderr, "tevcli: %s\n", text.c_str());
-    return 1;
+    return status;
 }
 
 } // namespace
@@ -36,7 +41,7 @@ int main(int argc, char** argv) {
             names.push_back(argv[i]);
     }
     if (names.size() != 2)
-        return Fail("usage: tevcli-pdf [--settings FILE] FILE.dat OUT.pdf");
+        return Fail("usage: tevcli-pdf [--settings FILE] FILE.dat OUT.pdf", kExitUsage);
 
     // Nothing is shown: the pages are painted without a display, and Qt's
     // notes about the desktop session are no business of a command-line run.
@@ -47,7 +52,8 @@ int main(int argc, char** argv) {
     });
     QApplication app(argc, argv);
 
-    CSettings settings(files::ExecutablePath(), settingsFile);
+    CSettings settings(
+        datapaths::Resolve(files::ExecutablePath(), datapaths::CurrentEnvironment(), settingsFile));
     settings.m_bWriteBackAtExit = false;
     settings.LoadLanguage();
     CSettings::SetInstance(&settings);
@@ -58,14 +64,14 @@ int main(int argc, char** argv) {
         CRadioImage radio(settings);
         const DataFileResult result = radio.Open(names[0]);
         if (result != DataFileResult::Ok) {
-            status = Fail(names[0] + ": " + CDataFile::MessageText(result, settings));
+            status = Fail(names[0] + ": " + CDataFile::MessageText(result, settings), kExitFile);
         } else {
             CChannelReport report;
             report.Build(radio.RadioData(), settings);
             CReportPrinter printer;
             printer.SetReport(report, settings, Utf8(settings.m_strTitle), false);
             if (!printer.WritePdf(QFile::decodeName(names[1].c_str())))
-                status = Fail(settings.GetMessage(reporttext::kMsgPdfFailed) + " " + names[1]);
+                status = Fail(settings.GetMessage(reporttext::kMsgPdfFailed) + " " + names[1], kExitFile);
         }
     }
     CSettings::SetInstance(nullptr);

@@ -62,8 +62,9 @@ protected:
         return path;
     }
 
-    static void ExpectRefused(const RunResult& r, const std::string& what) {
-        EXPECT_EQ(r.status, 1) << what;
+    // Exit status 2 for a usage error, 3 for a file that cannot be read or written.
+    static void ExpectRefused(const RunResult& r, const std::string& what, int status = 3) {
+        EXPECT_EQ(r.status, status) << what;
         EXPECT_EQ(Split(r.err, '\n').size(), 1u) << what << ": " << r.err;
         EXPECT_EQ(r.err.rfind("tevcli: ", 0), 0u) << what << ": " << r.err;
         EXPECT_TRUE(r.out.empty()) << what;
@@ -131,7 +132,7 @@ TEST_F(CliReportTest, PdfHasThePrintedPages) {
     const std::string pdf = File("two.pdf");
     const RunResult r = Cli("report " + Quote(path) + " --pdf " + Quote(pdf));
     if (!files::FileExists(std::string(TEV_BIN_DIR) + "/tevcli-pdf")) {
-        ExpectRefused(r, "no helper");
+        ExpectRefused(r, "no helper", 1);
         EXPECT_NE(r.err.find("tevcli-pdf"), std::string::npos) << r.err;
         EXPECT_FALSE(files::FileExists(pdf));
         return;
@@ -156,19 +157,20 @@ TEST_F(CliReportTest, BadInputIsRefusedAndNothingIsWritten) {
     struct Case {
         const char* what;
         std::string args;
+        int status;
     };
     const Case cases[] = {
-        {"no file", "report"},
-        {"two files", "report " + Quote(path) + " " + Quote(path)},
-        {"--pdf without a name", "report " + Quote(path) + " --pdf"},
-        {"missing file", "report " + Quote(File("none.dat"))},
-        {"not a data file", "report " + Quote(wrongHeader)},
+        {"no file", "report", 2},
+        {"two files", "report " + Quote(path) + " " + Quote(path), 2},
+        {"--pdf without a name", "report " + Quote(path) + " --pdf", 2},
+        {"missing file", "report " + Quote(File("none.dat")), 3},
+        {"not a data file", "report " + Quote(wrongHeader), 3},
         {"PDF in a missing folder",
-         "report " + Quote(path) + " --pdf " + Quote(File("missing/out.pdf"))},
-        {"PDF over a folder", "report " + Quote(path) + " --pdf " + Quote(m_dir.Path())},
+         "report " + Quote(path) + " --pdf " + Quote(File("missing/out.pdf")), 3},
+        {"PDF over a folder", "report " + Quote(path) + " --pdf " + Quote(m_dir.Path()), 3},
     };
     for (const Case& c : cases)
-        ExpectRefused(Cli(c.args), c.what);
+        ExpectRefused(Cli(c.args), c.what, c.status);
     EXPECT_FALSE(testsupport::Run("test -e " + Quote(File("missing/out.pdf"))).status == 0);
     EXPECT_EQ(testsupport::ReadText(path), before);
 }

@@ -70,9 +70,9 @@ runs)
     [ -f "$root/share/tev/templates/101.dlg" ] &&
         [ "$(path_of "$paths" templates)" = "$root/share/tev/templates/" ] ||
         fail "templates: $paths"
-    [ "$(path_of "$paths" help)" = "$root/share/tev/help/index.html" ] || fail "help: $paths"
+    [ "$(path_of "$paths" help)" = "$root/share/tev/help/" ] || fail "help: $paths"
     if [ -d "$src/help" ]; then
-        [ -f "$(path_of "$paths" help)" ] || fail "help manual not found: $paths"
+        [ -f "$(path_of "$paths" help)en/index.html" ] || fail "help manual not found: $paths"
     fi
     # The first start made the user's copy of the shipped default.
     cmp -s "$home/TEV/Settings.ini" "$root/share/tev/Settings.ini" ||
@@ -163,7 +163,9 @@ manpages)
     done
     # The manual page source with its escaped hyphens as typed.
     text=$(zcat "$man1/tevcli.1.gz" | sed 's/\\-/-/g; s/\\f[BIRP]//g')
-    verbs=$("$root/bin/tevcli" --help | sed -n '/^Verbs:/,/^$/p' | awk 'NF && !/^Verbs:/ {print $1}')
+    # Verb lines start with two blanks; a long usage puts its summary on an
+    # indented line of its own.
+    verbs=$("$root/bin/tevcli" --help | sed -n '/^Verbs:/,/^$/p' | awk '/^  [^ ]/ {print $1}')
     [ -n "$verbs" ] || fail "tevcli --help lists no verbs"
     for verb in $verbs; do
         printf '%s\n' "$text" | grep -q "^\.BI \"$verb " || fail "tevcli.1 has no entry for $verb"

@@ -64,7 +64,7 @@ CSettings::CSettings(const datapaths::Locations& where) : m_where(where) {
         m_bWriteBackAtExit = false;
     }
     // Help is a folder of pages among the data files.
-    m_strHelpPath = DataFile("help/index.html");
+    m_strHelpPath = DataFile("help/");
     Load();
 }
 

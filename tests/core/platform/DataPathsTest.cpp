@@ -208,7 +208,7 @@ TEST(DataPaths, SettingsObjectOnAnInstalledTree) {
         EXPECT_EQ(settings.m_nComPort, 3);
         EXPECT_EQ(settings.m_strLangPath, tree.Data() + "QLB_CN.lng");
         EXPECT_EQ(settings.GetText(128), "Shipped CN");
-        EXPECT_EQ(settings.m_strHelpPath, tree.Data() + "help/index.html");
+        EXPECT_EQ(settings.m_strHelpPath, tree.Data() + "help/");
         settings.m_nComPort = 5;
     } // the write-back at the end
     EXPECT_NE(ReadText(tree.File("cfg/TEV/Settings.ini")).find("ComPort=5"), std::string::npos);
