@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
             CReportPrinter printer;
             printer.SetReport(report, settings, Utf8(settings.m_strTitle), false);
             if (!printer.WritePdf(QFile::decodeName(names[1].c_str())))
-                status = Fail(settings.GetMessage(reporttext::kMsgPdfFailed) + " " + names[1], kExitFile);
+                status = Fail(settings.GetMessage(reporttext::kMsgPdfFailed) + " " + names[1],
+                              kExitFile);
         }
     }
     CSettings::SetInstance(nullptr);
