@@ -70,10 +70,19 @@ private:
     void StoreGrid(int vfo);
     int CheckedVfo() const;
 
+    // SelectText and SetCheck remember what they showed; TakeText and
+    // TakeCheck move a list or check box into the view model only when the
+    // user changed it since, so a value the control cannot show (no item for
+    // it) keeps the model's value, and with it the stored bytes.
     void SelectText(int id, const std::string& text);
     std::string SelectedText(int id) const;
     void SetCheck(int id, int state);
     int GetCheck(int id) const;
+    void MarkShown(int id);
+    bool ChangedSinceShown(int id) const;
+    // A value taken becomes what the control shows from then on.
+    void TakeText(int id, std::string& target);
+    void TakeCheck(int id, int& target);
     void SetEditText(int id, const std::string& text);
     std::string EditText(int id) const;
 

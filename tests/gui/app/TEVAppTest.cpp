@@ -69,8 +69,11 @@ void TEVAppTest::startsWithoutSettingsIni() {
     QCOMPARE(s.app->MainFrame()->windowTitle().toStdString(),
              " " + s.settings->GetText(textid::kTitleSuffix));
     QCOMPARE(s.app->MainFrame()->PortPane()->text(), QStringLiteral(" COM1 "));
-    QVERIFY(s.app->MainFrame()->RangePane()->text().isEmpty());
+    // No range table: the shipped default ranges stand in, so a new document
+    // has frequencies and typed ones are limited to real bands.
+    QCOMPARE(s.app->MainFrame()->RangePane()->text(), QStringLiteral("VHF 136-174 MHz"));
     QCOMPARE(s.app->View()->Grid()->rowCount(), 99);
+    QCOMPARE(s.app->View()->Grid()->item(0, 1)->text(), QStringLiteral("136.00000"));
     // Nothing is created at start-up; the write-back at exit creates the file.
     QVERIFY(!files::FileExists(s.Path("Settings.ini")));
 }
