@@ -1,3 +1,3 @@
-foreach(suite TEVAppTest TEVDocTest TevProgramTest)
+foreach(suite NoEditNoChangeGuiTest TEVAppTest TEVDocTest TevProgramTest)
     tev_gui_test(${suite} ${suite}.cpp)
 endforeach()
