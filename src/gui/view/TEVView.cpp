@@ -118,10 +118,26 @@ void CTEVView::ConnectCommands() {
         if (auto* button = qobject_cast<QAbstractButton*>(w))
             connect(button, &QAbstractButton::clicked, this,
                     [this, id] { OnControlCommand(id, true); });
-        else if (auto* combo = qobject_cast<QComboBox*>(w))
+        else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             connect(combo, &QComboBox::activated, this,
                     [this, id] { OnControlCommand(id, false); });
+            // The wheel over a list scrolls the form; it changes the list
+            // only while the list has the keyboard focus.
+            combo->setFocusPolicy(Qt::StrongFocus);
+            combo->installEventFilter(this);
+        }
     }
+}
+
+bool CTEVView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel) {
+        auto* combo = qobject_cast<QComboBox*>(watched);
+        if (combo && !combo->hasFocus()) {
+            QCoreApplication::sendEvent(viewport(), event);
+            return true;
+        }
+    }
+    return CCustomFormView::eventFilter(watched, event);
 }
 
 void CTEVView::OnControlCommand(int id, bool isButton) {
@@ -222,6 +238,9 @@ TransferEngine::ModelCheck FrameModelCheck(CMainFrame* frame) {
 void CTEVView::OnDeviceRead() {
     CTEVApp* app = CTEVApp::Get();
     if (!app || !app->m_pImage)
+        return;
+    // What the radio holds replaces the form: unsaved edits are offered a save.
+    if (!app->Document()->SaveModified())
         return;
     MemoryImage buffer{};
     TransferDialog dialog(TransferEngine::kRead, buffer.data(), window());

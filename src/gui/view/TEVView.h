@@ -40,7 +40,8 @@ public:
     // Gives the focus to the active window so that an open editor commits.
     void CommitEditors();
 
-    // Device > Read: the transfer dialog reads into a zero-filled buffer; only
+    // Device > Read: unsaved edits are offered a save first (Cancel reads
+    // nothing); the transfer dialog reads into a zero-filled buffer; only
     // a complete read reaches the image, the record store and the form, is
     // kept as a backup and makes the document clean. Device > Write: the form into the record store
     // and the image, then the transfer dialog writes the image.
@@ -53,6 +54,9 @@ public:
     bool IsVfoAShown() const;
 
     static constexpr int kTemplateId = 101;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void SetUpGrid();
