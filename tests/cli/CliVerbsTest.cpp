@@ -302,6 +302,25 @@ TEST_F(CliVerbsTest, SetChangesOnlyTheFieldItEdits) {
     }
 }
 
+// Without a range table the default ranges stand in: a new file has channel 1
+// at 136 MHz, and a typed frequency is kept, not limited into an empty band.
+TEST_F(CliVerbsTest, SettingsWithoutRangesUseTheDefaultBands) {
+    const std::string ini = File("NoRanges.ini");
+    testsupport::WriteText(ini, "[Setting]\nLanguage=0\n");
+    const std::string cli =
+        Quote(std::string(TEV_BIN_DIR) + "/tevcli") + " --settings " + Quote(ini);
+    const std::string path = File("n.dat");
+    RunResult r = testsupport::Run(cli + " new -o " + Quote(path));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(testsupport::Run(cli + " set " + Quote(path) + " 3 rx=150").status, 0);
+    r = testsupport::Run(cli + " channels --csv " + Quote(path));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].substr(0, 20), "1,136.00000,136.0000");
+    EXPECT_EQ(lines[2].substr(0, 20), "3,150.00000,150.0000");
+}
+
 // --- hexdump and diff ------------------------------------------------------------------
 
 TEST_F(CliVerbsTest, HexdumpShowsTheImageAsTheEepromMap) {

@@ -13,8 +13,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
-#include <QStatusBar>
 #include <algorithm>
 
 namespace {
@@ -153,15 +153,19 @@ void CTypeGroup::Refresh() {
 // Limits that make no band are shown as the default bands they stand for;
 // the status bar says so while they are in effect.
 void CTypeGroup::ShowDefaultBandsNote(bool show) {
-    QStatusBar* bar = m_view.m_pFrame ? m_view.m_pFrame->statusBar() : nullptr;
-    if (!bar)
+    QLabel* pane = m_view.m_pFrame ? m_view.m_pFrame->MessagePane() : nullptr;
+    if (!pane)
         return;
-    const QString note =
-        QString::fromUtf8(CSettings::Instance().GetMessage(textid::kMsgDefaultBands).c_str());
-    if (show)
-        bar->showMessage(note);
-    else if (bar->currentMessage() == note)
-        bar->clearMessage();
+    const CSettings& settings = CSettings::Instance();
+    const QString note = QString::fromUtf8(settings.GetMessage(textid::kMsgDefaultBands).c_str());
+    if (show) {
+        pane->setText(note);
+        pane->setToolTip(note);
+    } else if (pane->text() == note) {
+        const std::string ready = settings.GetText(textid::kStatusReady);
+        pane->setText(ready.empty() ? QStringLiteral("Ready") : QString::fromUtf8(ready.c_str()));
+        pane->setToolTip(QString());
+    }
 }
 
 void CTypeGroup::OnModelChanged() {

@@ -3,7 +3,6 @@
 // limits without a change, the model list, and a saved file.
 #include "FormDriver.h"
 
-#include <QStatusBar>
 #include <QWheelEvent>
 
 #include "core/codec/FieldCodec.h"
@@ -415,7 +414,7 @@ void TypeGroupTest::unusableLimitsShowTheDefaultBands() {
     testsupport::WriteBytes(s.Path("erased.dat"), file);
     QVERIFY(s.app->OpenDocumentFile(s.QPath("erased.dat")));
     QVERIFY(Activate(s));
-    QCOMPARE(s.app->MainFrame()->statusBar()->currentMessage(),
+    QCOMPARE(s.app->MainFrame()->MessagePane()->text(),
              QString::fromStdString(s.settings->GetMessage(textid::kMsgDefaultBands)));
     QCOMPARE(LimitTexts(s), (QStringList{"400", "470", "136", "174"}));
     QCOMPARE(s.settings->ActiveRange().lo1, 136);
@@ -432,7 +431,8 @@ void TypeGroupTest::unusableLimitsShowTheDefaultBands() {
     // A file with usable limits clears the note.
     QVERIFY(MakeFile(s, "good.dat", 0));
     QVERIFY(s.app->OpenDocumentFile(s.QPath("good.dat")));
-    QVERIFY(s.app->MainFrame()->statusBar()->currentMessage().isEmpty());
+    QCOMPARE(s.app->MainFrame()->MessagePane()->text(),
+             QString::fromStdString(s.settings->GetText(textid::kStatusReady)));
 }
 
 QTEST_MAIN(TypeGroupTest)
