@@ -305,7 +305,11 @@ void CRadioData::SetAniCodes(int group, const std::vector<std::string>& in) {
     for (int k = 0; k < memmap::kAniCodesPerGroup; ++k) {
         const std::string empty;
         const std::string& text = static_cast<std::size_t>(k) < in.size() ? in[k] : empty;
-        codec::EncodeName(text, codes + k * memmap::kNameSize, memmap::kNameSize);
+        unsigned char* code = codes + k * memmap::kNameSize;
+        // A code shown as it is stored (one with a gap shows its first part)
+        // keeps its bytes.
+        if (text != codec::DecodeName(code, memmap::kNameSize))
+            codec::EncodeName(text, code, memmap::kNameSize);
     }
 }
 

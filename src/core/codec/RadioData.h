@@ -75,6 +75,7 @@ public:
     void SetFmPresets(const std::array<int, memmap::kFmBytes>& in);
     // group: only its low byte counts; a group beyond 9 is ignored.
     void GetAniCodes(int group, std::vector<std::string>& out) const;
+    // Stores the codes whose text differs from what their bytes show.
     void SetAniCodes(int group, const std::vector<std::string>& in);
 
     // --- Channels and VFOs ---------------------------------------------------

@@ -267,6 +267,28 @@ TEST_F(OneFieldEditTest, AVfoEditChangesOnlyThatFieldsBytes) {
     }
 }
 
+TEST_F(OneFieldEditTest, AniCodesShownAsTheyAreKeepTheirBytes) {
+    const MemoryImage original = testsupport::GenerateImage(testsupport::ImageKind::Random, 5);
+    Open(original);
+    for (int group = 0; group < memmap::kAniGroups; ++group) {
+        std::vector<std::string> codes;
+        Data().GetAniCodes(group, codes);
+        if (group == 4)
+            codes[17] = "1234";
+        Data().SetAniCodes(group, codes);
+    }
+    m_radio->PackImage();
+    const int edited = memmap::kAniCodes + (4 * memmap::kAniCodesPerGroup + 17) * memmap::kNameSize;
+    for (std::size_t a = 0; a < original.size(); ++a) {
+        if (static_cast<int>(a) < edited || static_cast<int>(a) >= edited + memmap::kNameSize) {
+            ASSERT_EQ(m_radio->Image()[a], original[a]) << std::hex << a;
+        }
+    }
+    std::vector<std::string> codes;
+    Data().GetAniCodes(4, codes);
+    EXPECT_EQ(codes[17], "1234");
+}
+
 // --- Band limits that make no band ------------------------------------------------
 
 TEST_F(NoEditNoChangeTest, UnusableBandLimitsFallBackToTheDefaultBands) {
