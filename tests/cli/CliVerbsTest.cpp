@@ -310,7 +310,7 @@ TEST_F(CliVerbsTest, SettingsWithoutRangesUseTheDefaultBands) {
     const std::string cli =
         Quote(std::string(TEV_BIN_DIR) + "/tevcli") + " --settings " + Quote(ini);
     const std::string path = File("n.dat");
-    RunResult r = testsupport::Run(cli + " new -o " + Quote(path));
+    RunResult r = testsupport::Run(cli + " new -o " + Quote(path) + " --range 0");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(testsupport::Run(cli + " set " + Quote(path) + " 3 rx=150").status, 0);
     r = testsupport::Run(cli + " channels --csv " + Quote(path));

@@ -70,11 +70,15 @@ unsigned char* VfoOffset(RadioStore& store, int vfo) {
 CRadioData::CRadioData(CSettings& settings, const std::vector<std::string>& toneList)
     : m_settings(settings), m_toneList(toneList) {
     std::memset(&m_store, 0xFF, sizeof m_store);
-    if (m_settings.m_pRanges.empty()) {
-        m_settings.m_pRanges = rangerules::DefaultRanges();
-        m_settings.m_nRangeCount = static_cast<int>(m_settings.m_pRanges.size());
-    }
+    EnsureRanges(m_settings);
     m_configuredRanges = m_settings.m_pRanges;
+}
+
+void CRadioData::EnsureRanges(CSettings& settings) {
+    if (!settings.m_pRanges.empty())
+        return;
+    settings.m_pRanges = rangerules::DefaultRanges();
+    settings.m_nRangeCount = static_cast<int>(settings.m_pRanges.size());
 }
 
 // --- Image -------------------------------------------------------------------

@@ -34,6 +34,8 @@ public:
     // Settings without a range table get the default ranges (VHF 136-174, UHF
     // 400-470, both), so that no frequency is ever limited into an empty band.
     CRadioData(CSettings& settings, const std::vector<std::string>& toneList);
+    // The same for a tool that looks at the ranges before it has a record store.
+    static void EnsureRanges(CSettings& settings);
     virtual ~CRadioData() = default;
 
     CRadioData(const CRadioData&) = delete;
