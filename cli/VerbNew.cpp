@@ -64,6 +64,7 @@ int RunNew(CliContext& context) {
         settings.m_strModelName = model;
     }
     if (haveRange) {
+        CRadioData::EnsureRanges(settings); // no range table: the default ranges
         char* end = nullptr;
         long n = std::strtol(range.c_str(), &end, 10);
         if (SelectableRanges(settings) == 0)

@@ -61,6 +61,20 @@ std::string Quoted(const std::string& text) {
     return "'" + text + "'";
 }
 
+// The grid's channels by range: the VHF and UHF range shows two banks of 49
+// (1 to 49 with VFO A, 51 to 99 with VFO B), so channel 50 is never shown;
+// the first channel of a bank never loses its frequencies.
+constexpr int kRangeBoth = 2;
+constexpr int kSecondBankFirst = 50; // index of channel 51
+
+bool IsShownChannel(int index, int range) {
+    return range != kRangeBoth || index != kSecondBankFirst - 1;
+}
+
+bool IsFirstOfBank(int index, int range) {
+    return index == 0 || (range == kRangeBoth && index == kSecondBankFirst);
+}
+
 // One channel being changed the way the grid changes it.
 class ChannelEdit {
 public:
@@ -121,9 +135,9 @@ private:
                         std::string& error) {
         bool rx = column.kind == fields::ColumnKind::RxFreq;
         if (value.empty()) {
-            if (m_index == 0) {
-                error = "channel 1 keeps its frequencies; " + std::string(column.key) +
-                        " cannot be emptied";
+            if (IsFirstOfBank(m_index, m_settings.m_nFreqRange)) {
+                error = "channel " + std::to_string(m_index + 1) + " keeps its frequencies; " +
+                        std::string(column.key) + " cannot be emptied";
                 return false;
             }
             // An emptied RX deletes the channel; its other fields stay in the
@@ -141,8 +155,9 @@ private:
         }
         freqrules::Frequency f = freqrules::Normalise(value, m_bands);
         if (rx) {
-            // A new channel takes its RX frequency as TX frequency too.
-            if (Record().rxFreq == kNoFrequency || Record().txFreq == kNoFrequency)
+            // A new channel takes its RX frequency as TX frequency too; a
+            // receive-only channel stays receive-only.
+            if (Record().rxFreq == kNoFrequency)
                 Record().txFreq = f.bcd;
             Record().rxFreq = f.bcd;
         } else {
@@ -247,10 +262,17 @@ int RunSet(CliContext& context) {
     CRadioData& data = radio.RadioData();
     BandLimits limits;
     data.GetBandLimits(limits);
+    if (data.LimitsDefaulted())
+        std::fprintf(stderr,
+                     "tevcli: note: the band limits of %s make no usable band; frequencies are "
+                     "limited to the default bands (136-174, 400-470 MHz)\n",
+                     path.c_str());
     ViewModel model;
     data.DecodeAll(model);
-    data.DecodeVfo(0, model);
-    data.DecodeVfo(1, model);
+
+    if (!IsShownChannel(channel - 1, settings.m_nFreqRange))
+        return Fail("channel " + Quoted(channelText) +
+                    " is not allowed in the VHF + UHF range; allowed: 1 to 49, 51 to 99");
 
     ChannelEdit edit(settings, radio, model, channel - 1);
     for (std::size_t i = 2; i < args.size(); ++i) {
@@ -259,10 +281,8 @@ int RunSet(CliContext& context) {
             return Fail(error + "; " + Escaped(path) + " left unchanged");
     }
 
-    // What Save gathers: the grid and the panel, the shown VFO, the grid again.
-    data.EncodeAll(model);
-    data.EncodeVfo(0, model);
-    data.EncodeAll(model);
+    // The edited channel alone: every other byte stays as the file has it.
+    data.EncodeChannel(channel - 1, model);
     result = radio.Save(path);
     if (result != DataFileResult::Ok)
         return FailDataFile(path, result, settings);

@@ -1,3 +1,4 @@
+#include "ImageGenerator.h"
 #include "TestSupport.h"
 #include "core/platform/Files.h"
 
@@ -176,6 +177,8 @@ TEST_F(CliVerbsTest, SetChangesOneChannelAsTheGridDoes) {
         {"rx=145.1234", "2,145.11875,446.00625,D023I,67.0,LOW,WIDE,OFF,OFF,OFF,OFF,AB 1"},
         {"rx=200", "2,174.00000,446.00625,D023I,67.0,LOW,WIDE,OFF,OFF,OFF,OFF,AB 1"},
         {"tx=", "2,174.00000,,D023I,67.0,LOW,WIDE,OFF,OFF,OFF,OFF,AB 1"},
+        // A receive-only channel stays receive-only when its RX changes.
+        {"rx=174", "2,174.00000,,D023I,67.0,LOW,WIDE,OFF,OFF,OFF,OFF,AB 1"},
         {"rxtone=", "2,174.00000,,OFF,67.0,LOW,WIDE,OFF,OFF,OFF,OFF,AB 1"},
         {"bcl=ON", "2,174.00000,,OFF,67.0,LOW,WIDE,ON,OFF,OFF,OFF,AB 1"},
         {"name=", "2,174.00000,,OFF,67.0,LOW,WIDE,ON,OFF,OFF,OFF,"},
@@ -218,6 +221,9 @@ TEST_F(CliVerbsTest, SetRefusesValuesAndLeavesTheFileUntouched) {
         {"4 power=LOW", "set rx first"},
         {"1 rx=", "channel 1"},
         {"1 tx=", "channel 1"},
+        // The VHF + UHF range: channel 51 heads the second bank, 50 is not shown.
+        {"51 rx=", "channel 51"},
+        {"50 power=LOW", "51 to 99"},
         {"0 power=LOW", "1 to 99"},
         {"100 power=LOW", "1 to 99"},
         {"x power=LOW", "1 to 99"},
@@ -248,18 +254,71 @@ TEST_F(CliVerbsTest, SetKeepsWhatNoEditorOwns) {
     at(0x0D00) = 0x07;               // ANI code table
     at(0x0010 + 16 * 4 + 13) = 0x77; // channel 5's unused bytes
     at(0x0010 + 16 * 4 + 15) = 0x78;
-    at(0x0700) = 0x99; // unassigned: cleared by every pack
+    at(0x0700) = 0x99; // unassigned: what the radio keeps there stays
+    at(0x0B60) = 0x98;
+    at(0x0900 + 6 * 1 + 2) = 0xFF; // a gap in channel 2's name, an ANI ID digit above 9
+    at(0x08B1) = 0x0A;
     testsupport::WriteBytes(File("before.dat"), bytes);
     testsupport::WriteBytes(path, bytes);
 
     ASSERT_EQ(Cli("set " + Quote(path) + " 2 rx=440").status, 0);
     RunResult r = Cli("diff " + Quote(File("before.dat")) + " " + Quote(path));
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"$0020:0xFF -> 0x00", "$0021:0xFF -> 0x00",
-                                                      "$0022:0xFF -> 0x00", "$0023:0xFF -> 0x44",
-                                                      "$0024:0xFF -> 0x00", "$0025:0xFF -> 0x00",
-                                                      "$0026:0xFF -> 0x00", "$0027:0xFF -> 0x44",
-                                                      "$002E:0xFF -> 0xFE", "$0700:0x99 -> 0x00"}));
+    EXPECT_EQ(Lines(r.out), (std::vector<std::string>{
+                                "$0020:0xFF -> 0x00", "$0021:0xFF -> 0x00", "$0022:0xFF -> 0x00",
+                                "$0023:0xFF -> 0x44", "$0024:0xFF -> 0x00", "$0025:0xFF -> 0x00",
+                                "$0026:0xFF -> 0x00", "$0027:0xFF -> 0x44", "$002E:0xFF -> 0xFE"}));
+}
+
+// Opening and saving through tevcli with an edit that changes nothing (or one
+// flag) keeps every other byte of generated images: random bytes, radio-like
+// images with odd values in every field, an erased radio.
+TEST_F(CliVerbsTest, SetChangesOnlyTheFieldItEdits) {
+    const std::vector<MemoryImage> images = testsupport::GeneratedImages(25);
+    const std::string path = File("gen.dat");
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        Bytes file(128, 0);
+        const char header[] = "PC Program for KV240. Tessaline 20100117.";
+        std::copy(header, header + 41, file.begin());
+        file.insert(file.end(), images[i].begin(), images[i].end());
+        // Channel 1 in use, so that its flags can be set.
+        if (file[128 + 0x10] == 0xFF && file[128 + 0x11] == 0xFF && file[128 + 0x12] == 0xFF &&
+            file[128 + 0x13] == 0xFF)
+            file[128 + 0x10] = 0x00;
+        testsupport::WriteBytes(path, file);
+        for (const char* power : {"LOW", "HIGH"}) {
+            const Bytes before = testsupport::ReadBytes(path);
+            RunResult r = Cli("set " + Quote(path) + " 1 power=" + power);
+            ASSERT_EQ(r.status, 0) << i << ": " << r.err;
+            const Bytes after = testsupport::ReadBytes(path);
+            ASSERT_EQ(after.size(), 8320u);
+            for (std::size_t a = 128; a < after.size(); ++a) {
+                const unsigned allowed = a == 128 + 0x1C ? 0x10u : 0u; // channel 1's power bit
+                ASSERT_EQ(after[a] & ~allowed & 0xFFu, before[a] & ~allowed & 0xFFu)
+                    << "image " << i << " power=" << power << " address 0x" << std::hex << a - 128;
+            }
+            EXPECT_EQ(after[128 + 0x1C] & 0x10, std::string(power) == "LOW" ? 0 : 0x10) << i;
+        }
+    }
+}
+
+// Without a range table the default ranges stand in: a new file has channel 1
+// at 136 MHz, and a typed frequency is kept, not limited into an empty band.
+TEST_F(CliVerbsTest, SettingsWithoutRangesUseTheDefaultBands) {
+    const std::string ini = File("NoRanges.ini");
+    testsupport::WriteText(ini, "[Setting]\nLanguage=0\n");
+    const std::string cli =
+        Quote(std::string(TEV_BIN_DIR) + "/tevcli") + " --settings " + Quote(ini);
+    const std::string path = File("n.dat");
+    RunResult r = testsupport::Run(cli + " new -o " + Quote(path) + " --range 0");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(testsupport::Run(cli + " set " + Quote(path) + " 3 rx=150").status, 0);
+    r = testsupport::Run(cli + " channels --csv " + Quote(path));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].substr(0, 20), "1,136.00000,136.0000");
+    EXPECT_EQ(lines[2].substr(0, 20), "3,150.00000,150.0000");
 }
 
 // --- hexdump and diff ------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "core/codec/DisplayLists.h"
 #include "core/codec/FieldCodec.h"
 #include "core/codec/FieldTables.h"
+#include "core/codec/RangeRules.h"
 #include "core/codec/ToneTables.h"
 #include "core/settings/ItemList.h"
 #include "core/settings/Settings.h"
@@ -69,15 +70,22 @@ unsigned char* VfoOffset(RadioStore& store, int vfo) {
 CRadioData::CRadioData(CSettings& settings, const std::vector<std::string>& toneList)
     : m_settings(settings), m_toneList(toneList) {
     std::memset(&m_store, 0xFF, sizeof m_store);
+    EnsureRanges(m_settings);
+    m_configuredRanges = m_settings.m_pRanges;
+}
+
+void CRadioData::EnsureRanges(CSettings& settings) {
+    if (!settings.m_pRanges.empty())
+        return;
+    settings.m_pRanges = rangerules::DefaultRanges();
+    settings.m_nRangeCount = static_cast<int>(settings.m_pRanges.size());
 }
 
 // --- Image -------------------------------------------------------------------
 
 void CRadioData::PackImage(MemoryImage& image) {
-    image.fill(0x00);
-    unsigned char& band = m_store.header[memmap::kBandByte];
-    if (band > 2)
-        band = static_cast<unsigned char>(m_settings.m_nFreqRange);
+    if (m_bNewImage)
+        image.fill(0x00);
     const unsigned char* base = reinterpret_cast<const unsigned char*>(&m_store);
     for (int i = 0; i < memmap::kRegionCount; ++i) {
         const memmap::Region& r = memmap::kRegions[i];
@@ -97,6 +105,8 @@ void CRadioData::UnpackImage(const MemoryImage& image) {
     m_settings.m_strModelName = model;
     unsigned char band = image[memmap::kBandByte];
     m_settings.m_nFreqRange = band > 2 ? 0 : band;
+    m_bFilled = true;
+    m_bNewImage = false;
 }
 
 // --- New image ---------------------------------------------------------------
@@ -163,19 +173,71 @@ void CRadioData::DefaultBandLimits() {
     SetBandLimits(136, 174, 400, 470);
 }
 
+namespace {
+
+// Four BCD digits of 0.1 MHz: a nibble above 9 is no limit at all.
+bool DecimalLimit(std::uint16_t limit) {
+    for (int shift = 0; shift < 16; shift += 4)
+        if (((limit >> shift) & 0xF) > 9)
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool CRadioData::UsableBand(std::uint16_t low, std::uint16_t high) const {
+    if (!DecimalLimit(low) || !DecimalLimit(high))
+        return false;
+    const int lo = codec::BandLimitToMhz(low);
+    const int hi = codec::BandLimitToMhz(high);
+    if (lo <= 0 || lo > hi)
+        return false;
+    for (const FreqRangeEntry& r : m_configuredRanges)
+        if ((lo >= r.lo1 && hi <= r.hi1) || (lo >= r.lo2 && hi <= r.hi2))
+            return true;
+    return false;
+}
+
 void CRadioData::GetBandLimits(BandLimits& out) {
     const unsigned char* h = m_store.header;
     out.modelName = m_settings.m_strModelName;
     out.band = h[memmap::kBandByte];
+    if (!m_bFilled) {
+        // Nothing has been read or made yet: the store's 0xFF bytes are no
+        // limits, and the range table stays as the settings loaded it.
+        const FreqRangeEntry& active = m_settings.ActiveRange();
+        const bool uhfOnly = m_settings.m_nFreqRange == 1;
+        out.vhfLow = static_cast<std::uint16_t>(active.lo1);
+        out.vhfHigh = static_cast<std::uint16_t>(active.hi1);
+        out.uhfLow = static_cast<std::uint16_t>(uhfOnly ? active.lo1 : active.lo2);
+        out.uhfHigh = static_cast<std::uint16_t>(uhfOnly ? active.hi1 : active.hi2);
+        return;
+    }
     m_settings.m_nFreqRange = out.band > 2 ? 0 : out.band;
-    out.uhfLow =
-        static_cast<std::uint16_t>(codec::BandLimitToMhz(codec::Get16(h + memmap::kUhfLow)));
-    out.uhfHigh =
-        static_cast<std::uint16_t>(codec::BandLimitToMhz(codec::Get16(h + memmap::kUhfHigh)));
-    out.vhfLow =
-        static_cast<std::uint16_t>(codec::BandLimitToMhz(codec::Get16(h + memmap::kVhfLow)));
-    out.vhfHigh =
-        static_cast<std::uint16_t>(codec::BandLimitToMhz(codec::Get16(h + memmap::kVhfHigh)));
+    const std::uint16_t rawUhfLow = codec::Get16(h + memmap::kUhfLow);
+    const std::uint16_t rawUhfHigh = codec::Get16(h + memmap::kUhfHigh);
+    const std::uint16_t rawVhfLow = codec::Get16(h + memmap::kVhfLow);
+    const std::uint16_t rawVhfHigh = codec::Get16(h + memmap::kVhfHigh);
+    out.uhfLow = static_cast<std::uint16_t>(codec::BandLimitToMhz(rawUhfLow));
+    out.uhfHigh = static_cast<std::uint16_t>(codec::BandLimitToMhz(rawUhfHigh));
+    out.vhfLow = static_cast<std::uint16_t>(codec::BandLimitToMhz(rawVhfLow));
+    out.vhfHigh = static_cast<std::uint16_t>(codec::BandLimitToMhz(rawVhfHigh));
+
+    // An erased radio, a damaged file or limits of another model: the editors
+    // are bounded by the default band instead, and the bytes stay as stored
+    // until the user sets limits.
+    const std::vector<FreqRangeEntry> defaults = rangerules::DefaultRanges();
+    m_bLimitsDefaulted = false;
+    if (!UsableBand(rawVhfLow, rawVhfHigh)) {
+        out.vhfLow = static_cast<std::uint16_t>(defaults[0].lo1);
+        out.vhfHigh = static_cast<std::uint16_t>(defaults[0].hi1);
+        m_bLimitsDefaulted = m_bLimitsDefaulted || m_settings.m_nFreqRange != 1;
+    }
+    if (!UsableBand(rawUhfLow, rawUhfHigh)) {
+        out.uhfLow = static_cast<std::uint16_t>(defaults[1].lo1);
+        out.uhfHigh = static_cast<std::uint16_t>(defaults[1].hi1);
+        m_bLimitsDefaulted = m_bLimitsDefaulted || m_settings.m_nFreqRange != 0;
+    }
 
     if (m_settings.m_pRanges.empty())
         return; // no range table: nothing to adjust
@@ -196,6 +258,8 @@ void CRadioData::GetBandLimits(BandLimits& out) {
 
 void CRadioData::SetDefaults() {
     std::memset(&m_store, 0xFF, sizeof m_store);
+    m_bFilled = true;
+    m_bNewImage = true;
     DefaultAllChannels();
     DefaultVfo(0);
     DefaultVfo(1);
@@ -245,7 +309,11 @@ void CRadioData::SetAniCodes(int group, const std::vector<std::string>& in) {
     for (int k = 0; k < memmap::kAniCodesPerGroup; ++k) {
         const std::string empty;
         const std::string& text = static_cast<std::size_t>(k) < in.size() ? in[k] : empty;
-        codec::EncodeName(text, codes + k * memmap::kNameSize, memmap::kNameSize);
+        unsigned char* code = codes + k * memmap::kNameSize;
+        // A code shown as it is stored (one with a gap shows its first part)
+        // keeps its bytes.
+        if (text != codec::DecodeName(code, memmap::kNameSize))
+            codec::EncodeName(text, code, memmap::kNameSize);
     }
 }
 
@@ -350,37 +418,72 @@ void DecodeRecordWith(const CRadioData& data, ListTexts& lists, const unsigned c
     }
 }
 
+// The value a list text stands for, when it differs from the text the stored
+// value shows and names an item: the user picked another item. -1 otherwise,
+// and the stored bits stay.
+int ChangedListValue(ListTexts& lists, int list, int stored, const std::string& text) {
+    if (text == lists.ValueToText(list, stored))
+        return -1;
+    return lists.TextToValue(list, text);
+}
+
+// Puts value into the bits mask << shift of byte.
+void PutBits(unsigned char& byte, unsigned mask, int shift, unsigned value) {
+    byte = static_cast<unsigned char>((byte & ~(mask << shift)) | ((value & mask) << shift));
+}
+
+void EncodeToneWith(const CRadioData& data, unsigned char* at, const std::string& text) {
+    const std::uint16_t stored = codec::Get16(at);
+    if (text != data.ToneText(stored))
+        codec::Put16(at, data.ToneCode(text, stored));
+}
+
 void EncodeRecordWith(const CRadioData& data, ListTexts& lists, unsigned char* rec,
                       const ViewRecord& view, bool vfo) {
-    codec::Put16(rec + memmap::kRecRxTone,
-                 data.ToneCode(view.decodeTone, codec::Get16(rec + memmap::kRecRxTone)));
-    codec::Put16(rec + memmap::kRecTxTone,
-                 data.ToneCode(view.encodeTone, codec::Get16(rec + memmap::kRecTxTone)));
-    std::uint8_t& flags = rec[memmap::kRecFlags];
+    EncodeToneWith(data, rec + memmap::kRecRxTone, view.decodeTone);
+    EncodeToneWith(data, rec + memmap::kRecTxTone, view.encodeTone);
+    unsigned char& flags = rec[memmap::kRecFlags];
     for (const fields::FlagField& f : fields::kFlags) {
-        // No matching item gives -1, whose lowest bit is 1.
-        int value = lists.TextToValue(vfo ? f.vfoList : f.channelList, view.*f.text);
-        flags = static_cast<std::uint8_t>((flags & ~(1u << f.bit)) | ((value & 1u) << f.bit));
+        const int value = ChangedListValue(lists, vfo ? f.vfoList : f.channelList,
+                                           (flags >> f.bit) & 1, view.*f.text);
+        if (value >= 0)
+            PutBits(flags, 1u, f.bit, static_cast<unsigned>(value));
     }
     if (vfo) {
-        int dir = lists.TextToValue(fields::kListStepDir, view.stepDir);
-        flags = static_cast<std::uint8_t>((flags & 0x3F) | ((dir & 3u) << 6));
-        rec[memmap::kRecStep] =
-            static_cast<unsigned char>(lists.TextToValue(fields::kListStep, view.step) & 0xFF);
+        const int dir =
+            ChangedListValue(lists, fields::kListStepDir, (flags >> 6) & 3, view.stepDir);
+        if (dir >= 0)
+            PutBits(flags, 3u, 6, static_cast<unsigned>(dir));
+        const int step =
+            ChangedListValue(lists, fields::kListStep, rec[memmap::kRecStep], view.step);
+        if (step >= 0)
+            rec[memmap::kRecStep] = static_cast<unsigned char>(step);
     }
 }
 
 // Stores the channel's frequencies and, unless its RX frequency marks it empty,
-// its tones and flags (an empty channel keeps them). Answers whether it is in use.
-bool EncodeChannelWith(CRadioData& data, ListTexts& lists, int index, const ViewModel& model) {
+// its tones, flags and name (an empty channel keeps them).
+void EncodeChannelWith(CRadioData& data, ListTexts& lists, int index, const ViewModel& model) {
     const ViewRecord& view = model.Channel(index);
     unsigned char* rec = data.GetStore().channels[index];
-    codec::Put32(rec + memmap::kRecRx, view.rxFreq);
-    codec::Put32(rec + memmap::kRecTx, view.txFreq);
+    const bool comesIntoUse =
+        codec::Get32(rec + memmap::kRecRx) == kNoFrequency && view.rxFreq != kNoFrequency;
+    if (codec::Get32(rec + memmap::kRecRx) != view.rxFreq)
+        codec::Put32(rec + memmap::kRecRx, view.rxFreq);
+    if (codec::Get32(rec + memmap::kRecTx) != view.txFreq)
+        codec::Put32(rec + memmap::kRecTx, view.txFreq);
     if (view.rxFreq == kNoFrequency)
-        return false;
+        return;
     EncodeRecordWith(data, lists, rec, view, false);
-    return true;
+    // A name with a gap shows its first part; only another name is stored.
+    if (model.names[index] != data.GetChannelName(index)) {
+        const bool unnamed = data.SetChannelName(index, model.names[index]);
+        PutBits(rec[memmap::kRecNameFlag], 1u, 0, unnamed ? 1u : 0u);
+    } else if (comesIntoUse) {
+        // A slot taken into use counts the name it kept.
+        const bool unnamed = data.GetStore().names[index][0] == codec::kNoCharacter;
+        PutBits(rec[memmap::kRecNameFlag], 1u, 0, unnamed ? 1u : 0u);
+    }
 }
 
 } // namespace
@@ -415,13 +518,24 @@ void CRadioData::EncodeVfo(int vfo, const ViewModel& model) {
     ListTexts lists(m_settings);
     const ViewRecord& view = model.Vfo(vfo);
     unsigned char* rec = m_store.vfos[vfo];
-    codec::Put32(rec + memmap::kRecRx, view.rxFreq);
-    codec::Put32(rec + memmap::kRecTx, view.txFreq);
+    if (codec::Get32(rec + memmap::kRecRx) != view.rxFreq)
+        codec::Put32(rec + memmap::kRecRx, view.rxFreq);
+    if (codec::Get32(rec + memmap::kRecTx) != view.txFreq)
+        codec::Put32(rec + memmap::kRecTx, view.txFreq);
     EncodeRecordWith(*this, lists, rec, view, true);
-    codec::Put32(VfoOffset(m_store, vfo), view.freqStep);
+    unsigned char* offset = VfoOffset(m_store, vfo);
+    if (codec::Get32(offset) != view.freqStep)
+        codec::Put32(offset, view.freqStep);
 }
 
 // --- Whole model ------------------------------------------------------------------
+
+std::string CRadioData::AniIdText() const {
+    char id[8];
+    std::snprintf(id, sizeof id, "%02x",
+                  (m_store.aniIdentity[1] & 0x0F) * 16 + (m_store.aniIdentity[2] & 0x0F));
+    return id;
+}
 
 void CRadioData::DecodeAll(ViewModel& model) const {
     ListTexts lists(m_settings);
@@ -448,48 +562,41 @@ void CRadioData::DecodeAll(ViewModel& model) const {
             break;
         }
     }
-    char id[8];
-    std::snprintf(id, sizeof id, "%02x",
-                  (m_store.aniIdentity[1] & 0x0F) * 16 + (m_store.aniIdentity[2] & 0x0F));
-    model.aniId = id;
+    model.aniId = AniIdText();
 }
 
 void CRadioData::EncodeAll(const ViewModel& model) {
     ListTexts lists(m_settings);
-    for (int i = 0; i < memmap::kChannelCount; ++i) {
-        if (!EncodeChannelWith(*this, lists, i, model))
-            continue; // an empty channel keeps its name and name flag too
-        unsigned char* rec = m_store.channels[i];
-        bool unnamed = SetChannelName(i, model.names[i]);
-        rec[memmap::kRecNameFlag] =
-            static_cast<unsigned char>((rec[memmap::kRecNameFlag] & 0xFE) | (unnamed ? 1 : 0));
-    }
+    for (int i = 0; i < memmap::kChannelCount; ++i)
+        EncodeChannelWith(*this, lists, i, model);
     for (int i = 0; i < fields::kOptionCount; ++i) {
         const fields::OptionField& f = fields::kOptions[i];
         long offset = StoreOffset(f.address);
         if (offset < 0)
             continue;
-        unsigned char* byte = reinterpret_cast<unsigned char*>(&m_store) + offset;
-        int value = 0;
+        unsigned char& byte = reinterpret_cast<unsigned char*>(&m_store)[offset];
+        const int stored = static_cast<int>((byte >> f.shift) & FieldMask(f));
+        int value = -1;
         switch (f.kind) {
         case fields::OptionKind::Check:
-            value = model.*f.check & 1;
+            value = (model.*f.check & 1) != stored ? (model.*f.check & 1) : -1;
             break;
         case fields::OptionKind::InvertedCheck:
-            value = model.*f.check == 0 ? 1 : 0;
+            value = (model.*f.check == 0 ? 1 : 0) != stored ? (model.*f.check == 0 ? 1 : 0) : -1;
             break;
         case fields::OptionKind::List:
-            value = lists.TextToValue(f.control, model.*f.text);
+            value = ChangedListValue(lists, f.control, stored, model.*f.text);
             break;
         }
-        unsigned mask = FieldMask(f) << f.shift;
-        *byte = static_cast<unsigned char>((*byte & ~mask) |
-                                           ((static_cast<unsigned>(value) << f.shift) & mask));
+        if (value >= 0)
+            PutBits(byte, FieldMask(f), f.shift, static_cast<unsigned>(value));
     }
-    // The ID list answers two digits; with no selection there is no second
-    // digit, and the stored ID stays as it was.
-    if (model.aniId.size() >= 2) {
-        m_store.aniIdentity[1] = static_cast<unsigned char>(model.aniId[0] - '0');
-        m_store.aniIdentity[2] = static_cast<unsigned char>(model.aniId[1] - '0');
+    // The ID list answers two decimal digits; anything else (no selection, a
+    // stored ID the list cannot show) keeps the stored bytes.
+    const std::string& id = model.aniId;
+    if (id != AniIdText() && id.size() == 2 && id[0] >= '0' && id[0] <= '9' && id[1] >= '0' &&
+        id[1] <= '9') {
+        m_store.aniIdentity[1] = static_cast<unsigned char>(id[0] - '0');
+        m_store.aniIdentity[2] = static_cast<unsigned char>(id[1] - '0');
     }
 }

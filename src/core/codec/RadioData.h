@@ -2,13 +2,12 @@
 
 #include "core/codec/MemoryMap.h"
 #include "core/codec/ViewModel.h"
+#include "core/settings/Settings.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-class CSettings;
 
 // Band limits as the view and printing read them (GetBandLimits).
 struct BandLimits {
@@ -32,7 +31,11 @@ enum ToneKind { kToneCtcss = 0, kToneDcs = 1, kToneNone = 2 };
 // GetBandLimits). The tone list is the application's list of 259 texts.
 class CRadioData {
 public:
+    // Settings without a range table get the default ranges (VHF 136-174, UHF
+    // 400-470, both), so that no frequency is ever limited into an empty band.
     CRadioData(CSettings& settings, const std::vector<std::string>& toneList);
+    // The same for a tool that looks at the ranges before it has a record store.
+    static void EnsureRanges(CSettings& settings);
     virtual ~CRadioData() = default;
 
     CRadioData(const CRadioData&) = delete;
@@ -44,9 +47,10 @@ public:
     const std::vector<std::string>& ToneList() const { return m_toneList; }
 
     // --- Image -----------------------------------------------------------
-    // Record store to image: the image is cleared to 0x00 and the known
-    // regions are copied in; a band byte above 2 is first replaced by the
-    // range index.
+    // Record store to image: the known regions are copied in and every other
+    // byte keeps what the image holds (what the radio or the file brought).
+    // Only a new image (SetDefaults, no unpack since) clears the bytes outside
+    // the known regions to 0x00.
     void PackImage(MemoryImage& image);
     // Image to record store; takes the model name and the range index from it.
     void UnpackImage(const MemoryImage& image);
@@ -59,18 +63,31 @@ public:
     void SetBandLimits(int vhfLo, int vhfHi, int uhfLo, int uhfHi); // whole MHz
     void DefaultBandLimits();
     // Fills out and moves the band byte and the limits into the settings'
-    // range index and active range.
+    // range index and active range (that entry alone). Limits that make no
+    // usable band (not decimal, 0, MIN above MAX, outside every band of the
+    // configured ranges) read as the default band instead, and
+    // LimitsDefaulted() then answers true; the stored bytes stay. A store
+    // that was never filled (no defaults, no unpack) changes nothing and
+    // answers the active range.
     void GetBandLimits(BandLimits& out);
+    bool LimitsDefaulted() const { return m_bLimitsDefaulted; }
 
     // --- FM presets and ANI codes ------------------------------------------
     void GetFmPresets(std::array<int, memmap::kFmBytes>& out) const;
     void SetFmPresets(const std::array<int, memmap::kFmBytes>& in);
     // group: only its low byte counts; a group beyond 9 is ignored.
     void GetAniCodes(int group, std::vector<std::string>& out) const;
+    // Stores the codes whose text differs from what their bytes show.
     void SetAniCodes(int group, const std::vector<std::string>& in);
 
     // --- Channels and VFOs ---------------------------------------------------
+    // Every Encode stores a field only where the view model differs from what
+    // the stored bytes decode to, and then that field alone: a value the
+    // program cannot show (a list value no item carries, a tone beyond its
+    // table, a name with a gap, unused bits) keeps its bytes until the user
+    // picks another, and a text that names no item of its list keeps them too.
     void DecodeChannel(int index, ViewModel& model) const;
+    // The channel's record and its name (with the name flag).
     void EncodeChannel(int index, const ViewModel& model);
     void DecodeVfo(int vfo, ViewModel& model) const;
     void EncodeVfo(int vfo, const ViewModel& model);
@@ -82,7 +99,7 @@ public:
 
     // --- Tones --------------------------------------------------------------
     // Tone-list text of a tone code. A code whose index lies beyond its table
-    // shows as the no-tone entry, which is also what it becomes when stored back.
+    // shows as the no-tone entry; the code stays until another tone is chosen.
     std::string ToneText(std::uint16_t code) const;
     // Kind of a tone-list text and its table index (exact comparison).
     int ParseTone(const std::string& text, bool& isDcs, bool& inverted, int& tableIndex) const;
@@ -93,10 +110,20 @@ public:
     void DecodeAll(ViewModel& model) const;
     void EncodeAll(const ViewModel& model);
 
+    // The ANI ID as the ID list shows it ("01" to "80" for stored digits).
+    std::string AniIdText() const;
+
 private:
     std::uint32_t ActiveLowFrequency() const;
+    bool UsableBand(std::uint16_t low, std::uint16_t high) const;
 
     CSettings& m_settings;
     std::vector<std::string> m_toneList;
     RadioStore m_store;
+    // The ranges of the settings as they were loaded: band limits of an image
+    // must fall inside one of their bands.
+    std::vector<FreqRangeEntry> m_configuredRanges;
+    bool m_bFilled = false;   // the store holds defaults or an unpacked image
+    bool m_bNewImage = false; // defaults, not unpacked since: pack clears the gaps
+    bool m_bLimitsDefaulted = false;
 };

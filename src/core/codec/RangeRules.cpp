@@ -37,6 +37,12 @@ std::string IntText(long long v) {
 
 } // namespace
 
+std::vector<FreqRangeEntry> DefaultRanges() {
+    return {{kVhfLow, kVhfHigh, kVhfLow, kVhfHigh, 0, "VHF 136-174 MHz"},
+            {kUhfLow, kUhfHigh, kUhfLow, kUhfHigh, 1, "UHF 400-470 MHz"},
+            {kVhfLow, kVhfHigh, kUhfLow, kUhfHigh, 2, "VHF + UHF"}};
+}
+
 int LimitBandLimit(const std::string& text, int freqRange) {
     long long v = 0;
     if (!ReadInt(text, v))

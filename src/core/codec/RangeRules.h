@@ -1,11 +1,19 @@
 #pragma once
 
+#include "core/settings/Settings.h"
+
 #include <string>
+#include <vector>
 
 struct RangeSpec;
 
 // The value rules of the band-limit edit and the numeric range edit.
 namespace rangerules {
+
+// The ranges of the shipped Settings.ini: VHF 136-174, UHF 400-470 and both.
+// They stand in for a missing range table and for band limits that make no
+// usable band.
+std::vector<FreqRangeEntry> DefaultRanges();
 
 // A band limit typed in whole MHz, limited by the range index: 0 (VHF only) to
 // 136..174, 1 (UHF only) to 400..470, any other index to 136..470 without the

@@ -159,6 +159,9 @@ constexpr int kMsgFileExists = 2005;      // Yes/No: replace the file Save As na
 constexpr int kMsgPortRefused = 2006;     // a serial device refused for its permissions
 constexpr int kMsgJoinGroup = 2007;       // how to join the group that owns a device
 constexpr int kMsgSaveChanges = 2008;     // Yes/No/Cancel: save edits before New or Open
+// No edit, no change
+constexpr int kMsgDefaultBands = 2040;    // status note: stored band limits make no band
+constexpr int kMsgBandLimitChange = 2041; // Yes/No: new band limits reset the channels
 
 // --- Tables -------------------------------------------------------------------
 constexpr int kAllTexts[] = {
@@ -189,9 +192,10 @@ constexpr int kAllTexts[] = {
     3611, 3612, 3613, 3614, 3615, 3616, 3617, 3618, 3619, 3620};
 
 constexpr int kAllMessages[] = {
-    kMsgRangeChange,  kMsgNotDataFile,    kMsgConfirmExit,     kMsgReadDone,     kMsgWriteDone,
-    kMsgReadFailed,   kMsgWriteFailed,    kMsgNoPort,          kMsgNoAnswer,     kMsgTuneReadFailed,
-    kMsgFileTooShort, kMsgFileCannotOpen, kMsgFileCannotWrite, kMsgBackupFailed, kMsgFileExists,
-    kMsgPortRefused,  kMsgJoinGroup,      kMsgSaveChanges};
+    kMsgRangeChange,     kMsgNotDataFile,    kMsgConfirmExit,  kMsgReadDone,
+    kMsgWriteDone,       kMsgReadFailed,     kMsgWriteFailed,  kMsgNoPort,
+    kMsgNoAnswer,        kMsgTuneReadFailed, kMsgFileTooShort, kMsgFileCannotOpen,
+    kMsgFileCannotWrite, kMsgBackupFailed,   kMsgFileExists,   kMsgPortRefused,
+    kMsgJoinGroup,       kMsgSaveChanges,    kMsgDefaultBands, kMsgBandLimitChange};
 
 } // namespace textid

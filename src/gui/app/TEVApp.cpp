@@ -123,14 +123,15 @@ bool CTEVApp::InitInstance(const QString& dataFile) {
     RegisterCommands();
     m_pMainWnd->SetRecentFiles(RecentFiles());
 
+    // The document is there before the view's first update shows it: a file
+    // named on the command line is opened first, so the record store is never
+    // shown (nor its range taken) before it holds the file.
     if (dataFile.isEmpty()) {
         m_doc.OnNewDocument();
         InitialUpdate();
         m_doc.SetClean();
-    } else {
-        InitialUpdate();
-        if (!OpenDocumentFile(dataFile))
-            return false;
+    } else if (!OpenDocumentFile(dataFile)) {
+        return false;
     }
 
     // Centred and maximised, captioned, menus in the user's language.
@@ -271,6 +272,23 @@ void CTEVApp::SetDocumentPath(const QString& path) {
     m_doc.SetPathName(full);
     m_doc.SetTitle(QFileInfo(full).fileName());
     AddToRecentFileList(full);
+}
+
+bool CTEVApp::QueryClose() {
+    CSettings& settings = CSettings::Instance();
+    if (m_doc.IsModified()) {
+        switch (DoMessageBox(Utf8(settings.GetMessage(textid::kMsgSaveChanges)),
+                             messages::kYesNoCancel | messages::kIconQuestion)) {
+        case messages::kAnswerYes:
+            return OnFileSave();
+        case messages::kAnswerNo:
+            return true;
+        default:
+            return false;
+        }
+    }
+    return DoMessageBox(Utf8(settings.GetMessage(textid::kMsgConfirmExit)),
+                        messages::kYesNoCancel) == messages::kAnswerYes;
 }
 
 void CTEVApp::OnFileNew() {

@@ -79,6 +79,9 @@ public:
     bool OnFileSaveAs();
     void OnOpenRecentFile(int index);
     void OnAppAbout();
+    // Closing the main window: with unsaved edits, Save (Yes), Discard (No)
+    // or Cancel (message 2008); without, message 816. True to close.
+    bool QueryClose();
 
     QStringList RecentFiles() const;
 

@@ -27,6 +27,11 @@ public:
     // Shows a packed value, put on the raster but not limited; 0xFFFFFFFF
     // shows an empty field.
     void SetFromBcd(std::uint32_t bcd);
+    // Shows a stored value exactly as stored, neither limited nor on the
+    // raster: until the user edits the field, focus loss and
+    // GetCanonicalText leave it as it is, so showing a value never changes it.
+    void SetStoredBcd(std::uint32_t bcd);
+    bool ShowsStoredValue() const { return m_bShowsStored; }
     // Normalises the field as on focus loss and answers its canonical text.
     std::string GetCanonicalText();
 
@@ -51,5 +56,6 @@ private:
     std::uint32_t m_nValue = kNoFrequency;
     std::uint8_t m_nRasterFlag = freqrules::kRasterEmpty;
     bool m_bEmptyAllowed = true;
+    bool m_bShowsStored = false;
     std::string m_strText;
 };

@@ -389,9 +389,7 @@ void CMainFrame::SetRecentFiles(const QStringList& paths) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    const std::string text = CSettings::Instance().GetMessage(textid::kMsgConfirmExit);
-    const int answer = CTEVApp::DoMessageBox(Utf8(text), messages::kYesNoCancel);
-    if (answer == messages::kAnswerYes)
+    if (CTEVApp* app = CTEVApp::Get(); app && app->QueryClose())
         event->accept();
     else
         event->ignore();

@@ -2,7 +2,6 @@
 
 #include "core/codec/FieldCodec.h"
 #include "core/codec/FieldTables.h"
-#include "core/codec/FrequencyRules.h"
 #include "core/codec/RadioData.h"
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
@@ -261,15 +260,16 @@ void CChannelGrid::FillGrid(int vfo) {
         SetCell(row, 0, std::to_string(row));
         const int c = ChannelOfRow(row, vfo);
         const ViewRecord& rec = m_model.Channel(c);
-        // The texts the frequency editor would show for these values.
-        const std::string rx = freqrules::FromBcd(rec.rxFreq).text;
+        // The stored frequencies as they are: the raster and the bands apply
+        // to what the user types, not to what is shown.
+        const std::string rx = codec::BcdToFrequencyText(rec.rxFreq);
         SetCell(row, kColRx, rx);
         if (rx.empty()) {
             for (int col = kColTx; col < kColumnCount; ++col)
                 SetCell(row, col, std::string());
             continue;
         }
-        SetCell(row, kColTx, freqrules::FromBcd(rec.txFreq).text);
+        SetCell(row, kColTx, codec::BcdToFrequencyText(rec.txFreq));
         FillRowFields(row, c);
     }
     m_pGrid->SetRedraw(true);
@@ -280,8 +280,11 @@ void CChannelGrid::StoreRow(int row, int vfo) {
     if (c < 0 || c >= ViewModel::kChannelCount)
         return;
     ViewRecord& rec = m_model.Channel(c);
+    // A cell still showing the stored frequency gives back the stored digits,
+    // whatever text they make.
     const std::string rx = Cell(row, kColRx);
-    rec.rxFreq = codec::FrequencyTextToBcd(rx);
+    if (rx != codec::BcdToFrequencyText(rec.rxFreq))
+        rec.rxFreq = codec::FrequencyTextToBcd(rx);
     if (rx.empty())
         return;
     for (int col = kColTx; col < kColumnCount; ++col) {
@@ -289,7 +292,8 @@ void CChannelGrid::StoreRow(int row, int vfo) {
         const std::string text = Cell(row, col);
         switch (info.kind) {
         case fields::ColumnKind::TxFreq:
-            rec.txFreq = codec::FrequencyTextToBcd(text);
+            if (text != codec::BcdToFrequencyText(rec.txFreq))
+                rec.txFreq = codec::FrequencyTextToBcd(text);
             break;
         case fields::ColumnKind::DecodeTone:
             rec.decodeTone = text;
@@ -463,13 +467,19 @@ void CChannelGrid::CommitFrequency() {
     const int row = m_frequencyCell.y();
     const int col = m_frequencyCell.x();
     const bool empty = m_pFrequencyEdit->text().isEmpty();
-    const std::string canonical = m_pFrequencyEdit->GetCanonicalText();
-    bool store = true;
-    if (empty && row == 1) {
+    // An editor opened and left without typing leaves the cell as it is: the
+    // raster and the bands apply to what the user types.
+    const bool typed = m_pFrequencyEdit->isModified();
+    const std::string canonical = typed ? m_pFrequencyEdit->GetCanonicalText() : std::string();
+    bool store = typed;
+    if (!typed) {
+        store = false;
+    } else if (empty && row == 1) {
         // Channel 1 of a bank never loses its frequencies.
         store = false;
-    } else if (col == kColRx && !empty && Cell(row, kColTx).empty()) {
+    } else if (col == kColRx && !empty && Cell(row, kColRx).empty()) {
         // A new channel: TX follows RX, the rest comes from the slot's values.
+        // A receive-only channel (RX set, TX empty) stays receive-only.
         SetCell(row, kColTx, canonical);
         FillRowFields(row, ChannelOfRow(row, ShownVfo()));
     } else if (col == kColRx && empty) {

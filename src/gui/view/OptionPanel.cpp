@@ -76,13 +76,12 @@ void COptionPanel::Store() {
     for (int i = 0; i < fields::kOptionCount; ++i) {
         const fields::OptionField& f = fields::kOptions[i];
         if (IsList(f))
-            model.*f.text = m_view.SelectedText(f.control);
+            m_view.TakeText(f.control, model.*f.text);
         else
-            model.*f.check = m_view.GetCheck(f.control);
+            m_view.TakeCheck(f.control, model.*f.check);
     }
-    // An ID list without a selection answers an empty text, and the codec
-    // then keeps the stored ID digits.
-    model.aniId = m_view.SelectedText(kIdAniId);
+    // An ID the list cannot show (digits above 9) stays until one is picked.
+    m_view.TakeText(kIdAniId, model.aniId);
 }
 
 void COptionPanel::OnButton(int id) {
@@ -119,6 +118,7 @@ void COptionPanel::SelectPrio(const std::string& text) {
         return;
     prio->setCurrentIndex(
         text.empty() ? -1 : prio->findText(QString::fromStdString(text), Qt::MatchFixedString));
+    m_view.MarkShown(kIdPrio);
 }
 
 // Channels just entered in the grid count: the form is stored first.

@@ -118,10 +118,26 @@ void CTEVView::ConnectCommands() {
         if (auto* button = qobject_cast<QAbstractButton*>(w))
             connect(button, &QAbstractButton::clicked, this,
                     [this, id] { OnControlCommand(id, true); });
-        else if (auto* combo = qobject_cast<QComboBox*>(w))
+        else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             connect(combo, &QComboBox::activated, this,
                     [this, id] { OnControlCommand(id, false); });
+            // The wheel over a list scrolls the form; it changes the list
+            // only while the list has the keyboard focus.
+            combo->setFocusPolicy(Qt::StrongFocus);
+            combo->installEventFilter(this);
+        }
     }
+}
+
+bool CTEVView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel) {
+        auto* combo = qobject_cast<QComboBox*>(watched);
+        if (combo && !combo->hasFocus()) {
+            QCoreApplication::sendEvent(viewport(), event);
+            return true;
+        }
+    }
+    return CCustomFormView::eventFilter(watched, event);
 }
 
 void CTEVView::OnControlCommand(int id, bool isButton) {
@@ -223,6 +239,9 @@ void CTEVView::OnDeviceRead() {
     CTEVApp* app = CTEVApp::Get();
     if (!app || !app->m_pImage)
         return;
+    // What the radio holds replaces the form: unsaved edits are offered a save.
+    if (!app->Document()->SaveModified())
+        return;
     MemoryImage buffer{};
     TransferDialog dialog(TransferEngine::kRead, buffer.data(), window());
     dialog.SetModelCheck(FrameModelCheck(m_pFrame));
@@ -265,8 +284,12 @@ void CTEVView::SelectText(int id, const std::string& text) {
     auto* combo = Item<QComboBox>(id);
     if (!combo)
         return;
-    const int index = text.empty() ? -1 : combo->findText(Utf8(text), Qt::MatchStartsWith);
+    // An exact item first: a prefix search for "1" would show "10".
+    int index = text.empty() ? -1 : combo->findText(Utf8(text), Qt::MatchFixedString);
+    if (index < 0 && !text.empty())
+        index = combo->findText(Utf8(text), Qt::MatchStartsWith);
     combo->setCurrentIndex(index);
+    MarkShown(id);
 }
 
 std::string CTEVView::SelectedText(int id) const {
@@ -282,12 +305,52 @@ void CTEVView::SetCheck(int id, int state) {
             button->setAutoExclusive(false);
         button->setChecked(state != 0);
         button->setAutoExclusive(exclusive);
+        MarkShown(id);
     }
 }
 
 int CTEVView::GetCheck(int id) const {
     auto* button = Item<QAbstractButton>(id);
     return button && button->isChecked() ? 1 : 0;
+}
+
+namespace {
+const char* const kShownProperty = "tevShown";
+} // namespace
+
+void CTEVView::MarkShown(int id) {
+    if (auto* combo = Item<QComboBox>(id))
+        combo->setProperty(kShownProperty, combo->currentIndex());
+    else if (auto* button = Item<QAbstractButton>(id))
+        button->setProperty(kShownProperty, button->isChecked() ? 1 : 0);
+}
+
+bool CTEVView::ChangedSinceShown(int id) const {
+    QWidget* w = GetDlgItem(id);
+    if (!w)
+        return false;
+    const QVariant shown = w->property(kShownProperty);
+    if (!shown.isValid())
+        return true; // never shown from the model: what it holds is the user's
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        return combo->currentIndex() != shown.toInt();
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        return (button->isChecked() ? 1 : 0) != shown.toInt();
+    return true;
+}
+
+void CTEVView::TakeText(int id, std::string& target) {
+    if (!ChangedSinceShown(id))
+        return;
+    target = SelectedText(id);
+    MarkShown(id);
+}
+
+void CTEVView::TakeCheck(int id, int& target) {
+    if (!ChangedSinceShown(id))
+        return;
+    target = GetCheck(id);
+    MarkShown(id);
 }
 
 void CTEVView::SetEditText(int id, const std::string& text) {

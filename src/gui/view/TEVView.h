@@ -40,7 +40,8 @@ public:
     // Gives the focus to the active window so that an open editor commits.
     void CommitEditors();
 
-    // Device > Read: the transfer dialog reads into a zero-filled buffer; only
+    // Device > Read: unsaved edits are offered a save first (Cancel reads
+    // nothing); the transfer dialog reads into a zero-filled buffer; only
     // a complete read reaches the image, the record store and the form, is
     // kept as a backup and makes the document clean. Device > Write: the form into the record store
     // and the image, then the transfer dialog writes the image.
@@ -53,6 +54,9 @@ public:
     bool IsVfoAShown() const;
 
     static constexpr int kTemplateId = 101;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void SetUpGrid();
@@ -70,10 +74,19 @@ private:
     void StoreGrid(int vfo);
     int CheckedVfo() const;
 
+    // SelectText and SetCheck remember what they showed; TakeText and
+    // TakeCheck move a list or check box into the view model only when the
+    // user changed it since, so a value the control cannot show (no item for
+    // it) keeps the model's value, and with it the stored bytes.
     void SelectText(int id, const std::string& text);
     std::string SelectedText(int id) const;
     void SetCheck(int id, int state);
     int GetCheck(int id) const;
+    void MarkShown(int id);
+    bool ChangedSinceShown(int id) const;
+    // A value taken becomes what the control shows from then on.
+    void TakeText(int id, std::string& target);
+    void TakeCheck(int id, int& target);
     void SetEditText(int id, const std::string& text);
     std::string EditText(int id) const;
 

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
 
@@ -35,10 +36,12 @@ struct Limits {
     }
 };
 
-Limits StoredLimits(const RadioStore& store) {
-    auto mhz = [&store](int at) { return codec::BandLimitToMhz(codec::Get16(store.header + at)); };
-    return {mhz(memmap::kVhfLow), mhz(memmap::kVhfHigh), mhz(memmap::kUhfLow),
-            mhz(memmap::kUhfHigh)};
+// The limits the edits show: the stored ones, or the default bands that
+// stand in for limits that make no band.
+Limits ShownLimits(CRadioData& data) {
+    BandLimits shown;
+    data.GetBandLimits(shown);
+    return {shown.vhfLow, shown.vhfHigh, shown.uhfLow, shown.uhfHigh};
 }
 
 // The four edits: the limit each shows and the range in which it is disabled.
@@ -117,6 +120,7 @@ void CTypeGroup::Refresh() {
     // Takes the range index and the active range's limits from the record store.
     BandLimits stored;
     m_view.m_pRadioData->GetBandLimits(stored);
+    ShowDefaultBandsNote(m_view.m_pRadioData->LimitsDefaulted());
     const int range = settings.m_nFreqRange;
     if (auto* combo = m_view.Item<QComboBox>(kIdFreqRange))
         combo->setCurrentIndex(range >= 0 && range < combo->count() ? range : -1);
@@ -146,6 +150,24 @@ void CTypeGroup::Refresh() {
         m_view.SetCheck(CVfoGroup::kIdVfoB, 0);
 }
 
+// Limits that make no band are shown as the default bands they stand for;
+// the status bar says so while they are in effect.
+void CTypeGroup::ShowDefaultBandsNote(bool show) {
+    QLabel* pane = m_view.m_pFrame ? m_view.m_pFrame->MessagePane() : nullptr;
+    if (!pane)
+        return;
+    const CSettings& settings = CSettings::Instance();
+    const QString note = QString::fromUtf8(settings.GetMessage(textid::kMsgDefaultBands).c_str());
+    if (show) {
+        pane->setText(note);
+        pane->setToolTip(note);
+    } else if (pane->text() == note) {
+        const std::string ready = settings.GetText(textid::kStatusReady);
+        pane->setText(ready.empty() ? QStringLiteral("Ready") : QString::fromUtf8(ready.c_str()));
+        pane->setToolTip(QString());
+    }
+}
+
 void CTypeGroup::OnModelChanged() {
     CSettings::Instance().m_strModelName = m_view.SelectedText(kIdModel);
 }
@@ -169,18 +191,20 @@ void CTypeGroup::OnFreqRangeChanged() {
     m_view.StoreVfoToRadioData();
 
     CSettings& settings = CSettings::Instance();
-    settings.m_nFreqRange = index;
-    m_view.m_pRadioData->GetStore().header[memmap::kBandByte] = static_cast<unsigned char>(index);
     const int answer = CTEVApp::DoMessageBox(
         QString::fromUtf8(settings.GetMessage(textid::kMsgRangeChange).c_str()),
         messages::kYesNo | messages::kIconExclamation);
-    if (answer == messages::kAnswerYes) {
-        m_view.m_pRadioData->DefaultBandLimits();
-        ResetChannels();
-    } else {
-        m_view.m_pFrame->SetRangePane();
-        m_view.RefreshFromRadioData();
+    if (answer != messages::kAnswerYes) {
+        // No: the range in effect stays, and the list shows it again.
+        const int range = settings.m_nFreqRange;
+        combo->setCurrentIndex(range >= 0 && range < combo->count() ? range : -1);
+        m_nLastRange = range;
+        return;
     }
+    settings.m_nFreqRange = index;
+    m_view.m_pRadioData->GetStore().header[memmap::kBandByte] = static_cast<unsigned char>(index);
+    m_view.m_pRadioData->DefaultBandLimits();
+    ResetChannels();
     m_nLastRange = index;
 }
 
@@ -197,14 +221,23 @@ void CTypeGroup::OnBandLimitCommitted() {
     const int vhfMax = LimitValue(kIdVhfMax);
     const Limits wanted = {std::min(LimitValue(kIdVhfMin), vhfMax), vhfMax,
                            std::min(LimitValue(kIdUhfMin), uhfMax), uhfMax};
-    if (wanted == StoredLimits(m_view.m_pRadioData->GetStore())) {
+    if (wanted == ShownLimits(*m_view.m_pRadioData)) {
         // A MIN above its MAX that comes to the limits already stored still
         // shows what is stored, not the MIN as typed.
         ShowLimits(m_view, wanted);
         return;
     }
 
+    // New limits start the channels afresh: the user says so first, and No
+    // shows the stored limits again.
     CSettings& settings = CSettings::Instance();
+    const int answer = CTEVApp::DoMessageBox(
+        QString::fromUtf8(settings.GetMessage(textid::kMsgBandLimitChange).c_str()),
+        messages::kYesNo | messages::kIconExclamation);
+    if (answer != messages::kAnswerYes) {
+        ShowLimits(m_view, ShownLimits(*m_view.m_pRadioData));
+        return;
+    }
     if (!settings.m_pRanges.empty()) {
         FreqRangeEntry& range = settings.ActiveRange();
         const bool uhfOnly = settings.m_nFreqRange == kRangeUhf;

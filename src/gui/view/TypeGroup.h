@@ -26,11 +26,14 @@ public:
     void Refresh();
 
     // FREQ RANGE picked: a range other than the one this handler saw last (or
-    // than the range in effect) becomes the active range; question 800
-    // decides whether the channels, VFOs and band limits start afresh.
+    // than the range in effect) asks question 800. Yes makes it the active
+    // range and starts the channels, VFOs and band limits afresh; No keeps
+    // the range in effect and shows it again in the list.
     void OnFreqRangeChanged();
     void OnModelChanged();
-    // A band-limit edit committed its value (notification 1224).
+    // A band-limit edit committed its value (notification 1224): new limits
+    // ask first, since they start the channels afresh; No shows the stored
+    // limits again.
     void OnBandLimitCommitted();
 
     static constexpr int kIdModel = 1555;
@@ -44,6 +47,7 @@ public:
 
 private:
     int LimitValue(int id) const;
+    void ShowDefaultBandsNote(bool show);
     // Default channels and VFOs for the band limits now stored, then the form
     // shows them.
     void ResetChannels();

@@ -67,6 +67,9 @@ void CVfoGroup::SetUp() {
         step->setMaxLength(kFreqStepLength);
         step->installEventFilter(this);
     }
+    // A new RX frequency takes the TX frequency with it.
+    if (auto* rx = m_view.Item<QLineEdit>(kIdRxFreq))
+        rx->installEventFilter(this);
 }
 
 void CVfoGroup::Refresh() {
@@ -76,11 +79,22 @@ void CVfoGroup::Refresh() {
     m_bVfoAShown = true;
 }
 
+// The stored value exactly: the raster and the bands apply to what is typed.
 void CVfoGroup::SetFrequency(int id, std::uint32_t bcd) {
     if (auto* edit = m_view.Item<FrequencyEdit>(id))
-        edit->SetFromBcd(bcd);
+        edit->SetStoredBcd(bcd);
     else
         m_view.SetEditText(id, codec::BcdToFrequencyText(bcd));
+}
+
+void CVfoGroup::TakeFrequency(int id, std::uint32_t& target) const {
+    if (auto* edit = m_view.Item<FrequencyEdit>(id)) {
+        if (edit->ShowsStoredValue())
+            return;
+    } else if (m_view.EditText(id) == codec::BcdToFrequencyText(target)) {
+        return;
+    }
+    target = codec::FrequencyTextToBcd(m_view.EditText(id));
 }
 
 void CVfoGroup::ShowVfo(int vfo) {
@@ -105,12 +119,13 @@ void CVfoGroup::ShowVfo(int vfo) {
 void CVfoGroup::StoreVfo(int vfo) {
     if (!m_view.m_pRadioData)
         return;
+    // What the user left as shown keeps the stored value.
     ViewRecord& rec = m_view.m_model.Vfo(vfo);
-    rec.rxFreq = codec::FrequencyTextToBcd(m_view.EditText(kIdRxFreq));
-    rec.txFreq = codec::FrequencyTextToBcd(m_view.EditText(kIdTxFreq));
+    TakeFrequency(kIdRxFreq, rec.rxFreq);
+    TakeFrequency(kIdTxFreq, rec.txFreq);
     for (const VfoList& l : kVfoLists)
-        rec.*l.field = m_view.SelectedText(l.id);
-    rec.freqStep = codec::FrequencyTextToBcd(m_view.EditText(kIdFreqStep));
+        m_view.TakeText(l.id, rec.*l.field);
+    TakeFrequency(kIdFreqStep, rec.freqStep);
     m_view.m_pRadioData->EncodeVfo(vfo, m_view.m_model);
     m_view.StoreGrid(vfo);
     m_view.m_pRadioData->EncodeAll(m_view.m_model);
@@ -137,6 +152,10 @@ void CVfoGroup::RecomputeVfoTx() {
     else if (direction == kStepDown)
         tx = rx - step;
     tx = std::max(0LL, std::min<long long>(tx, codec::kMaxFrequencyUnits));
+    // A step that leads out of the bands ends at the nearest band edge: the
+    // radio is never given a TX frequency outside the active range.
+    if (auto* rxEdit = m_view.Item<FrequencyEdit>(kIdRxFreq))
+        tx = freqrules::LimitToBands(static_cast<std::uint32_t>(tx), rxEdit->Bands());
     m_view.SetEditText(kIdTxFreq, codec::UnitsToFrequencyText(static_cast<std::uint32_t>(tx)));
     StoreVfo(vfo);
 }
@@ -157,13 +176,15 @@ void CVfoGroup::OnStepDirChanged() {
     RecomputeVfoTx();
 }
 
-// FREQSTEP leaving: the field first puts its text in range and on the raster,
-// so the TX frequency is worked out from the step the field then shows.
+// RX FREQ or FREQSTEP leaving after an edit: the field first puts its text in
+// range and on the raster, so the TX frequency is worked out from what the
+// field then shows. A field left as shown changes nothing.
 bool CVfoGroup::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-        if (auto* step = qobject_cast<FrequencyEdit*>(watched)) {
-            step->GetCanonicalText();
+        auto* edit = qobject_cast<FrequencyEdit*>(watched);
+        if (edit && !edit->ShowsStoredValue()) {
+            edit->GetCanonicalText();
             RecomputeVfoTx();
         }
     }

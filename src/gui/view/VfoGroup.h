@@ -32,7 +32,9 @@ public:
     // The group into the VFO's record, EncodeVfo, its bank and EncodeAll.
     void StoreVfo(int vfo);
     // TX = RX plus or minus the frequency step, by the checked VFO's step
-    // direction; then StoreVfo for that VFO.
+    // direction (TX = RX with no direction), kept inside the active bands;
+    // then StoreVfo for that VFO. Runs when RX FREQ or FREQSTEP is edited
+    // and when the direction changes.
     void RecomputeVfoTx();
 
     // The values on screen go back to the shown VFO before the other is shown.
@@ -56,6 +58,8 @@ protected:
 
 private:
     void SetFrequency(int id, std::uint32_t bcd);
+    // The edit's value into target unless the edit still shows the stored value.
+    void TakeFrequency(int id, std::uint32_t& target) const;
 
     CTEVView& m_view;
     bool m_bVfoAShown = true;

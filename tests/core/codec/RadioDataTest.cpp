@@ -209,14 +209,14 @@ TEST_F(RadioDataTest, BandLimitsReplaceTheActiveRange) {
     }
 }
 
-TEST_F(RadioDataTest, UnprogrammedBandByteUnpacksAsRangeZeroAndPacksAsIt) {
+TEST_F(RadioDataTest, UnprogrammedBandByteUnpacksAsRangeZeroAndPacksAsItWas) {
     MemoryImage image = Packed();
     image[6] = 0xFF;
     m_settings.m_nFreqRange = 2;
     m_data->UnpackImage(image);
     EXPECT_EQ(m_settings.m_nFreqRange, 0);
     EXPECT_EQ(Store().header[6], 0xFF); // the store keeps what was read
-    EXPECT_EQ(Packed()[6], 0x00);
+    EXPECT_EQ(Packed()[6], 0xFF);       // and so does the image
 }
 
 TEST_F(RadioDataTest, UnpackTakesTheModelNameFromTheImage) {
@@ -253,15 +253,20 @@ TEST_F(RadioDataTest, PackThenUnpackGivesTheSameRecordStore) {
     EXPECT_EQ(m_settings.m_nFreqRange, 1);
 }
 
-TEST_F(RadioDataTest, PackClearsBytesOutsideTheKnownRegions) {
+TEST_F(RadioDataTest, PackKeepsBytesOutsideTheKnownRegionsOfAnUnpackedImage) {
     MemoryImage image;
     image.fill(0x5A);
     m_data->UnpackImage(image);
-    MemoryImage packed = Packed();
+    MemoryImage packed = Packed(); // over 0xEE bytes
+    EXPECT_EQ(packed[0x0640], 0xEE);
+    EXPECT_EQ(packed[0x1FFF], 0xEE);
+    EXPECT_EQ(packed[0x0D00], 0x5A);
+    EXPECT_EQ(packed[0x0006], 0x5A); // a band byte above 2 stays as read
+    // A new image clears them, as it always did.
+    m_data->SetDefaults();
+    packed = Packed();
     EXPECT_EQ(packed[0x0640], 0x00);
     EXPECT_EQ(packed[0x1FFF], 0x00);
-    EXPECT_EQ(packed[0x0D00], 0x5A);
-    EXPECT_EQ(packed[0x0006], 0x00); // band 0x5A repaired with the range index 0
 }
 
 // --- Tones ---------------------------------------------------------------------------
@@ -406,20 +411,25 @@ TEST_F(RadioDataTest, EmptyChannelKeepsItsFieldsButTakesItsTxFrequency) {
     EXPECT_EQ(Slice(Store().names[5], 6), nameBefore);
 }
 
-TEST_F(RadioDataTest, FlagTextWithoutItemStoresAllOnes) {
+TEST_F(RadioDataTest, FlagTextWithoutItemKeepsTheStoredBits) {
     Store().channels[0][12] = 0x00;
     ViewModel model = Decoded();
     model.Channel(0).power = "no such item";
     m_data->EncodeChannel(0, model);
-    EXPECT_EQ(Store().channels[0][12], 0x10);
+    EXPECT_EQ(Store().channels[0][12], 0x00);
 
     Store().vfos[1][12] = 0x3F;
+    Store().vfos[1][13] = 0x2A; // a step no item carries
     model = Decoded();
+    EXPECT_EQ(model.Vfo(1).step, "");
     model.Vfo(1).stepDir = "?";
-    model.Vfo(1).step = "?";
     m_data->EncodeVfo(1, model);
-    EXPECT_EQ(Store().vfos[1][12], 0xFF);
-    EXPECT_EQ(Store().vfos[1][13], 0xFF);
+    EXPECT_EQ(Store().vfos[1][12], 0x3F);
+    EXPECT_EQ(Store().vfos[1][13], 0x2A);
+    // Picking an item stores it.
+    model.Vfo(1).step = Item(1835, 2);
+    m_data->EncodeVfo(1, model);
+    EXPECT_EQ(Store().vfos[1][13], 0x02);
 }
 
 TEST_F(RadioDataTest, VfoFieldsRoundTrip) {
@@ -479,17 +489,20 @@ TEST_F(RadioDataTest, CheckOptionsAndTheirInvertedBits) {
     EXPECT_EQ(Store().options[0] & 0x01, 0);
 }
 
-TEST_F(RadioDataTest, ListOptionsStoreTheirValueCutToTheField) {
+TEST_F(RadioDataTest, ListOptionsStoreAPickedItemAndKeepTheBytesOtherwise) {
+    const RadioStore before = Store();
     ViewModel model = Decoded();
-    model.scanMode = "no such item"; // 2 bits of 0x08A2 -> 3
-    model.prio = "";                 // a byte -> 0xFF
-    model.emergencyChannel = "?";    // bit 7 of 0x08A1 -> 1
-    model.sysWorkMode = Item(1465, 1);
+    model.scanMode = "no such item"; // names no item: 0x08A2 stays
+    model.prio = "";                 // no selection: 0x08A3 stays
+    model.emergencyChannel = "?";
     m_data->EncodeAll(model);
-    EXPECT_EQ(Store().options[2] & 0x03, 0x03);
-    EXPECT_EQ(Store().options[3], 0xFF);
-    EXPECT_EQ(Store().options[1] & 0x80, 0x80);
+    EXPECT_EQ(std::memcmp(&before, &Store(), sizeof(RadioStore)), 0);
+    model.sysWorkMode = Item(1465, 1);
+    model.scanMode = Item(1340, 2);
+    m_data->EncodeAll(model);
     EXPECT_EQ(Store().options[0] & 0x20, 0x20);
+    EXPECT_EQ(Store().options[2] & 0x03, 0x02);
+    EXPECT_EQ(Store().options[3], before.options[3]);
     // A value no item carries decodes as an empty text.
     Store().options[5] = 0xEE;
     EXPECT_EQ(Decoded().rcvDelayTime, "");

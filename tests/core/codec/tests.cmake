@@ -1,4 +1,4 @@
 foreach(suite CharacterFilterTest DisplayListsTest FieldCodecTest FrequencyRulesTest
-              MemoryMapTest RadioDataTest RangeRulesTest)
+              MemoryMapTest NoEditNoChangeTest RadioDataTest RangeRulesTest)
     tev_core_test(${suite} ${suite}.cpp)
 endforeach()

@@ -1,6 +1,7 @@
 // Start-up, title, message boxes and exit of the application object.
 #include "GuiSession.h"
 
+#include "core/codec/FieldCodec.h"
 #include "core/codec/RadioData.h"
 #include "core/platform/Files.h"
 #include "core/platform/Profile.h"
@@ -29,6 +30,12 @@ private slots:
     void coreMessagesReachTheMessageBox();
     void settingsAreWrittenBackAtExit();
     void commandLineFileThatFailsEndsStartUp();
+    void commandLineFileThatFailsKeepsTheRange_data();
+    void commandLineFileThatFailsKeepsTheRange();
+    void commandLineFileLeavesTheRangeTableWhole();
+    void exitWithEditsAsksToSave_data();
+    void exitWithEditsAsksToSave();
+    void readWithEditsAsksToSaveFirst();
 
 private:
     QTemporaryDir m_config;
@@ -69,8 +76,11 @@ void TEVAppTest::startsWithoutSettingsIni() {
     QCOMPARE(s.app->MainFrame()->windowTitle().toStdString(),
              "VQD \u2013  " + s.settings->GetText(textid::kTitleSuffix));
     QCOMPARE(s.app->MainFrame()->PortPane()->text(), QStringLiteral(" COM1 "));
-    QVERIFY(s.app->MainFrame()->RangePane()->text().isEmpty());
+    // No range table: the shipped default ranges stand in, so a new document
+    // has frequencies and typed ones are limited to real bands.
+    QCOMPARE(s.app->MainFrame()->RangePane()->text(), QStringLiteral("VHF 136-174 MHz"));
     QCOMPARE(s.app->View()->Grid()->rowCount(), 99);
+    QCOMPARE(s.app->View()->Grid()->item(0, 1)->text(), QStringLiteral("136.00000"));
     // Nothing is created at start-up; the write-back at exit creates the file.
     QVERIFY(!files::FileExists(s.Path("Settings.ini")));
 }
@@ -163,6 +173,92 @@ void TEVAppTest::commandLineFileThatFailsEndsStartUp() {
     QVERIFY(!s.started);
     QCOMPARE(s.boxes.size(), 1);
     QCOMPARE(s.boxes[0].text.toStdString(), s.settings->GetMessage(textid::kMsgNotDataFile));
+}
+
+void TEVAppTest::commandLineFileThatFailsKeepsTheRange_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("short") << QStringLiteral(TEV_TEST_DATA "/datafile-short.dat");
+    QTest::newRow("missing") << QStringLiteral(TEV_TEST_DATA "/no-such-file.dat");
+}
+
+void TEVAppTest::commandLineFileThatFailsKeepsTheRange() {
+    QFETCH(QString, file);
+    const std::string ini = GuiSession::ShippedIniWith("FreqRange", "1");
+    std::string iniPath;
+    {
+        GuiSession s(ini.c_str(), true, file);
+        QVERIFY(!s.started);
+        QCOMPARE(s.settings->m_nFreqRange, 1);
+        iniPath = s.Path("Settings.ini");
+        s.app.reset();
+        s.settings.reset(); // the write-back at the end of the process
+        QCOMPARE(Profile::GetInt(iniPath, "Setting", "FreqRange", -1), 1);
+    }
+}
+
+// tev FILE: the file is open before the form first shows anything, so the
+// VHF range keeps its limits and choosing it gives channel 1 a frequency.
+void TEVAppTest::commandLineFileLeavesTheRangeTableWhole() {
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str(), false);
+    QCOMPARE(s.Cli("new -o " + testsupport::Quote(s.Path("d.dat")) + " --range 2").status, 0);
+    QVERIFY(s.app->InitInstance(s.QPath("d.dat")));
+    QVERIFY(s.boxes.isEmpty());
+    const FreqRangeEntry& vhf = s.settings->m_pRanges[0];
+    QCOMPARE((QList<int>{vhf.lo1, vhf.hi1, vhf.lo2, vhf.hi2}), (QList<int>{136, 174, 136, 174}));
+
+    s.answers = {messages::kAnswerYes};
+    auto* range = s.app->View()->Item<QComboBox>(1554);
+    range->setCurrentIndex(0);
+    emit range->activated(0);
+    QCOMPARE(s.boxes.size(), 1);
+    s.app->SyncImage();
+    const RadioStore& store = s.app->GetRadioData()->GetStore();
+    QCOMPARE(codec::Get32(store.channels[0]), 0x13600000u);
+    QCOMPARE(codec::Get32(store.vfos[0]), 0x13600000u);
+    QCOMPARE(codec::Get32(store.vfos[1]), 0x13600000u);
+}
+
+void TEVAppTest::exitWithEditsAsksToSave_data() {
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("edited, Cancel") << true << int(messages::kAnswerCancel) << false;
+    QTest::newRow("edited, No: discard") << true << int(messages::kAnswerNo) << true;
+    QTest::newRow("unedited, Yes") << false << int(messages::kAnswerYes) << true;
+    QTest::newRow("unedited, No") << false << int(messages::kAnswerNo) << false;
+}
+
+void TEVAppTest::exitWithEditsAsksToSave() {
+    QFETCH(bool, edited);
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    s.app->MainFrame()->show();
+    if (edited) {
+        codec::Put32(s.app->GetRadioData()->GetStore().channels[4], 0x14500000);
+        s.app->View()->RefreshFromRadioData();
+    }
+    s.answers = {answer};
+    QCOMPARE(s.app->MainFrame()->close(), closes);
+    QCOMPARE(s.boxes.size(), 1);
+    QCOMPARE(s.boxes[0].text.toStdString(),
+             s.settings->GetMessage(edited ? textid::kMsgSaveChanges : textid::kMsgConfirmExit));
+    QCOMPARE(s.boxes[0].type & messages::kButtonMask, unsigned(messages::kYesNoCancel));
+}
+
+void TEVAppTest::readWithEditsAsksToSaveFirst() {
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    codec::Put32(s.app->GetRadioData()->GetStore().channels[4], 0x14500000);
+    s.app->View()->RefreshFromRadioData();
+    const RadioStore before = s.app->GetRadioData()->GetStore();
+    s.answers = {messages::kAnswerCancel};
+    s.app->View()->OnDeviceRead(); // Cancel: no transfer dialog, nothing replaced
+    QCOMPARE(s.boxes.size(), 1);
+    QCOMPARE(s.boxes[0].text.toStdString(), s.settings->GetMessage(textid::kMsgSaveChanges));
+    QVERIFY(std::memcmp(&before, &s.app->GetRadioData()->GetStore(), sizeof before) == 0);
 }
 
 QTEST_MAIN(TEVAppTest)

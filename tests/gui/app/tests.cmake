@@ -1,3 +1,4 @@
-foreach(suite QtTranslationsTest ScreenshotDialogsTest TEVAppTest TEVDocTest TevProgramTest)
+foreach(suite NoEditNoChangeGuiTest QtTranslationsTest ScreenshotDialogsTest TEVAppTest TEVDocTest
+              TevProgramTest)
     tev_gui_test(${suite} ${suite}.cpp)
 endforeach()

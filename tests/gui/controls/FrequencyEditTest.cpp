@@ -97,6 +97,40 @@ private slots:
         QCOMPARE(int(edit.RasterFlag()), raster);
     }
 
+    // A stored value shows exactly, off the raster and outside the bands, and
+    // stays so through focus changes; a typed value is normalised again.
+    void storedValueShowsAsItIsUntilTyped() {
+        EditTestWindow<FrequencyEdit> window;
+        QVERIFY(window.Activate());
+        FrequencyEdit* edit = window.edit();
+        edit->SetBands(136, 174, 400, 470);
+        edit->SetStoredBcd(0x14501125u);
+        QCOMPARE(edit->text(), QStringLiteral("145.01125"));
+        QCOMPARE(edit->Value(), 0x14501125u);
+        window.Enter();
+        window.Leave();
+        QCOMPARE(edit->text(), QStringLiteral("145.01125"));
+        QCOMPARE(edit->GetCanonicalText(), std::string("145.01125"));
+        QVERIFY(edit->ShowsStoredValue());
+
+        edit->SetStoredBcd(0x50000000u); // outside the bands
+        window.Enter();
+        window.Leave();
+        QCOMPARE(edit->text(), QStringLiteral("500.00000"));
+
+        window.Enter();
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        window.Leave();
+        QVERIFY(!edit->ShowsStoredValue());
+        QCOMPARE(edit->text(), QStringLiteral("470.00000"));
+
+        // Text set by the program is no stored value either.
+        edit->SetStoredBcd(0x14501125u);
+        edit->setText(QStringLiteral("145.0113"));
+        QCOMPARE(edit->GetCanonicalText(), std::string("145.00625"));
+    }
+
     void getCanonicalTextNormalisesInPlace() {
         FrequencyEdit edit;
         edit.SetBands(136, 174, 400, 470);

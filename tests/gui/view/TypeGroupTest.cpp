@@ -3,6 +3,8 @@
 // limits without a change, the model list, and a saved file.
 #include "FormDriver.h"
 
+#include <QWheelEvent>
+
 #include "core/codec/FieldCodec.h"
 #include "core/settings/TextIds.h"
 
@@ -74,6 +76,9 @@ private slots:
     void minAboveMaxAtTheStoredLimitsShowsThem();
     void modelListTakesTheChosenAndUnknownNames();
     void rangeAndLimitsReachTheSavedFile();
+    void bandLimitAnsweredNoKeepsTheChannels();
+    void wheelChangesOnlyAFocusedList();
+    void unusableLimitsShowTheDefaultBands();
 
 private:
     QTemporaryDir m_config;
@@ -127,18 +132,19 @@ void TypeGroupTest::newRangeAnsweredNoKeepsEverything() {
     QVERIFY(s.app->OpenDocumentFile(s.QPath("no.dat")));
     QVERIFY(Activate(s));
 
+    const Image before = Packed(s);
     s.answers = {messages::kAnswerNo};
-    Choose(s, kFreqRange, 1); // UHF only
+    QTest::keyClick(Control<QComboBox>(s, kFreqRange), Qt::Key_Up); // UHF only
     QCOMPARE(s.boxes.size(), 1);
-    QCOMPARE(s.settings->m_nFreqRange, 1);
-    QCOMPARE(Control<QComboBox>(s, kFreqRange)->currentIndex(), 1);
-    QCOMPARE(int(Packed(s)[memmap::kBandByte]), 1);
-    QCOMPARE(Programmed(s), 3);
-    QCOMPARE(StoredLimits(s), (QList<int>{136, 174, 400, 470}));
+    // No: the range in effect stays, in the list, the pane and the enables.
+    QCOMPARE(s.settings->m_nFreqRange, 2);
+    QCOMPARE(Control<QComboBox>(s, kFreqRange)->currentIndex(), 2);
+    QCOMPARE(s.app->MainFrame()->RangePane()->text(), QStringLiteral("VHF + UHF"));
+    QVERIFY(Control<QWidget>(s, kVfoB)->isEnabled());
+    QVERIFY(Control<QWidget>(s, kVhfMin)->isEnabled());
+    QCOMPARE(s.app->View()->Grid()->rowCount(), 49);
+    QVERIFY(Differences(before, Packed(s)).empty());
 
-    // The grid now lists all 99 channels: an option click stores it without
-    // losing channel 60, which the VHF and UHF range showed in the B bank.
-    QCOMPARE(s.app->View()->Grid()->rowCount(), 99);
     Click(s, kBattSave);
     QCOMPARE(Programmed(s), 3);
     QCOMPARE(ChannelRx(s, 59), std::string("440.00000"));
@@ -168,7 +174,7 @@ void TypeGroupTest::rangeSeenLastTakesEffectAfterAFileChangedIt() {
     GuiSession s(ini.c_str());
     QVERIFY(MakeFile(s, "both.dat", 2, {"5 rx=145.00000 tx=145.00000"}));
     QVERIFY(Activate(s));
-    s.answers = {messages::kAnswerNo};
+    s.answers = {messages::kAnswerYes};
     Choose(s, kFreqRange, 1);
     QCOMPARE(s.settings->m_nFreqRange, 1);
     QCOMPARE(s.boxes.size(), 1);
@@ -177,7 +183,7 @@ void TypeGroupTest::rangeSeenLastTakesEffectAfterAFileChangedIt() {
     QCOMPARE(s.settings->m_nFreqRange, 2);
     QCOMPARE(Control<QComboBox>(s, kFreqRange)->currentIndex(), 2);
 
-    s.answers = {messages::kAnswerNo};
+    s.answers = {messages::kAnswerYes};
     Choose(s, kFreqRange, 1);
     QCOMPARE(s.boxes.size(), 2);
     QCOMPARE(Control<QComboBox>(s, kFreqRange)->currentIndex(), 1);
@@ -185,7 +191,8 @@ void TypeGroupTest::rangeSeenLastTakesEffectAfterAFileChangedIt() {
     QCOMPARE(int(Packed(s)[memmap::kBandByte]), 1);
     QCOMPARE(s.app->View()->Grid()->rowCount(), 99);
     QCOMPARE(s.app->MainFrame()->RangePane()->text(), QStringLiteral("UHF 400-470 MHz"));
-    QCOMPARE(ChannelRx(s, 4), std::string("145.00000"));
+    QCOMPARE(ChannelRx(s, 0), std::string("400.00000"));
+    QCOMPARE(Programmed(s), 1);
 }
 
 // Every range name fits the closed list, in both languages' fonts alike.
@@ -247,6 +254,7 @@ void TypeGroupTest::bandLimitsFollowRangeAndMinAboveMax() {
     QVERIFY(s.app->OpenDocumentFile(s.QPath("limits.dat")));
     QVERIFY(Activate(s));
 
+    s.answers = {messages::kAnswerYes, messages::kAnswerYes};
     TypeAndTab(Control<QLineEdit>(s, firstEdit), firstText);
     if (secondEdit)
         TypeAndTab(Control<QLineEdit>(s, secondEdit), secondText);
@@ -254,7 +262,11 @@ void TypeGroupTest::bandLimitsFollowRangeAndMinAboveMax() {
     QCOMPARE(StoredLimits(s), limits);
     QCOMPARE(LimitTexts(s), (QStringList{QString::number(limits[2]), QString::number(limits[3]),
                                          QString::number(limits[0]), QString::number(limits[1])}));
-    QVERIFY(s.boxes.isEmpty());
+    // Every change asked first; an edit that changes nothing asks nothing.
+    QCOMPARE(s.boxes.isEmpty(), !reset);
+    for (const RecordedBox& box : s.boxes)
+        QCOMPARE(box.text,
+                 QString::fromStdString(s.settings->GetMessage(textid::kMsgBandLimitChange)));
     const int low = range == 1 ? limits[2] : limits[0];
     if (reset) {
         QCOMPARE(Programmed(s), 1);
@@ -331,7 +343,7 @@ void TypeGroupTest::rangeAndLimitsReachTheSavedFile() {
     const std::string ini = IniWithRange(2);
     GuiSession s(ini.c_str());
     QVERIFY(Activate(s));
-    s.answers = {messages::kAnswerYes};
+    s.answers = {messages::kAnswerYes, messages::kAnswerYes};
     Choose(s, kFreqRange, 1);
     TypeAndTab(Control<QLineEdit>(s, kUhfMin), QStringLiteral("420"));
     s.fileNames = {s.QPath("range.dat")};
@@ -344,6 +356,83 @@ void TypeGroupTest::rangeAndLimitsReachTheSavedFile() {
     QCOMPARE(codec::Get16(header + memmap::kUhfLow), std::uint16_t(0x4200));
     QCOMPARE(codec::Get16(header + memmap::kUhfHigh), std::uint16_t(0x4700));
     QCOMPARE(codec::Get32(header + memmap::kChannels + memmap::kRecRx), 0x42000000u);
+}
+
+void TypeGroupTest::bandLimitAnsweredNoKeepsTheChannels() {
+    const std::string ini = IniWithRange(2);
+    GuiSession s(ini.c_str());
+    QVERIFY(MakeFile(s, "no.dat", 2, {"5 rx=150.00000 tx=150.00000"}));
+    QVERIFY(s.app->OpenDocumentFile(s.QPath("no.dat")));
+    QVERIFY(Activate(s));
+    const Image before = Packed(s);
+    s.answers = {messages::kAnswerNo};
+    TypeAndTab(Control<QLineEdit>(s, kVhfMin), QStringLiteral("140"));
+    QCOMPARE(s.boxes.size(), 1);
+    QCOMPARE(s.boxes[0].type, unsigned(messages::kYesNo | messages::kIconExclamation));
+    QCOMPARE(LimitTexts(s), (QStringList{"400", "470", "136", "174"}));
+    QCOMPARE(Programmed(s), 2);
+    QVERIFY(Differences(before, Packed(s)).empty());
+}
+
+// A wheel turn over a list the mouse only passes changes nothing (and asks
+// nothing); the list that has the focus takes it.
+void TypeGroupTest::wheelChangesOnlyAFocusedList() {
+    const std::string ini = IniWithRange(2);
+    GuiSession s(ini.c_str());
+    QVERIFY(Activate(s));
+    auto wheel = [](QWidget* w) {
+        QWheelEvent event(QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &event);
+    };
+    auto* range = Control<QComboBox>(s, kFreqRange);
+    auto* sqla = Control<QComboBox>(s, 1474);
+    Control<QWidget>(s, kBattSave)->setFocus();
+    const Image before = Packed(s);
+    const int sqlaIndex = sqla->currentIndex();
+    wheel(range);
+    wheel(sqla);
+    QCOMPARE(range->currentIndex(), 2);
+    QCOMPARE(sqla->currentIndex(), sqlaIndex);
+    QVERIFY(s.boxes.isEmpty());
+    QVERIFY(Differences(before, Packed(s)).empty());
+
+    sqla->setFocus();
+    wheel(sqla);
+    QCOMPARE(sqla->currentIndex(), sqlaIndex + 1);
+    QVERIFY(!Differences(before, Packed(s)).empty());
+}
+
+// An erased radio's limits make no band: the default bands bound the editors
+// and the status bar says so; the stored bytes stay.
+void TypeGroupTest::unusableLimitsShowTheDefaultBands() {
+    const std::string ini = IniWithRange(0);
+    GuiSession s(ini.c_str());
+    QVERIFY(MakeFile(s, "erased.dat", 0));
+    Image file = testsupport::ReadBytes(s.Path("erased.dat"));
+    std::fill(file.begin() + kFileHeader, file.end(), 0xFF);
+    testsupport::WriteBytes(s.Path("erased.dat"), file);
+    QVERIFY(s.app->OpenDocumentFile(s.QPath("erased.dat")));
+    QVERIFY(Activate(s));
+    QCOMPARE(s.app->MainFrame()->MessagePane()->text(),
+             QString::fromStdString(s.settings->GetMessage(textid::kMsgDefaultBands)));
+    QCOMPARE(LimitTexts(s), (QStringList{"400", "470", "136", "174"}));
+    QCOMPARE(s.settings->ActiveRange().lo1, 136);
+    QCOMPARE(s.settings->ActiveRange().hi1, 174);
+    QVERIFY(s.boxes.isEmpty());
+
+    // A frequency typed is limited to the default band, never to 0.
+    TypeAndTab(Control<QLineEdit>(s, 1831), QStringLiteral("150"));
+    QCOMPARE(Control<QLineEdit>(s, 1831)->text(), QStringLiteral("150.00000"));
+    TypeAndTab(Control<QLineEdit>(s, 1831), QStringLiteral("500"));
+    QCOMPARE(Control<QLineEdit>(s, 1831)->text(), QStringLiteral("174.00000"));
+    QCOMPARE(codec::Get16(s.app->GetRadioData()->GetStore().header + memmap::kVhfLow), 0xFFFF);
+
+    // A file with usable limits clears the note.
+    QVERIFY(MakeFile(s, "good.dat", 0));
+    QVERIFY(s.app->OpenDocumentFile(s.QPath("good.dat")));
+    QCOMPARE(s.app->MainFrame()->MessagePane()->text(),
+             QString::fromStdString(s.settings->GetText(textid::kStatusReady)));
 }
 
 QTEST_MAIN(TypeGroupTest)

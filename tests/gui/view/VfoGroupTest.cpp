@@ -40,7 +40,8 @@ private slots:
     void vfoButtonsStoreAndShowTheRightVfoAndBank();
     void txFollowsStepAndDirection_data();
     void txFollowsStepAndDirection();
-    void rxAloneLeavesTheTxFrequency();
+    void txFollowsAnRxEdit();
+    void showingTheVfoChangesNothing();
     void editedVfoReachesTheSavedFile();
 
 private:
@@ -72,10 +73,11 @@ void VfoGroupTest::vfoButtonsStoreAndShowTheRightVfoAndBank() {
     QCOMPARE(Text(s, kRxFreq), QStringLiteral("440.12500"));
     QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("440.00000")); // channel 51
 
-    // VFO B again: nothing is stored or shown anew.
+    // VFO B again: nothing is shown anew (the typed RX is stored as it is
+    // typed, with the TX that follows it).
     TypeAndTab(Control<QLineEdit>(s, kRxFreq), QStringLiteral("441"));
     Click(s, kVfoB);
-    QCOMPARE(VfoRx(s, 1), std::string("440.12500"));
+    QCOMPARE(VfoRx(s, 1), std::string("441.00000"));
     QCOMPARE(Text(s, kRxFreq), QStringLiteral("441.00000"));
 
     Click(s, kVfoA);
@@ -117,9 +119,13 @@ void VfoGroupTest::txFollowsStepAndDirection_data() {
     QTest::newRow("step beyond its range") << 1 << "400"
                                            << "80"
                                            << "469.99500" << 0 << "400.00000";
-    QTest::newRow("below zero") << 2 << "136"
-                                << "69.995"
-                                << "66.00500" << 1 << "205.99500";
+    // A TX beyond the bands ends at the nearest band edge.
+    QTest::newRow("below the bands") << 2 << "136"
+                                     << "69.995"
+                                     << "136.00000" << 1 << "174.00000";
+    QTest::newRow("above the bands") << 1 << "470"
+                                     << "10"
+                                     << "470.00000" << 2 << "460.00000";
 }
 
 void VfoGroupTest::txFollowsStepAndDirection() {
@@ -146,25 +152,51 @@ void VfoGroupTest::txFollowsStepAndDirection() {
     QCOMPARE(QString::fromStdString(VfoTx(s, 0)), otherTx);
 }
 
-void VfoGroupTest::rxAloneLeavesTheTxFrequency() {
+void VfoGroupTest::txFollowsAnRxEdit() {
     const std::string ini = IniWithRange(2);
     GuiSession s(ini.c_str());
     QVERIFY(Activate(s));
-    Choose(s, kStepDir, 2);
-    TypeAndTab(Control<QLineEdit>(s, kRxFreq), QStringLiteral("446"));
-    TypeAndTab(Control<QLineEdit>(s, kFreqStep), QStringLiteral("5"));
-    QCOMPARE(Text(s, kTxFreq), QStringLiteral("441.00000"));
+    // No direction: TX is RX (the hidden TX never keeps an old frequency).
+    TypeAndTab(Control<QLineEdit>(s, kRxFreq), QStringLiteral("446.00625"));
+    QCOMPARE(Text(s, kTxFreq), QStringLiteral("446.00625"));
+    QCOMPARE(VfoTx(s, 0), std::string("446.00625"));
 
+    Choose(s, kStepDir, 2);
+    TypeAndTab(Control<QLineEdit>(s, kFreqStep), QStringLiteral("5"));
+    QCOMPARE(Text(s, kTxFreq), QStringLiteral("441.00625"));
     TypeAndTab(Control<QLineEdit>(s, kRxFreq), QStringLiteral("450"));
-    QCOMPARE(Text(s, kTxFreq), QStringLiteral("441.00000"));
-    s.app->View()->StoreVfoToRadioData();
+    QCOMPARE(Text(s, kTxFreq), QStringLiteral("445.00000"));
     QCOMPARE(VfoRx(s, 0), std::string("450.00000"));
-    QCOMPARE(VfoTx(s, 0), std::string("441.00000"));
+    QCOMPARE(VfoTx(s, 0), std::string("445.00000"));
 
     // With the RX field emptied there is nothing to step from.
     TypeAndTab(Control<QLineEdit>(s, kRxFreq), QString());
     TypeAndTab(Control<QLineEdit>(s, kFreqStep), QStringLiteral("1"));
-    QCOMPARE(Text(s, kTxFreq), QStringLiteral("441.00000"));
+    QCOMPARE(Text(s, kTxFreq), QStringLiteral("445.00000"));
+}
+
+// Stored values off the raster and lists without an item for the stored byte
+// are shown as they are; tabbing through the group stores nothing.
+void VfoGroupTest::showingTheVfoChangesNothing() {
+    const std::string ini = IniWithRange(2);
+    GuiSession s(ini.c_str());
+    unsigned char* vfo = s.app->GetRadioData()->GetStore().vfos[0];
+    codec::Put32(vfo + memmap::kRecRx, 0x14501125);
+    codec::Put32(vfo + memmap::kRecTx, 0x13600000);
+    vfo[memmap::kRecStep] = 0x2A; // no step item
+    codec::Put32(s.app->GetRadioData()->GetStore().vfoAOffset, 0x00012345);
+    const RadioStore before = s.app->GetRadioData()->GetStore();
+    s.app->View()->RefreshFromRadioData();
+    QVERIFY(Activate(s));
+    QCOMPARE(Text(s, kRxFreq), QStringLiteral("145.01125"));
+    QCOMPARE(Control<QComboBox>(s, 1835)->currentIndex(), -1);
+    for (int id : {kRxFreq, kFreqStep}) {
+        Control<QLineEdit>(s, id)->setFocus();
+        QTest::keyClick(Control<QLineEdit>(s, id), Qt::Key_Tab);
+    }
+    s.app->SyncImage();
+    QCOMPARE(Text(s, kRxFreq), QStringLiteral("145.01125"));
+    QVERIFY(std::memcmp(&before, &s.app->GetRadioData()->GetStore(), sizeof before) == 0);
 }
 
 void VfoGroupTest::editedVfoReachesTheSavedFile() {
