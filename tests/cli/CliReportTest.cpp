@@ -159,6 +159,9 @@ TEST_F(CliReportTest, BadInputIsRefusedAndNothingIsWritten) {
         std::string args;
         int status;
     };
+    // Without the PDF helper (a build without the desktop program) --pdf is
+    // refused before any file is looked at.
+    const int pdfFileStatus = files::FileExists(std::string(TEV_BIN_DIR) + "/tevcli-pdf") ? 3 : 1;
     const Case cases[] = {
         {"no file", "report", 2},
         {"two files", "report " + Quote(path) + " " + Quote(path), 2},
@@ -166,8 +169,9 @@ TEST_F(CliReportTest, BadInputIsRefusedAndNothingIsWritten) {
         {"missing file", "report " + Quote(File("none.dat")), 3},
         {"not a data file", "report " + Quote(wrongHeader), 3},
         {"PDF in a missing folder",
-         "report " + Quote(path) + " --pdf " + Quote(File("missing/out.pdf")), 3},
-        {"PDF over a folder", "report " + Quote(path) + " --pdf " + Quote(m_dir.Path()), 3},
+         "report " + Quote(path) + " --pdf " + Quote(File("missing/out.pdf")), pdfFileStatus},
+        {"PDF over a folder", "report " + Quote(path) + " --pdf " + Quote(m_dir.Path()),
+         pdfFileStatus},
     };
     for (const Case& c : cases)
         ExpectRefused(Cli(c.args), c.what, c.status);
