@@ -116,8 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadFault{"--silent-from", "0x40", false, 4},
                       ReadFault{"--short-answer", "0x40", false, 4},
                       ReadFault{"--slow", "0x40:900", false, 4}, // later than all tries
-                      ReadFault{"--wrong-first-byte", "0x40", false, 1},
-                      ReadFault{"--line-error", "0x40", false, 1}));
+                      // an answer that does not echo the request is no answer
+                      ReadFault{"--wrong-first-byte", "0x40", false, 4},
+                      ReadFault{"--line-error", "0x40", false, 4}));
 
 TEST_F(RadioLinkTest, WriteBlockSendsLowerCaseWAddressAndData) {
     Start({});

@@ -28,8 +28,12 @@ public:
         long nRefuseWriteAt = -1;    // 0x15 instead of 0x06 to a write
         long nSlowAt = -1;           // answer only after nSlowMs
         int nSlowMs = 900;
-        long nCloseAt = -1;     // the line closes when this block is asked for
-        long nLineErrorAt = -1; // a break and garbage instead of the answer
+        long nCloseAt = -1;            // the line closes when this block is asked for
+        long nLineErrorAt = -1;        // a break and garbage instead of the answer
+        long nLateAt = -1;             // the first answer to this block comes nLateMs late,
+        int nLateMs = 140;             // while later requests are answered at once
+        long nWrongEchoAt = -1;        // read answer header echoes another address,
+        int nWrongEchoCount = 1000000; // for the first nWrongEchoCount answers
     };
 
     // What to do after the bytes were taken in.
@@ -76,6 +80,10 @@ private:
         std::vector<unsigned char> bytes;
     };
     std::deque<Pending> m_pending; // in due order: one delay for all
+    std::deque<Pending> m_late;    // late answers, each on its own time
+    int m_nLateMsNext = 0;         // the answer being built comes this late
+    bool m_bLateDone = false;
+    int m_nWrongEchoes = 0;
     std::string m_strIdentity;
     bool m_bProgramMode = false;
     bool m_bLineTime = false;

@@ -20,14 +20,26 @@ public:
     static constexpr int kFirstComPort = 1;
     static constexpr int kLastComPort = 16;
 
+    // Why an open failed, in the terms the user is told.
+    enum Failure {
+        kNoFailure,
+        kNotFound,      // no such file
+        kNotCharDevice, // a folder or a plain file
+        kNotSerial,     // a device, but no serial line (/dev/null)
+        kInUse,         // held by another program or another port object
+        kNoPermission,  // the device's permissions refuse us
+        kOtherFailure,
+    };
+
     SerialPort() = default;
     virtual ~SerialPort();
     SerialPort(const SerialPort&) = delete;
     SerialPort& operator=(const SerialPort&) = delete;
 
-    // Opens an existing device for reading and writing, exclusively, and
-    // raises DTR. On failure the port stays closed and LastError() tells why
-    // (an errno value: ENOENT, EACCES, EBUSY, ...).
+    // Opens an existing serial device for reading and writing, exclusively,
+    // and raises DTR. On failure the port stays closed, LastError() holds the
+    // errno value (ENOENT, EACCES, EBUSY, ENOTTY, ...) and LastFailure() the
+    // cause.
     bool Open(const std::string& device);
     // True at once when closed; false when the system reported an error on
     // closing (the port counts as closed all the same).
@@ -42,6 +54,10 @@ public:
     std::uint32_t ReadTimeout() const { return m_nReadTimeoutMs; }
     // Forgets pending line errors and discards what has been received.
     void PurgeInput();
+    // Reads and discards until nothing arrived for quietMs, at most maxMs in
+    // all; answers false when the line never went quiet. A late answer that
+    // comes after an exchange gave up ends here, not in the next exchange.
+    bool DiscardUntilQuiet(int quietMs, int maxMs);
 
     // Writes the whole buffer; answers the count written, 0 on failure.
     std::size_t Write(const void* data, std::size_t count);
@@ -64,15 +80,29 @@ public:
     int OpenRadioPort();
 
     int LastError() const { return m_nLastError; }
+    Failure LastFailure() const { return m_nLastFailure; }
+    static Failure FailureOfError(int error);
+
+    // Serial trace: every port writes one line per request sent, answer read
+    // and bytes discarded to path, with a monotonic time stamp in
+    // milliseconds, the direction and the bytes in hex. An empty path ends the
+    // trace. False when the file cannot be created.
+    static bool StartTrace(const std::string& path);
+    static void StopTrace();
+    static bool Tracing();
     const std::string& DevicePath() const { return m_strDevice; }
 
 private:
+    bool Fail(int error, Failure failure);
+    void Trace(const char* direction, const unsigned char* bytes, std::size_t count,
+               const char* note = nullptr) const;
     bool LineErrorSinceBaseline();
     void TakeErrorBaseline();
 
     int m_fd = -1;
     std::uint32_t m_nReadTimeoutMs = 0;
     int m_nLastError = 0;
+    Failure m_nLastFailure = kNoFailure;
     std::string m_strDevice;
     // Error counters of the UART at the last purge; a UART driver keeps them
     // (TIOCGICOUNT), a pseudo-terminal has none and never reports an error.
