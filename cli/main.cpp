@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
     CSettings settings(files::ExecutablePath(), haveSettings ? settingsFile : std::string());
     settings.m_bWriteBackAtExit = false;
     settings.LoadLanguage();
+    settings.ReportLoadProblems();
     CSettings::SetInstance(&settings);
 
     CliContext context{std::vector<std::string>(args.begin() + 1, args.end()), settings};
