@@ -1,5 +1,6 @@
 #include "Verb.h"
 
+#include "core/link/SerialPort.h"
 #include "core/platform/Files.h"
 #include "core/settings/Settings.h"
 
@@ -16,7 +17,7 @@ std::vector<VerbInfo>& Table() {
 
 void PrintHelp() {
     std::printf("tevcli %s - TEV radio programming from the command line\n\n", TEV_VERSION);
-    std::printf("usage: tevcli [--settings FILE] VERB [ARGUMENTS]\n"
+    std::printf("usage: tevcli [--settings FILE] [--trace FILE] VERB [ARGUMENTS]\n"
                 "       tevcli --help | --version\n\n");
     std::printf("Verbs:\n");
     std::vector<VerbInfo> verbs = Table();
@@ -28,6 +29,8 @@ void PrintHelp() {
         std::printf("  (none yet)\n");
     std::printf("\nOptions:\n"
                 "  --settings FILE  use FILE instead of the Settings.ini beside the program\n"
+                "  --trace FILE     write every byte sent to and received from the radio\n"
+                "                   to FILE, with a time stamp (also [Debug] Trace=)\n"
                 "  --help           show this text\n"
                 "  --version        show the version\n");
 }
@@ -85,6 +88,10 @@ int main(int argc, char** argv) {
     bool haveSettings = TakeOption(args, "--settings", settingsFile, bad);
     if (bad)
         return Fail("--settings needs a file name");
+    std::string traceFile;
+    TakeOption(args, "--trace", traceFile, bad);
+    if (bad)
+        return Fail("--trace needs a file name");
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         PrintHelp();
         return args.empty() ? 2 : 0;
@@ -106,6 +113,8 @@ int main(int argc, char** argv) {
     settings.LoadLanguage();
     settings.ReportLoadProblems();
     CSettings::SetInstance(&settings);
+    if (!SerialPort::StartConfiguredTrace(settings, traceFile))
+        return 1;
 
     CliContext context{std::vector<std::string>(args.begin() + 1, args.end()), settings};
     int status = verb->run(context);

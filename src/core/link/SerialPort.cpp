@@ -3,6 +3,7 @@
 #include "core/link/ComPorts.h"
 #include "core/settings/Messages.h"
 #include "core/settings/Settings.h"
+#include "core/settings/TextIds.h"
 
 #include <linux/serial.h>
 
@@ -74,6 +75,14 @@ bool SerialPort::StartTrace(const std::string& path) {
     std::fflush(f);
     g_tracing = true;
     return true;
+}
+
+bool SerialPort::StartConfiguredTrace(const CSettings& settings, const std::string& option) {
+    const std::string path = !option.empty() ? option : settings.m_strTracePath;
+    if (path.empty() || StartTrace(path))
+        return true;
+    messages::Show(settings.FileMessage(textid::kMsgTraceFailed, path));
+    return false;
 }
 
 void SerialPort::StopTrace() {
@@ -385,7 +394,7 @@ std::size_t SerialPort::Read(void* buffer, std::size_t count) {
         Trace("<", out, got, "(line error)");
         return 0;
     }
-    Trace("<", out, got, got < count ? "(short)" : nullptr);
+    Trace("<", out, got, got == 0 ? "(no answer)" : got < count ? "(short)" : nullptr);
     return got;
 }
 

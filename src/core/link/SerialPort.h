@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+class CSettings;
+
 // One open serial port (POSIX termios). The port is opened exclusively: while
 // one object holds it, no other object or program can open it. Reads wait in
 // poll() for the requested byte count or the read time-out; nothing spins.
@@ -88,6 +90,10 @@ public:
     // milliseconds, the direction and the bytes in hex. An empty path ends the
     // trace. False when the file cannot be created.
     static bool StartTrace(const std::string& path);
+    // Starts the trace the user asked for: option (--trace FILE) when given,
+    // else key Trace of section Debug in Settings.ini; nothing when neither.
+    // False after message 2051 named a file that cannot be created.
+    static bool StartConfiguredTrace(const CSettings& settings, const std::string& option);
     static void StopTrace();
     static bool Tracing();
     const std::string& DevicePath() const { return m_strDevice; }

@@ -22,6 +22,7 @@ const struct {
     {textid::kMsgSettingsNotSaved, "The settings could not be saved; the file was left as it was:"},
     {textid::kMsgBandLimitRefused,
      "A band limit in Settings.ini is above 999.99999 MHz and was not used:"},
+    {textid::kMsgTraceFailed, "The serial trace file could not be created:"},
 };
 
 const char* const kSetting = "Setting";
@@ -104,6 +105,7 @@ void CSettings::Load() {
         m_nFreqRange = 2;
     ReadRanges();
     m_strTPassword = Profile::GetString(m_strIniPath, kSetting, "TPassword", "", kTextBuffer);
+    m_strTracePath = Profile::GetString(m_strIniPath, "Debug", "Trace", "", 4096);
 }
 
 void CSettings::ReadRanges() {

@@ -92,6 +92,8 @@ public:
     std::string m_strLangPath;
     int m_nLanguage = 1;
     std::string m_strTPassword;
+    // Key Trace of section Debug: where the serial trace goes (empty: none).
+    std::string m_strTracePath;
 
     // Tools that only look at files (tevcli) switch this off so that they do
     // not rewrite the user's Settings.ini.

@@ -1,14 +1,17 @@
 // tev: the desktop program.
-//   tev [DATAFILE]                    start, opening DATAFILE when given
+//   tev [--trace FILE] [DATAFILE]     start, opening DATAFILE when given;
+//                                     --trace writes the serial trace to FILE
 //   tev --screenshot FILE.png [DATAFILE]
 //                                     start, write the main window as a PNG, end
 //   tev --version
+#include "core/link/SerialPort.h"
 #include "core/settings/Settings.h"
 #include "gui/app/TEVApp.h"
 
 #include <QString>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -16,7 +19,7 @@ constexpr int kShotWidth = 1280;
 constexpr int kShotHeight = 800;
 
 void Usage() {
-    std::fprintf(stderr, "usage: tev [DATAFILE]\n"
+    std::fprintf(stderr, "usage: tev [--trace FILE] [DATAFILE]\n"
                          "       tev --screenshot FILE.png [DATAFILE]\n"
                          "       tev --version\n");
 }
@@ -26,6 +29,7 @@ void Usage() {
 int main(int argc, char** argv) {
     QString dataFile;
     QString screenshot;
+    std::string trace;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("tev %s\n", TEV_VERSION);
@@ -37,6 +41,8 @@ int main(int argc, char** argv) {
                 return 2;
             }
             screenshot = QString::fromLocal8Bit(argv[++i]);
+        } else if (std::strcmp(argv[i], "--trace") == 0 && i + 1 < argc) {
+            trace = argv[++i];
         } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
             Usage();
             return 2;
@@ -63,6 +69,9 @@ int main(int argc, char** argv) {
     }
     if (!app.InitInstance(dataFile))
         return 1;
+    // The serial trace (--trace FILE or [Debug] Trace=); a file that cannot
+    // be created is told, and the program runs without it.
+    SerialPort::StartConfiguredTrace(CSettings::Instance(), trace);
     if (!screenshot.isEmpty()) {
         const bool saved = app.SaveScreenshot(screenshot, QSize(kShotWidth, kShotHeight));
         app.ExitInstance();
