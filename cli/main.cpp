@@ -10,17 +10,12 @@
 
 namespace {
 
-std::vector<VerbInfo>& Table() {
-    static std::vector<VerbInfo> table;
-    return table;
-}
-
 void PrintHelp() {
     std::printf("tevcli %s - TEV radio programming from the command line\n\n", TEV_VERSION);
     std::printf("usage: tevcli [--settings FILE] [--trace FILE] VERB [ARGUMENTS]\n"
                 "       tevcli --help | --version\n\n");
     std::printf("Verbs:\n");
-    std::vector<VerbInfo> verbs = Table();
+    std::vector<VerbInfo> verbs = VerbTable::All();
     std::sort(verbs.begin(), verbs.end(),
               [](const VerbInfo& a, const VerbInfo& b) { return std::string(a.name) < b.name; });
     for (const VerbInfo& v : verbs)
@@ -36,21 +31,6 @@ void PrintHelp() {
 }
 
 } // namespace
-
-void VerbTable::Add(const VerbInfo& verb) {
-    Table().push_back(verb);
-}
-
-const std::vector<VerbInfo>& VerbTable::All() {
-    return Table();
-}
-
-const VerbInfo* VerbTable::Find(const std::string& name) {
-    for (const VerbInfo& v : Table())
-        if (name == v.name)
-            return &v;
-    return nullptr;
-}
 
 int Fail(const std::string& text) {
     std::fprintf(stderr, "tevcli: %s\n", text.c_str());

@@ -1,15 +1,9 @@
 #include "core/link/RadioLink.h"
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 namespace {
-
-void PauseMs(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 const unsigned char kProgram[] = {'P', 'R', 'O', 'G', 'R', 'A', 'M'};
 constexpr std::size_t kHeaderLength = 4; // command, address high, address low, length
@@ -26,7 +20,7 @@ bool RadioLink::Exchange(const unsigned char* request, std::size_t requestLength
                          unsigned char* answer, std::size_t answerLength, std::size_t echoLength) {
     PurgeInput();
     Write(request, requestLength); // a failed write shows as a missing answer
-    PauseMs(kAnswerPauseMs);
+    Pause(kAnswerPauseMs);
     const bool complete =
         Read(answer, answerLength) == answerLength && std::memcmp(answer, request, echoLength) == 0;
     // The purge before the next request is not enough: a late answer arrives
@@ -92,7 +86,7 @@ bool RadioLink::SendCommand(unsigned char command, unsigned char lengthByte, std
     request[2] = static_cast<unsigned char>(address & 0xFF);
     request[3] = lengthByte;
     std::memcpy(request.data() + kHeaderLength, source, n);
-    PauseMs(kWritePauseMs);
+    Pause(kWritePauseMs);
     unsigned char ack = 0;
     const bool answered = ExchangeWithRetries(request.data(), request.size(), &ack, 1, kRetries);
     m_bRefused = answered && ack != kAck;

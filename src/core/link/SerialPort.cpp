@@ -398,6 +398,10 @@ std::size_t SerialPort::Read(void* buffer, std::size_t count) {
     return got;
 }
 
+void SerialPort::Pause(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
 bool SerialPort::OpenDevice(const std::string& device, std::uint32_t baud, int byteSize, int parity,
                             int stopBits, std::uint32_t timeoutMs) {
     if (!Open(device))

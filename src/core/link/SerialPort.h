@@ -55,18 +55,22 @@ public:
     void SetReadTimeout(std::uint32_t milliseconds);
     std::uint32_t ReadTimeout() const { return m_nReadTimeoutMs; }
     // Forgets pending line errors and discards what has been received.
-    void PurgeInput();
+    virtual void PurgeInput();
     // Reads and discards until nothing arrived for quietMs, at most maxMs in
     // all; answers false when the line never went quiet. A late answer that
     // comes after an exchange gave up ends here, not in the next exchange.
-    bool DiscardUntilQuiet(int quietMs, int maxMs);
+    virtual bool DiscardUntilQuiet(int quietMs, int maxMs);
 
     // Writes the whole buffer; answers the count written, 0 on failure.
-    std::size_t Write(const void* data, std::size_t count);
+    virtual std::size_t Write(const void* data, std::size_t count);
     // Waits until count bytes arrived or the time-out ended and answers the
     // count placed in buffer (fewer after the time-out or when the line
     // closed); 0 after a line error (framing, parity, overrun, break).
-    std::size_t Read(void* buffer, std::size_t count);
+    virtual std::size_t Read(void* buffer, std::size_t count);
+    // The protocol's fixed pauses. The line operations and this are virtual
+    // only so that a scripted port (the fuzzing harness) can stand in for a
+    // real line.
+    virtual void Pause(int milliseconds);
 
     // Opens COM port n (resolved to a device by ComPorts), sets the line and
     // the read time-out and waits 50 ms. Answers n, or 0 when it did not open.
