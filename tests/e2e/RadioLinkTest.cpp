@@ -194,8 +194,12 @@ TEST_F(OpenRadioPortTest, NoPortAtAllShows1143Once) {
     EXPECT_EQ(link.OpenRadioPort(), 0);
     EXPECT_FALSE(link.IsOpen());
     ASSERT_EQ(m_shown.size(), 1u);
-    EXPECT_EQ(m_shown[0], settings.Get().GetMessage(1143));
-    EXPECT_FALSE(m_shown[0].empty());
+    const std::string noPort = settings.Get().GetMessage(1143);
+    EXPECT_FALSE(noPort.empty());
+    // 1143, then each device that did not open with its cause.
+    EXPECT_EQ(m_shown[0].rfind(noPort + "\n", 0), 0u);
+    EXPECT_NE(m_shown[0].find(settings.Get().GetMessage(2040) + " COM1 (/nonexistent/"),
+              std::string::npos);
 }
 
 } // namespace

@@ -22,7 +22,7 @@ void TransferEngine::Send(int message, long lParam) {
 }
 
 std::string TransferEngine::EventText(const CSettings& settings, int message, long lParam,
-                                      const std::string& port) {
+                                      const std::string& port, bool refused) {
     switch (message) {
     case kMsgBlockRead:
     case kMsgBlockWritten: {
@@ -35,7 +35,7 @@ std::string TransferEngine::EventText(const CSettings& settings, int message, lo
         return line;
     }
     case kMsgWriteFailed:
-        if ((lParam & kRefusedFlag) && (lParam & 0xFFFF) == 0)
+        if (refused && (lParam & 0xFFFF) == 0)
             return FormatWithNumber(settings.GetMessage(textid::kMsgFirstBlockRefused), 0);
         return FormatWithNumber(settings.GetMessage(message), lParam & 0xFFFF);
     case kMsgReadFailed:
@@ -99,6 +99,7 @@ TransferEngine::Result TransferEngine::RunBlocks() {
     if (!m_pImage || !m_link.IsOpen())
         return m_result = kNoPort;
     m_nFailedAddress = -1;
+    m_bRefused = false;
     if (m_nMode == kRead)
         m_readBuffer.assign(kImageSize, 0);
     for (std::size_t i = 0; i < kBlockCount; ++i) {
@@ -119,7 +120,8 @@ TransferEngine::Result TransferEngine::RunBlocks() {
             if (!m_link.WriteBlock(blockAddress, RadioLink::kBlockSize, m_pImage + address)) {
                 m_nFailedAddress = address;
                 m_result = kBlockFailed;
-                Send(kMsgWriteFailed, address | (m_link.LastCommandRefused() ? kRefusedFlag : 0));
+                m_bRefused = m_link.LastCommandRefused();
+                Send(kMsgWriteFailed, address);
                 return m_result;
             }
             Send(kMsgBlockWritten, WritePercent(i));

@@ -39,12 +39,9 @@ public:
     static constexpr int kMsgReadComplete = 1136;
     static constexpr int kMsgWriteComplete = 1137;
     static constexpr int kMsgReadFailed = 1138;  // lParam: block address
-    static constexpr int kMsgWriteFailed = 1139; // lParam: block address, | kRefusedFlag
+    static constexpr int kMsgWriteFailed = 1139; // lParam: block address
     static constexpr int kMsgNoPort = 1143;      // already shown to the user
     static constexpr int kMsgHandshakeFailed = 1146;
-    // Set in the lParam of 1139 when the radio said no to the block rather
-    // than not answering: a refused first block means nothing was written.
-    static constexpr long kRefusedFlag = 0x10000;
 
     static constexpr std::size_t kImageSize = 8192;
     static constexpr std::size_t kBlockCount = kImageSize / RadioLink::kBlockSize;
@@ -93,12 +90,14 @@ public:
     // What the user reads for an event: the progress line of 1134 and 1135
     // (language texts 1604 and 1605 with the percentage), the language
     // message of the others (1138 and 1139 with the block address; 1146
-    // followed by the port when one is given).
+    // followed by the port when one is given; for 1139 at block 0x0000 that
+    // the radio refused, message 2047: nothing was written).
     static std::string EventText(const CSettings& settings, int message, long lParam,
-                                 const std::string& port = std::string());
-    // The same with the port this engine opened.
+                                 const std::string& port = std::string(), bool refused = false);
+    // The same with the port this engine opened and whether the radio
+    // refused the block that failed.
     std::string Text(const CSettings& settings, int message, long lParam) const {
-        return EventText(settings, message, lParam, m_strPortName);
+        return EventText(settings, message, lParam, m_strPortName, m_bRefused);
     }
 
     static int ReadPercent(long address) { return static_cast<int>(address * 100 / 8176); }
@@ -135,6 +134,7 @@ private:
     long m_nFailedAddress = -1;
     int m_nPort = 0;
     std::string m_strPortName;
+    bool m_bRefused = false; // the failed block was refused, not unanswered
     std::string m_strIdentity;
     unsigned char m_chIdentityByte = 0;
 };
