@@ -6,8 +6,11 @@
 #   make package  a .deb of the program in build-pkg/ (install it with
 #               sudo apt install ./build-pkg/tev_*.deb)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# make fuzz: seconds each libFuzzer harness runs
+FUZZ_SECONDS ?= 60
+FUZZ_HARNESSES = datafile language settings set link
 
-.PHONY: run test deps build package format clean
+.PHONY: run test deps build package format clean fuzz
 
 deps:
 	@./scripts/setup-deps.sh
@@ -32,8 +35,29 @@ package: deps
 	cmake --build build-pkg -j $(JOBS)
 	cd build-pkg && cpack -G DEB
 
+# Builds the harnesses of fuzz/ with clang (installed when missing) under
+# ASan and UBSan and runs each for FUZZ_SECONDS; an input slower than one
+# second counts as a hang. Every crash, leak, hang or failed property lands in
+# fuzz/regressions/<harness>/, which the normal test run replays.
+fuzz: deps
+	@command -v clang++ >/dev/null 2>&1 || { \
+	    SUDO=; [ "$$(id -u)" -eq 0 ] || SUDO=sudo; \
+	    $$SUDO apt-get update && $$SUDO apt-get install -y clang; }
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DTEV_FUZZ=ON \
+	    -DTEV_BUILD_GUI=OFF \
+	    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
+	    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+	cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_HARNESSES))
+	@status=0; for h in $(FUZZ_HARNESSES); do \
+	    mkdir -p build-fuzz/corpus/$$h fuzz/regressions/$$h; \
+	    echo "== $$h ($(FUZZ_SECONDS) s)"; \
+	    build-fuzz/fuzz/fuzz_$$h -max_total_time=$(FUZZ_SECONDS) -timeout=1 -rss_limit_mb=2048 \
+	        -print_final_stats=1 -artifact_prefix=fuzz/regressions/$$h/ \
+	        build-fuzz/corpus/$$h fuzz/seeds/$$h || status=1; \
+	done; exit $$status
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-test build-san build-pkg
+	rm -rf build build-test build-san build-pkg build-fuzz

@@ -82,14 +82,14 @@ bool CliTransfer::Run(CliContext& context, int mode, unsigned char* image) {
         if (message == TransferEngine::kMsgBlockRead ||
             message == TransferEngine::kMsgBlockWritten) {
             if (lParam != shown)
-                ShowProgress(TransferEngine::EventText(settings, message, lParam), lParam);
+                ShowProgress(engine.Text(settings, message, lParam), lParam);
             shown = lParam;
             return;
         }
         EndProgressLine();
         // 1143 has been shown by the port search already.
         if (message != TransferEngine::kMsgNoPort)
-            messages::Show(TransferEngine::EventText(settings, message, lParam));
+            messages::Show(engine.Text(settings, message, lParam));
     });
 
     const bool search = m_nPort == 0 && m_strDevice.empty();

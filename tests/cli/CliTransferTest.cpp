@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 using testsupport::Quote;
@@ -69,6 +70,43 @@ TEST_F(CliTransferTest, ReadWritesTheRadiosImageIntoADataFile) {
     EXPECT_NE(r.err.find("\r["), std::string::npos);
     EXPECT_NE(r.err.find("100%"), std::string::npos);
     EXPECT_NE(r.err.find(Message(1136)), std::string::npos);
+}
+
+// The serial trace: one line per request, answer and discard, with a
+// monotonic time stamp; --trace or [Debug] Trace= chooses the file.
+TEST_F(CliTransferTest, TraceShowsEveryExchangeAndTheLateAnswerThrownAway) {
+    StartSim({"--late", "0x0130:140"});
+    RunResult r = Tevcli("--trace " + Quote(m_dir.File("trace.txt")) + " read -o " +
+                         Quote(m_dir.File("got.dat")));
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines = LogLines(m_dir.File("trace.txt"));
+    ASSERT_GT(lines.size(), 1024u);
+    EXPECT_EQ(lines[0].rfind("# ", 0), 0u);
+    double last = -1;
+    int requests = 0, late = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        double stamp = std::strtod(lines[i].c_str(), nullptr);
+        EXPECT_GE(stamp, last) << lines[i];
+        last = stamp;
+        if (lines[i].find(" > " + m_sim->Device() + " 52 01 30 10") != std::string::npos)
+            ++requests;
+        if (lines[i].find(" x ") != std::string::npos &&
+            lines[i].find("52 01 30 10") != std::string::npos)
+            ++late;
+    }
+    EXPECT_EQ(requests, 2);
+    EXPECT_EQ(late, 1);
+
+    // The same from Settings.ini; a file that cannot be created is named.
+    testsupport::WriteText(m_dir.File("Settings.ini"),
+                           PortsIni(1, {"/nonexistent/1", m_sim->Device()}) +
+                               "[Debug]\nTrace=" + m_dir.File("no/such/folder/t.txt") + "\n");
+    r = Tevcli("read -o " + Quote(m_dir.File("got2.dat")));
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find(Message(2051) + " " + m_dir.File("no/such/folder/t.txt")),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(files::FileExists(m_dir.File("got2.dat")));
 }
 
 TEST_F(CliTransferTest, WriteLeavesTheRadioHoldingTheFilesImage) {

@@ -116,8 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadFault{"--silent-from", "0x40", false, 4},
                       ReadFault{"--short-answer", "0x40", false, 4},
                       ReadFault{"--slow", "0x40:900", false, 4}, // later than all tries
-                      ReadFault{"--wrong-first-byte", "0x40", false, 1},
-                      ReadFault{"--line-error", "0x40", false, 1}));
+                      // an answer that does not echo the request is no answer
+                      ReadFault{"--wrong-first-byte", "0x40", false, 4},
+                      ReadFault{"--line-error", "0x40", false, 4}));
 
 TEST_F(RadioLinkTest, WriteBlockSendsLowerCaseWAddressAndData) {
     Start({});
@@ -193,8 +194,12 @@ TEST_F(OpenRadioPortTest, NoPortAtAllShows1143Once) {
     EXPECT_EQ(link.OpenRadioPort(), 0);
     EXPECT_FALSE(link.IsOpen());
     ASSERT_EQ(m_shown.size(), 1u);
-    EXPECT_EQ(m_shown[0], settings.Get().GetMessage(1143));
-    EXPECT_FALSE(m_shown[0].empty());
+    const std::string noPort = settings.Get().GetMessage(1143);
+    EXPECT_FALSE(noPort.empty());
+    // 1143, then each device that did not open with its cause.
+    EXPECT_EQ(m_shown[0].rfind(noPort + "\n", 0), 0u);
+    EXPECT_NE(m_shown[0].find(settings.Get().GetMessage(2040) + " COM1 (/nonexistent/"),
+              std::string::npos);
 }
 
 } // namespace

@@ -19,15 +19,6 @@ constexpr long kTuningAddress = 0x08E0;
 
 volatile std::sig_atomic_t g_stop = 0;
 
-// Sleeps without busy waiting; a stop request cuts it short so that the
-// program can end promptly.
-void SleepUs(long us) {
-    if (us <= 0 || g_stop)
-        return;
-    timespec ts{us / 1000000, (us % 1000000) * 1000};
-    nanosleep(&ts, nullptr);
-}
-
 } // namespace
 
 void CSimulator::RequestStop() {
@@ -61,29 +52,48 @@ static long long NowMs() {
 void CSimulator::Answer(const std::vector<unsigned char>& bytes, std::size_t requestLength,
                         int delayMs) {
     // The request and the answer take their time on a real line; the answer
-    // is written when its last byte would have arrived.
-    if (m_bLineTime)
-        SleepUs(static_cast<long>((requestLength + bytes.size()) * kByteTimeUs));
-    // A slow answer waits in a queue, so that requests arriving meanwhile are
-    // still taken in (and logged) as a radio's receiver would.
-    if (delayMs > 0 || !m_pending.empty()) {
-        m_pending.push_back({NowMs() + delayMs, bytes});
+    // is due when its last byte would have arrived. The receiver is never
+    // blocked meanwhile: answers wait in a queue, so requests arriving in the
+    // meantime are still taken in (and logged) as a radio's receiver would.
+    const long long lineMs =
+        m_bLineTime
+            ? static_cast<long long>(((requestLength + bytes.size()) * kByteTimeUs + 999) / 1000)
+            : 0;
+    if (m_nLateMsNext > 0) {
+        // A late answer keeps its own time; answers to later requests go out
+        // before it when they are due earlier.
+        Pending late{NowMs() + lineMs + m_nLateMsNext, bytes};
+        auto at =
+            std::upper_bound(m_late.begin(), m_late.end(), late,
+                             [](const Pending& a, const Pending& b) { return a.dueMs < b.dueMs; });
+        m_late.insert(at, late);
+        m_nLateMsNext = 0;
+        return;
+    }
+    if (lineMs > 0 || delayMs > 0 || !m_pending.empty()) {
+        m_pending.push_back({NowMs() + lineMs + delayMs, bytes});
         return;
     }
     Send(bytes);
 }
 
 int CSimulator::MsUntilNextAnswer() const {
-    if (m_pending.empty())
+    long long due = -1;
+    for (const std::deque<Pending>* queue : {&m_pending, &m_late})
+        if (!queue->empty() && (due < 0 || queue->front().dueMs < due))
+            due = queue->front().dueMs;
+    if (due < 0)
         return -1;
-    long long left = m_pending.front().dueMs - NowMs();
+    long long left = due - NowMs();
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
 void CSimulator::SendDueAnswers() {
-    while (!m_pending.empty() && m_pending.front().dueMs <= NowMs()) {
-        Send(m_pending.front().bytes);
-        m_pending.pop_front();
+    for (std::deque<Pending>* queue : {&m_pending, &m_late}) {
+        while (!queue->empty() && queue->front().dueMs <= NowMs()) {
+            Send(queue->front().bytes);
+            queue->pop_front();
+        }
     }
 }
 
@@ -241,6 +251,10 @@ CSimulator::Outcome CSimulator::HandleBlock(unsigned char command, long address,
         return kGoOn;
     }
     const int delayMs = Hits(m_faults.nSlowAt, address) ? m_faults.nSlowMs : 0;
+    if (Hits(m_faults.nLateAt, address) && !m_bLateDone) {
+        m_bLateDone = true;
+        m_nLateMsNext = m_faults.nLateMs;
+    }
     if (Hits(m_faults.nLineErrorAt, address)) {
         // A pseudo-terminal cannot carry a break or a framing error; the
         // break is sent for a real line and the answer is replaced by the
@@ -261,6 +275,10 @@ CSimulator::Outcome CSimulator::HandleBlock(unsigned char command, long address,
                       m_eeprom.begin() + address + static_cast<long>(length));
         if (Hits(m_faults.nWrongFirstByteAt, address))
             answer[0] = 0x57;
+        if (Hits(m_faults.nWrongEchoAt, address) && m_nWrongEchoes < m_faults.nWrongEchoCount) {
+            ++m_nWrongEchoes;
+            answer[2] = static_cast<unsigned char>(answer[2] ^ 0x10); // the next block's
+        }
         if (Hits(m_faults.nShortAnswerAt, address))
             answer.resize(answer.size() / 2);
         Answer(answer, requestLength, delayMs);

@@ -40,11 +40,17 @@ public:
                 return nFrom > 0 && n >= nFrom && (nCount <= 0 || n < nFrom + nCount);
             }
         };
-        Count silentTuningRead; // 'R' at 0x08E0: no answer
-        Count silentTune;       // 't': no answer
-        Count refuseTune;       // 't': 0x15 instead of 0x06
-        Count silentAdjust;     // 'K': no answer
-        Count refuseAdjust;     // 'K': 0x15 instead of 0x06
+        Count silentTuningRead;        // 'R' at 0x08E0: no answer
+        Count silentTune;              // 't': no answer
+        Count refuseTune;              // 't': 0x15 instead of 0x06
+        Count silentAdjust;            // 'K': no answer
+        Count refuseAdjust;            // 'K': 0x15 instead of 0x06
+        long nCloseAt = -1;            // the line closes when this block is asked for
+        long nLineErrorAt = -1;        // a break and garbage instead of the answer
+        long nLateAt = -1;             // the first answer to this block comes nLateMs late,
+        int nLateMs = 140;             // while later requests are answered at once
+        long nWrongEchoAt = -1;        // read answer header echoes another address,
+        int nWrongEchoCount = 1000000; // for the first nWrongEchoCount answers
     };
 
     // What to do after the bytes were taken in.
@@ -93,6 +99,10 @@ private:
         std::vector<unsigned char> bytes;
     };
     std::deque<Pending> m_pending; // in due order: one delay for all
+    std::deque<Pending> m_late;    // late answers, each on its own time
+    int m_nLateMsNext = 0;         // the answer being built comes this late
+    bool m_bLateDone = false;
+    int m_nWrongEchoes = 0;
     std::string m_strIdentity;
     bool m_bProgramMode = false;
     bool m_bLineTime = false;

@@ -60,6 +60,11 @@ const char kHelp[] =
     "  --line-error ADDR       send a break, then garbage (0xFF 0x00...) as the answer;\n"
     "                          a pseudo-terminal drops the break, so the PC sees a\n"
     "                          wrong answer\n"
+    "  --late ADDR[:MS]        the first answer (or acknowledgement) to ADDR comes MS ms\n"
+    "                          (default 140) later than due; later requests are\n"
+    "                          answered at once meanwhile\n"
+    "  --wrong-echo ADDR[:N]   the first N read answers at ADDR echo another address\n"
+    "                          in their header (default: every answer)\n"
     "Service command faults (N counts that command's requests from 1, each attempt\n"
     "included; M requests from the N-th are hit, default 1, 0 for all that follow):\n"
     "  --silent-tuning-read N[:M]  no answer to the reads at 0x08E0\n"
@@ -149,6 +154,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
         {"--slow", &f.nSlowAt, &f.nSlowMs},
         {"--close-at", &f.nCloseAt, nullptr},
         {"--line-error", &f.nLineErrorAt, nullptr},
+        {"--late", &f.nLateAt, &f.nLateMs},
+        {"--wrong-echo", &f.nWrongEchoAt, &f.nWrongEchoCount},
         {"--silent-tuning-read", &f.silentTuningRead.nFrom, &f.silentTuningRead.nCount},
         {"--silent-tune", &f.silentTune.nFrom, &f.silentTune.nCount},
         {"--refuse-tune", &f.refuseTune.nFrom, &f.refuseTune.nCount},

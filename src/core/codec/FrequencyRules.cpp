@@ -12,8 +12,9 @@ std::uint32_t MhzToUnits(double mhz) {
     // The tolerance, far below one 10 Hz unit, keeps a limit such as 69.995 MHz,
     // stored in binary just below itself, from losing its last unit.
     double units = mhz * 100000.0 + 1e-6;
-    if (units >= 4294967295.0)
-        return 0xFFFFFFFFu;
+    // Nothing above 999.99999 MHz fits the 8 BCD digits of the image.
+    if (units >= static_cast<double>(codec::kMaxFrequencyUnits))
+        return codec::kMaxFrequencyUnits;
     return static_cast<std::uint32_t>(units);
 }
 
@@ -80,9 +81,13 @@ Frequency FromBcd(std::uint32_t bcd) {
 }
 
 bool IsFrequencyText(const std::string& text, char decimalPoint) {
-    for (char c : text)
-        if (!(c >= '0' && c <= '9') && c != decimalPoint)
+    int points = 0;
+    for (char c : text) {
+        if (c == decimalPoint && ++points <= 1)
+            continue;
+        if (!(c >= '0' && c <= '9'))
             return false;
+    }
     return true;
 }
 

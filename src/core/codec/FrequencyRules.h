@@ -28,7 +28,8 @@ struct Frequency {
     std::string text; // "%.5f", locale decimal point; empty when empty
 };
 
-// Whole MHz limits (SetBands); negative limits count as 0.
+// Whole MHz limits (SetBands); negative limits count as 0, limits above
+// 999.99999 MHz as 999.99999.
 Bands BandsFromMhz(int lo1, int hi1, int lo2, int hi2);
 // One band from MHz limits with fractions (SetRange).
 Bands RangeFromMhz(double lower, double upper);
@@ -46,7 +47,7 @@ Frequency Normalise(const std::string& text, const Bands& bands, bool emptyAllow
 Frequency FromBcd(std::uint32_t bcd);
 
 // Whether a text holds only what the frequency edit lets the user type:
-// digits and the locale's decimal point.
+// digits and at most one of the locale's decimal point.
 bool IsFrequencyText(const std::string& text, char decimalPoint);
 
 } // namespace freqrules

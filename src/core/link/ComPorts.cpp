@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <grp.h>
 #include <sys/stat.h>
@@ -128,21 +129,47 @@ std::string ComPorts::OwnerGroup(const std::string& device) {
     return std::to_string(static_cast<unsigned long>(st.st_gid));
 }
 
-std::string ComPorts::PermissionNote(const CSettings& settings, int number,
-                                     const std::string& device, const std::string& group) {
-    std::string text = settings.GetMessage(textid::kMsgPortRefused) + " " +
-                       (number > 0 ? "COM" + std::to_string(number) + " (" + device + ")" : device);
-    if (!group.empty())
-        text += "\n" + settings.GetMessage(textid::kMsgJoinGroup) + " sudo usermod -aG " + group +
-                " $USER";
-    return text;
+std::string ComPorts::PortName(int number, const std::string& device) {
+    return number > 0 ? "COM" + std::to_string(number) + " (" + device + ")" : device;
 }
 
-std::string ComPorts::RefusalNote(const CSettings& settings, int number, const std::string& device,
-                                  int error) {
-    if (error != EACCES && error != EPERM)
+std::string ComPorts::PermissionNote(const CSettings& settings, int number,
+                                     const std::string& device, const std::string& group) {
+    std::string text =
+        settings.GetMessage(textid::kMsgPortRefused) + " " + PortName(number, device) + "\n";
+    if (!group.empty() && group != "root" && group != "0")
+        return text + settings.GetMessage(textid::kMsgJoinGroup) + " sudo usermod -aG " + group +
+               " $USER";
+    return text + settings.GetMessage(textid::kMsgAskAdministrator);
+}
+
+std::string ComPorts::FailureNote(const CSettings& settings, int number, const std::string& device,
+                                  SerialPort::Failure failure, int error) {
+    int message = textid::kMsgPortFailed;
+    switch (failure) {
+    case SerialPort::kNoFailure:
         return std::string();
-    return PermissionNote(settings, number, device, OwnerGroup(device));
+    case SerialPort::kNoPermission:
+        return PermissionNote(settings, number, device, OwnerGroup(device));
+    case SerialPort::kNotFound:
+        message = textid::kMsgPortMissing;
+        break;
+    case SerialPort::kNotCharDevice:
+        message = textid::kMsgPortNotDevice;
+        break;
+    case SerialPort::kNotSerial:
+        message = textid::kMsgPortNotSerial;
+        break;
+    case SerialPort::kInUse:
+        message = textid::kMsgPortInUse;
+        break;
+    case SerialPort::kOtherFailure:
+        break;
+    }
+    std::string text = settings.GetMessage(message) + " " + PortName(number, device);
+    if (failure == SerialPort::kOtherFailure)
+        text += std::string(" (") + std::strerror(error) + ")";
+    return text;
 }
 
 std::string ComPorts::NoPortMessage(const CSettings& settings, const std::string& note) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/link/SerialPort.h"
+
 #include <string>
 #include <vector>
 
@@ -32,14 +34,19 @@ public:
     // Name of the group that owns a device file (its number when the group
     // has no name), empty when the file cannot be examined.
     static std::string OwnerGroup(const std::string& device);
-    // The lines shown when a device exists but its permissions refuse us
-    // (language messages 2006 and 2007 with the port, its device and the
-    // command that adds the user to the owning group).
+    // "COM3 (/dev/ttyUSB0)", or the device alone for number 0.
+    static std::string PortName(int number, const std::string& device);
+    // The lines shown when a device exists but its permissions refuse us:
+    // language message 2006 with the port and its device, then the command
+    // that adds the user to the owning group (2007), or, when that group is
+    // root or unknown, the advice to ask the administrator or install the
+    // program's udev rule (2045): nobody should join root for a serial port.
     static std::string PermissionNote(const CSettings& settings, int number,
                                       const std::string& device, const std::string& group);
-    // That note when error (an errno of a failed open) is a refusal, else empty.
-    static std::string RefusalNote(const CSettings& settings, int number, const std::string& device,
-                                   int error);
-    // Message 1143, followed by a refusal note when there is one.
+    // Why a device did not open (the cause of a failed SerialPort::Open):
+    // the cause's language message, the port and its device.
+    static std::string FailureNote(const CSettings& settings, int number, const std::string& device,
+                                   SerialPort::Failure failure, int error);
+    // Message 1143, followed by the failure notes when there are any.
     static std::string NoPortMessage(const CSettings& settings, const std::string& note);
 };

@@ -1,15 +1,9 @@
 #include "core/link/RadioLink.h"
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 namespace {
-
-void PauseMs(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 const unsigned char kProgram[] = {'P', 'R', 'O', 'G', 'R', 'A', 'M'};
 constexpr std::size_t kHeaderLength = 4; // command, address high, address low, length
@@ -17,18 +11,32 @@ constexpr std::size_t kMaxData = 255 - kHeaderLength;
 
 } // namespace
 
+int RadioLink::QuietMs() const {
+    const std::uint32_t timeout = ReadTimeout() != 0 ? ReadTimeout() : kRadioReadTimeoutMs;
+    return kAnswerPauseMs + static_cast<int>(timeout);
+}
+
 bool RadioLink::Exchange(const unsigned char* request, std::size_t requestLength,
-                         unsigned char* answer, std::size_t answerLength) {
+                         unsigned char* answer, std::size_t answerLength, std::size_t echoLength) {
     PurgeInput();
     Write(request, requestLength); // a failed write shows as a missing answer
-    PauseMs(kAnswerPauseMs);
-    return Read(answer, answerLength) == answerLength;
+    Pause(kAnswerPauseMs);
+    const bool complete =
+        Read(answer, answerLength) == answerLength && std::memcmp(answer, request, echoLength) == 0;
+    // The purge before the next request is not enough: a late answer arrives
+    // after it, while the next request waits for its own answer.
+    if (!complete)
+        DiscardUntilQuiet(QuietMs(), kMaxQuietWaitMs);
+    return complete;
 }
 
 bool RadioLink::ExchangeWithRetries(const unsigned char* request, std::size_t requestLength,
-                                    unsigned char* answer, std::size_t answerLength, int retries) {
+                                    unsigned char* answer, std::size_t answerLength, int retries,
+                                    std::size_t echoLength) {
+    if (echoLength > requestLength || echoLength > answerLength)
+        return false;
     for (int attempt = 0; attempt <= retries; ++attempt) {
-        if (Exchange(request, requestLength, answer, answerLength))
+        if (Exchange(request, requestLength, answer, answerLength, echoLength))
             return true;
     }
     return false;
@@ -58,8 +66,10 @@ bool RadioLink::ReadBlock(std::uint16_t address, std::size_t n, unsigned char* d
         kCmdRead, static_cast<unsigned char>(address >> 8),
         static_cast<unsigned char>(address & 0xFF), static_cast<unsigned char>(kBlockSize)};
     std::vector<unsigned char> answer(kHeaderLength + n);
-    if (!ExchangeWithRetries(request, sizeof request, answer.data(), answer.size(), kRetries) ||
-        answer[0] != kCmdRead)
+    // The answer's header repeats the request: command, address, length. An
+    // answer to another request (a late one) is as good as none.
+    if (!ExchangeWithRetries(request, sizeof request, answer.data(), answer.size(), kRetries,
+                             kHeaderLength))
         return false;
     std::memcpy(dest, answer.data() + kHeaderLength, n);
     return true;
@@ -67,6 +77,7 @@ bool RadioLink::ReadBlock(std::uint16_t address, std::size_t n, unsigned char* d
 
 bool RadioLink::SendCommand(unsigned char command, unsigned char lengthByte, std::uint16_t address,
                             std::size_t n, const unsigned char* source) {
+    m_bRefused = false;
     if (!source || n > kMaxData)
         return false;
     std::vector<unsigned char> request(kHeaderLength + n);
@@ -75,9 +86,11 @@ bool RadioLink::SendCommand(unsigned char command, unsigned char lengthByte, std
     request[2] = static_cast<unsigned char>(address & 0xFF);
     request[3] = lengthByte;
     std::memcpy(request.data() + kHeaderLength, source, n);
-    PauseMs(kWritePauseMs);
+    Pause(kWritePauseMs);
     unsigned char ack = 0;
-    return ExchangeWithRetries(request.data(), request.size(), &ack, 1, kRetries) && ack == kAck;
+    const bool answered = ExchangeWithRetries(request.data(), request.size(), &ack, 1, kRetries);
+    m_bRefused = answered && ack != kAck;
+    return answered && ack == kAck;
 }
 
 bool RadioLink::WriteBlock(std::uint16_t address, std::size_t n, const unsigned char* source) {

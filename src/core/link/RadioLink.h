@@ -8,9 +8,14 @@
 
 // The radio's programming protocol on an open port. Every command is a
 // request frame followed by an answer of fixed length; a request whose answer
-// did not arrive in full is sent again, at most 4 times in all, while an
-// answer that arrived but says no (wrong first byte, no acknowledge) ends the
-// command at once.
+// did not arrive in full, or whose header does not echo the request, is sent
+// again, at most 4 times in all, while an answer that says no (no
+// acknowledge) ends the command at once.
+//
+// An answer can come late, after its exchange gave up. After every exchange
+// that failed, the link waits until the line has been quiet for one answer
+// time and throws away what came meanwhile, so a late answer is never taken
+// for the answer of the next request.
 class RadioLink : public SerialPort {
 public:
     static constexpr unsigned char kAck = 0x06;
@@ -24,8 +29,9 @@ public:
     static constexpr std::size_t kIdentityLength = 8;
     static constexpr std::size_t kIdentityTextLength = 6;
     static constexpr int kRetries = 3;
-    static constexpr int kAnswerPauseMs = 30; // the radio needs it before answering
-    static constexpr int kWritePauseMs = 10;  // before the first attempt of a write
+    static constexpr int kAnswerPauseMs = 30;    // the radio needs it before answering
+    static constexpr int kWritePauseMs = 10;     // before the first attempt of a write
+    static constexpr int kMaxQuietWaitMs = 1000; // a line that never goes quiet
 
     // "PROGRAM" / 0x06, 0x02 / 8 identity bytes, 0x06 / 0x06. The identity
     // text (bytes 0 to 5) and byte 6 are set only when all three steps passed.
@@ -36,11 +42,22 @@ public:
     bool TuneWrite(std::uint16_t address, std::size_t n, const unsigned char* source);
     bool AdjustLive(std::uint16_t address, std::size_t n, const unsigned char* source);
 
+    // Whether the last failed write, tune or adjust command was answered with
+    // something other than an acknowledge (the radio said no), rather than
+    // not answered at all.
+    bool LastCommandRefused() const { return m_bRefused; }
+
 private:
+    // echoLength leading bytes of the answer must repeat the request.
     bool Exchange(const unsigned char* request, std::size_t requestLength, unsigned char* answer,
-                  std::size_t answerLength);
+                  std::size_t answerLength, std::size_t echoLength);
     bool ExchangeWithRetries(const unsigned char* request, std::size_t requestLength,
-                             unsigned char* answer, std::size_t answerLength, int retries);
+                             unsigned char* answer, std::size_t answerLength, int retries,
+                             std::size_t echoLength = 0);
+    // Line quiet this long after a failed exchange: one answer's time-out.
+    int QuietMs() const;
     bool SendCommand(unsigned char command, unsigned char lengthByte, std::uint16_t address,
                      std::size_t n, const unsigned char* source);
+
+    bool m_bRefused = false;
 };

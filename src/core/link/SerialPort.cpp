@@ -3,18 +3,25 @@
 #include "core/link/ComPorts.h"
 #include "core/settings/Messages.h"
 #include "core/settings/Settings.h"
+#include "core/settings/TextIds.h"
 
 #include <linux/serial.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -43,7 +50,106 @@ long long NowMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// The serial trace: one file for every port of the process.
+std::mutex g_traceMutex;
+std::FILE* g_traceFile = nullptr;
+std::atomic<bool> g_tracing{false};
+
+double TraceStampMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
 } // namespace
+
+bool SerialPort::StartTrace(const std::string& path) {
+    StopTrace();
+    if (path.empty())
+        return true;
+    std::FILE* f = std::fopen(path.c_str(), "we");
+    if (!f)
+        return false;
+    std::lock_guard<std::mutex> lock(g_traceMutex);
+    g_traceFile = f;
+    std::fprintf(f, "# TEV serial trace: monotonic ms, > sent, < received, x discarded\n");
+    std::fflush(f);
+    g_tracing = true;
+    return true;
+}
+
+bool SerialPort::StartConfiguredTrace(const CSettings& settings, const std::string& option) {
+    const std::string path = !option.empty() ? option : settings.m_strTracePath;
+    if (path.empty() || StartTrace(path))
+        return true;
+    messages::Show(settings.FileMessage(textid::kMsgTraceFailed, path));
+    return false;
+}
+
+void SerialPort::StopTrace() {
+    std::lock_guard<std::mutex> lock(g_traceMutex);
+    g_tracing = false;
+    if (g_traceFile)
+        std::fclose(g_traceFile);
+    g_traceFile = nullptr;
+}
+
+bool SerialPort::Tracing() {
+    return g_tracing;
+}
+
+void SerialPort::Trace(const char* direction, const unsigned char* bytes, std::size_t count,
+                       const char* note) const {
+    if (!g_tracing)
+        return;
+    std::string hex;
+    hex.reserve(count * 3);
+    static const char kDigits[] = "0123456789ABCDEF";
+    for (std::size_t i = 0; i < count; ++i) {
+        hex += ' ';
+        hex += kDigits[bytes[i] >> 4];
+        hex += kDigits[bytes[i] & 0x0F];
+    }
+    std::lock_guard<std::mutex> lock(g_traceMutex);
+    if (!g_traceFile)
+        return;
+    std::fprintf(g_traceFile, "%.3f %s %s%s%s%s\n", TraceStampMs(), direction, m_strDevice.c_str(),
+                 hex.c_str(), note ? " " : "", note ? note : "");
+    // One line at a time reaches the disk, so a trace of a program that hangs
+    // or crashes ends with the last exchange.
+    std::fflush(g_traceFile);
+}
+
+SerialPort::Failure SerialPort::FailureOfError(int error) {
+    switch (error) {
+    case 0:
+        return kNoFailure;
+    case ENOENT:
+    case ENOTDIR:
+    case ENODEV:
+    case ENXIO:
+        return kNotFound;
+    case EISDIR:
+        return kNotCharDevice;
+    case ENOTTY:
+    case EINVAL:
+        return kNotSerial;
+    case EBUSY:
+    case EWOULDBLOCK:
+        return kInUse;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return kNoPermission;
+    default:
+        return kOtherFailure;
+    }
+}
+
+bool SerialPort::Fail(int error, Failure failure) {
+    m_nLastError = error;
+    m_nLastFailure = failure;
+    return false;
+}
 
 SerialPort::~SerialPort() {
     Close();
@@ -53,20 +159,35 @@ bool SerialPort::Open(const std::string& device) {
     if (IsOpen())
         Close();
     m_nLastError = 0;
+    m_nLastFailure = kNoFailure;
+    if (device.empty())
+        return Fail(ENOENT, kNotFound);
     // O_NONBLOCK only for the open itself, so that a port waiting for carrier
     // cannot hang us; the descriptor is blocking afterwards.
     int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        m_nLastError = errno;
-        return false;
+        const int error = errno;
+        return Fail(error, FailureOfError(error));
+    }
+    // Only a terminal device is a serial line: a plain file or /dev/null
+    // opens, but would swallow every request.
+    struct stat st {};
+    termios tio{};
+    if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) {
+        ::close(fd);
+        return Fail(ENOTTY, kNotCharDevice);
+    }
+    if (::tcgetattr(fd, &tio) != 0) {
+        ::close(fd);
+        return Fail(ENOTTY, kNotSerial);
     }
     // Two locks: TIOCEXCL keeps other programs out of the tty (a privileged
     // process passes it), the advisory lock catches every other opener that
     // plays by the serial-port convention, including ourselves.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd, TIOCEXCL) != 0) {
-        m_nLastError = (errno == EWOULDBLOCK) ? EBUSY : errno;
+        const int error = (errno == EWOULDBLOCK) ? EBUSY : errno;
         ::close(fd);
-        return false;
+        return Fail(error, FailureOfError(error));
     }
     int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0)
@@ -76,6 +197,7 @@ bool SerialPort::Open(const std::string& device) {
     int dtr = TIOCM_DTR;
     ::ioctl(m_fd, TIOCMBIS, &dtr); // a pseudo-terminal has no modem lines
     TakeErrorBaseline();
+    Trace("open", nullptr, 0);
     return true;
 }
 
@@ -149,7 +271,50 @@ void SerialPort::PurgeInput() {
     if (!IsOpen())
         return;
     TakeErrorBaseline();
+    if (Tracing()) {
+        // What the purge throws away is worth seeing in a trace.
+        int queued = 0;
+        if (::ioctl(m_fd, FIONREAD, &queued) == 0 && queued > 0) {
+            std::vector<unsigned char> bytes(static_cast<std::size_t>(queued));
+            ssize_t n = ::read(m_fd, bytes.data(), bytes.size());
+            if (n > 0)
+                Trace("x", bytes.data(), static_cast<std::size_t>(n), "(purged)");
+        }
+    }
     ::tcflush(m_fd, TCIFLUSH);
+}
+
+bool SerialPort::DiscardUntilQuiet(int quietMs, int maxMs) {
+    if (!IsOpen())
+        return true;
+    const long long end = NowMs() + maxMs;
+    std::vector<unsigned char> discarded;
+    bool quiet = false;
+    for (;;) {
+        const long long left = end - NowMs();
+        if (left <= 0)
+            break;
+        pollfd pfd{m_fd, POLLIN, 0};
+        int ready = ::poll(&pfd, 1, static_cast<int>(left < quietMs ? left : quietMs));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0) {
+            quiet = left >= quietMs;
+            break;
+        }
+        if (ready < 0 || !(pfd.revents & POLLIN))
+            break; // hang-up: nothing more will come
+        unsigned char chunk[256];
+        ssize_t n = ::read(m_fd, chunk, sizeof chunk);
+        if (n > 0)
+            discarded.insert(discarded.end(), chunk, chunk + n);
+        else if (!(n < 0 && errno == EINTR))
+            break;
+    }
+    if (!discarded.empty())
+        Trace("x", discarded.data(), discarded.size(), "(late, discarded)");
+    TakeErrorBaseline();
+    return quiet;
 }
 
 void SerialPort::TakeErrorBaseline() {
@@ -183,6 +348,7 @@ std::size_t SerialPort::Write(const void* data, std::size_t count) {
         }
         done += static_cast<std::size_t>(n);
     }
+    Trace(">", p, done);
     return done;
 }
 
@@ -224,18 +390,22 @@ std::size_t SerialPort::Read(void* buffer, std::size_t count) {
         // answer is as far as it came.
         break;
     }
-    if (LineErrorSinceBaseline())
+    if (LineErrorSinceBaseline()) {
+        Trace("<", out, got, "(line error)");
         return 0;
+    }
+    Trace("<", out, got, got == 0 ? "(no answer)" : got < count ? "(short)" : nullptr);
     return got;
+}
+
+void SerialPort::Pause(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 bool SerialPort::OpenDevice(const std::string& device, std::uint32_t baud, int byteSize, int parity,
                             int stopBits, std::uint32_t timeoutMs) {
-    if (device.empty() || !Open(device)) {
-        if (device.empty())
-            m_nLastError = ENOENT;
+    if (!Open(device))
         return false;
-    }
     Configure(baud, byteSize, parity, stopBits);
     SetReadTimeout(timeoutMs);
     std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
@@ -254,17 +424,22 @@ int SerialPort::OpenRadioPort() {
         return OpenPort(port, kRadioBaud, kRadioByteSize, kNoParity, kOneStopBit,
                         kRadioReadTimeoutMs);
     };
-    // The first refusal for permissions is worth telling: the user can fix it.
-    std::string note;
+    // Each device that did not open is named with its cause, once.
+    std::string notes;
+    std::vector<std::string> told;
     int opened = 0;
     for (int i = kFirstComPort - 1; opened == 0 && i <= kLastComPort; ++i) {
         const int port = (i < kFirstComPort) ? settings.m_nComPort : i;
         opened = tryPort(port);
-        if (opened == 0 && note.empty())
-            note = ComPorts::RefusalNote(settings, port, ComPorts::DevicePath(settings, port),
-                                         m_nLastError);
+        const std::string device = ComPorts::DevicePath(settings, port);
+        if (opened != 0 || device.empty() ||
+            std::find(told.begin(), told.end(), device) != told.end())
+            continue;
+        told.push_back(device);
+        notes += (notes.empty() ? "" : "\n") +
+                 ComPorts::FailureNote(settings, port, device, m_nLastFailure, m_nLastError);
     }
     if (opened == 0)
-        messages::Show(ComPorts::NoPortMessage(settings, note));
+        messages::Show(ComPorts::NoPortMessage(settings, notes));
     return opened;
 }

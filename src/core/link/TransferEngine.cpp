@@ -21,7 +21,8 @@ void TransferEngine::Send(int message, long lParam) {
         m_handler(message, lParam);
 }
 
-std::string TransferEngine::EventText(const CSettings& settings, int message, long lParam) {
+std::string TransferEngine::EventText(const CSettings& settings, int message, long lParam,
+                                      const std::string& port, bool refused) {
     switch (message) {
     case kMsgBlockRead:
     case kMsgBlockWritten: {
@@ -33,9 +34,17 @@ std::string TransferEngine::EventText(const CSettings& settings, int message, lo
             line += '%';
         return line;
     }
-    case kMsgReadFailed:
     case kMsgWriteFailed:
+        if (refused && (lParam & 0xFFFF) == 0)
+            return FormatWithNumber(settings.GetMessage(textid::kMsgFirstBlockRefused), 0);
         return FormatWithNumber(settings.GetMessage(message), lParam & 0xFFFF);
+    case kMsgReadFailed:
+        return FormatWithNumber(settings.GetMessage(message), lParam & 0xFFFF);
+    case kMsgHandshakeFailed:
+        if (port.empty())
+            return settings.GetMessage(message);
+        return settings.GetMessage(message) + "\n" + settings.GetMessage(textid::kMsgPortUsed) +
+               " " + port;
     default:
         return settings.GetMessage(message);
     }
@@ -60,6 +69,7 @@ TransferEngine::Result TransferEngine::Handshake() {
 
 TransferEngine::Result TransferEngine::Connect(CSettings& settings) {
     m_nPort = m_link.OpenRadioPort();
+    m_strPortName = ComPorts::PortName(m_nPort, m_link.DevicePath());
     if (m_nPort == 0) {
         Send(kMsgNoPort, 0);
         return m_result = kNoPort;
@@ -71,12 +81,14 @@ TransferEngine::Result TransferEngine::Connect(CSettings& settings) {
 
 TransferEngine::Result TransferEngine::ConnectDevice(const std::string& device) {
     m_nPort = 0;
+    m_strPortName = device;
     if (!m_link.OpenDevice(device, SerialPort::kRadioBaud, SerialPort::kRadioByteSize,
                            SerialPort::kNoParity, SerialPort::kOneStopBit,
                            SerialPort::kRadioReadTimeoutMs)) {
         const CSettings& settings = CSettings::Instance();
         messages::Show(ComPorts::NoPortMessage(
-            settings, ComPorts::RefusalNote(settings, 0, device, m_link.LastError())));
+            settings,
+            ComPorts::FailureNote(settings, 0, device, m_link.LastFailure(), m_link.LastError())));
         Send(kMsgNoPort, 0);
         return m_result = kNoPort;
     }
@@ -87,6 +99,7 @@ TransferEngine::Result TransferEngine::RunBlocks() {
     if (!m_pImage || !m_link.IsOpen())
         return m_result = kNoPort;
     m_nFailedAddress = -1;
+    m_bRefused = false;
     if (m_nMode == kRead)
         m_readBuffer.assign(kImageSize, 0);
     for (std::size_t i = 0; i < kBlockCount; ++i) {
@@ -107,6 +120,7 @@ TransferEngine::Result TransferEngine::RunBlocks() {
             if (!m_link.WriteBlock(blockAddress, RadioLink::kBlockSize, m_pImage + address)) {
                 m_nFailedAddress = address;
                 m_result = kBlockFailed;
+                m_bRefused = m_link.LastCommandRefused();
                 Send(kMsgWriteFailed, address);
                 return m_result;
             }

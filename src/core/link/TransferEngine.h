@@ -89,8 +89,16 @@ public:
 
     // What the user reads for an event: the progress line of 1134 and 1135
     // (language texts 1604 and 1605 with the percentage), the language
-    // message of the others (1138 and 1139 with the block address).
-    static std::string EventText(const CSettings& settings, int message, long lParam);
+    // message of the others (1138 and 1139 with the block address; 1146
+    // followed by the port when one is given; for 1139 at block 0x0000 that
+    // the radio refused, message 2047: nothing was written).
+    static std::string EventText(const CSettings& settings, int message, long lParam,
+                                 const std::string& port = std::string(), bool refused = false);
+    // The same with the port this engine opened and whether the radio
+    // refused the block that failed.
+    std::string Text(const CSettings& settings, int message, long lParam) const {
+        return EventText(settings, message, lParam, m_strPortName, m_bRefused);
+    }
 
     static int ReadPercent(long address) { return static_cast<int>(address * 100 / 8176); }
     static int WritePercent(std::size_t block) {
@@ -101,6 +109,8 @@ public:
     Result LastResult() const { return m_result; }
     long FailedAddress() const { return m_nFailedAddress; }
     int PortNumber() const { return m_nPort; }
+    // "COM3 (/dev/ttyUSB0)", or the device path given to ConnectDevice.
+    const std::string& PortName() const { return m_strPortName; }
     const std::string& IdentityText() const { return m_strIdentity; }
     unsigned char IdentityByte() const { return m_chIdentityByte; }
     RadioLink& Link() { return m_link; }
@@ -123,6 +133,8 @@ private:
     Result m_result = kIdle;
     long m_nFailedAddress = -1;
     int m_nPort = 0;
+    std::string m_strPortName;
+    bool m_bRefused = false; // the failed block was refused, not unanswered
     std::string m_strIdentity;
     unsigned char m_chIdentityByte = 0;
 };

@@ -3,6 +3,16 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+// strchr() finds the terminating NUL of the set too: a NUL byte inside the
+// text would count as a flag and end the conversion handed to snprintf.
+bool OneOf(const char* set, char c) {
+    return c != '\0' && std::strchr(set, c) != nullptr;
+}
+
+} // namespace
+
 std::string FormatWithNumber(const std::string& format, long value) {
     std::string out;
     bool used = false;
@@ -21,7 +31,7 @@ std::string FormatWithNumber(const std::string& format, long value) {
         }
         // %[flags][width][.precision][length]conversion
         std::size_t j = i + 1;
-        while (j < format.size() && std::strchr("-+ #0", format[j]))
+        while (j < format.size() && OneOf("-+ #0", format[j]))
             ++j;
         std::size_t widthStart = j;
         while (j < format.size() && format[j] >= '0' && format[j] <= '9')
@@ -32,9 +42,9 @@ std::string FormatWithNumber(const std::string& format, long value) {
                 ++j;
         }
         std::size_t specEnd = j;
-        while (j < format.size() && std::strchr("hlLqjzt", format[j]))
+        while (j < format.size() && OneOf("hlLqjzt", format[j]))
             ++j;
-        bool numeric = j < format.size() && std::strchr("diuxXo", format[j]);
+        bool numeric = j < format.size() && OneOf("diuxXo", format[j]);
         // Widths beyond a few digits are nonsense in a message; refuse them.
         if (!used && numeric && specEnd - widthStart <= 6) {
             std::string conversion = format.substr(i, specEnd - i) + "l" + format[j];

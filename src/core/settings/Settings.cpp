@@ -3,13 +3,27 @@
 #include "core/platform/Files.h"
 #include "core/platform/Profile.h"
 #include "core/settings/ItemList.h"
+#include "core/settings/Messages.h"
 #include "core/settings/TextIds.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <memory>
 
 namespace {
+
+// The texts of the file messages when no language file can give them.
+const struct {
+    int number;
+    const char* text;
+} kFallbackMessages[] = {
+    {textid::kMsgFileTooLarge, "This file is too large and was not read:"},
+    {textid::kMsgSettingsNotSaved, "The settings could not be saved; the file was left as it was:"},
+    {textid::kMsgBandLimitRefused,
+     "A band limit in Settings.ini is above 999.99999 MHz and was not used:"},
+    {textid::kMsgTraceFailed, "The serial trace file could not be created:"},
+};
 
 const char* const kSetting = "Setting";
 const char* const kFreqNums = "FreqNums";
@@ -86,6 +100,8 @@ void CSettings::SetInstance(CSettings* settings) {
 }
 
 void CSettings::Load() {
+    if (Profile::IsTooLarge(m_strIniPath))
+        Problem(textid::kMsgFileTooLarge, m_strIniPath);
     m_nComPort = Profile::GetInt(m_strIniPath, kSetting, "ComPort", m_nComPort);
     m_strModelName = Profile::GetString(m_strIniPath, kSetting, "ModelName", "", kTextBuffer);
     m_strModelList = Profile::GetString(m_strIniPath, kSetting, "ModelList", "", kTextBuffer);
@@ -99,6 +115,7 @@ void CSettings::Load() {
         m_nFreqRange = 2;
     ReadRanges();
     m_strTPassword = Profile::GetString(m_strIniPath, kSetting, "TPassword", "", kTextBuffer);
+    m_strTracePath = Profile::GetString(m_strIniPath, "Debug", "Trace", "", 4096);
 }
 
 void CSettings::ReadRanges() {
@@ -128,12 +145,20 @@ void CSettings::ReadRanges() {
                 break;
             pos = comma + 1;
         }
+        // The image holds frequencies up to 999.99999 MHz; a limit above that
+        // cannot be stored and is not used (its range keeps only its name).
+        if (std::max({e.lo1, e.hi1, e.lo2, e.hi2}) > kMaxBandLimitMhz) {
+            Problem(textid::kMsgBandLimitRefused, std::string("[FreqNums] ") + key);
+            e.lo1 = e.hi1 = e.lo2 = e.hi2 = 0;
+        }
     }
 }
 
 void CSettings::LoadLanguage() {
     m_nLanguage = Profile::GetInt(m_strIniPath, kSetting, "Language", 0);
     m_strLangPath = DataFile(m_nLanguage == 0 ? "QLB_EN.lng" : "QLB_CN.lng");
+    if (Profile::IsTooLarge(m_strLangPath))
+        Problem(textid::kMsgFileTooLarge, m_strLangPath);
 }
 
 std::string CSettings::Lookup(const char* prefix, int number, std::size_t bufSize) const {
@@ -210,11 +235,35 @@ std::vector<std::string> CSettings::ModelNames() const {
 }
 
 bool CSettings::WriteBack() const {
-    char number[32];
-    std::snprintf(number, sizeof number, "%d", m_nComPort);
-    bool ok = Profile::WriteString(m_strIniPath, kSetting, "ComPort", number);
-    std::snprintf(number, sizeof number, "%d", m_nFreqRange);
-    ok = Profile::WriteString(m_strIniPath, kSetting, "FreqRange", number) && ok;
-    ok = Profile::WriteString(m_strIniPath, kSetting, "ModelName", m_strModelName) && ok;
+    // The three keys in one rewrite through a temporary file: a full disk or
+    // a crash leaves the old file whole.
+    const bool ok = Profile::WriteStrings(m_strIniPath, kSetting,
+                                          {{"ComPort", std::to_string(m_nComPort)},
+                                           {"FreqRange", std::to_string(m_nFreqRange)},
+                                           {"ModelName", m_strModelName}});
+    if (!ok)
+        messages::Show(FileMessage(textid::kMsgSettingsNotSaved, m_strIniPath));
     return ok;
+}
+
+std::string CSettings::FileMessage(int number, const std::string& detail) const {
+    std::string text = GetMessage(number);
+    if (text.empty()) {
+        // Without a language file (one too large to read, say) the user still
+        // learns which file is at fault.
+        for (const auto& fallback : kFallbackMessages)
+            if (fallback.number == number)
+                text = fallback.text;
+    }
+    return text + " " + detail;
+}
+
+void CSettings::Problem(int number, const std::string& detail) {
+    m_problems.emplace_back(number, detail);
+}
+
+void CSettings::ReportLoadProblems() {
+    for (const auto& problem : m_problems)
+        messages::Show(FileMessage(problem.first, problem.second));
+    m_problems.clear();
 }

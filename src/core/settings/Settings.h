@@ -3,6 +3,7 @@
 #include "core/platform/DataPaths.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // One frequency range of Settings.ini: two bands in whole megahertz (a
@@ -72,9 +73,19 @@ public:
     // Model names of ModelList, empty items skipped.
     std::vector<std::string> ModelNames() const;
 
-    // Writes ComPort, FreqRange and ModelName into Settings.ini now. The
-    // destructor does this when m_bWriteBackAtExit is set.
+    // Writes ComPort, FreqRange and ModelName into Settings.ini now, in one
+    // rewrite; on failure the file stays as it was and message 2049 names
+    // it. The destructor does this when m_bWriteBackAtExit is set.
     bool WriteBack() const;
+
+    // What loading found wrong (a file too large to read, a band limit the
+    // image cannot hold), shown once the language file is known and the
+    // program's message routine is in place.
+    void ReportLoadProblems();
+    bool HasLoadProblems() const { return !m_problems.empty(); }
+    // Language message number followed by a blank and detail (a file name,
+    // a key); a built-in English text when the language file has none.
+    std::string FileMessage(int number, const std::string& detail) const;
 
     // Fields in the order of the settings table.
     char m_chDecimalPoint = '.';
@@ -92,6 +103,8 @@ public:
     std::string m_strLangPath;
     int m_nLanguage = 1;
     std::string m_strTPassword;
+    // Key Trace of section Debug: where the serial trace goes (empty: none).
+    std::string m_strTracePath;
 
     // Tools that only look at files (tevcli) switch this off so that they do
     // not rewrite the user's Settings.ini.
@@ -100,14 +113,17 @@ public:
     static constexpr std::size_t kTextBuffer = 100;        // Settings.ini texts
     static constexpr std::size_t kLangTextBuffer = 25600;  // language texts
     static constexpr std::size_t kLangMessageBuffer = 256; // language messages
+    static constexpr int kMaxBandLimitMhz = 999;           // 999.99999 fits the image
 
 private:
     void Load();
     void ReadRanges();
     std::string Lookup(const char* prefix, int number, std::size_t bufSize) const;
+    void Problem(int number, const std::string& detail);
 
     datapaths::Locations m_where;
     FreqRangeEntry m_emptyRange;
+    std::vector<std::pair<int, std::string>> m_problems;
 };
 
 // Selects the user's locale for every category (as the program does at

@@ -160,8 +160,21 @@ constexpr int kMsgPortRefused = 2006;     // a serial device refused for its per
 constexpr int kMsgJoinGroup = 2007;       // how to join the group that owns a device
 constexpr int kMsgSaveChanges = 2008;     // Yes/No/Cancel: save edits before New or Open
 // No edit, no change
-constexpr int kMsgDefaultBands = 2040;    // status note: stored band limits make no band
-constexpr int kMsgBandLimitChange = 2041; // Yes/No: new band limits reset the channels
+constexpr int kMsgDefaultBands = 2060;    // status note: stored band limits make no band
+constexpr int kMsgBandLimitChange = 2061; // Yes/No: new band limits reset the channels
+// Port failures, the link and the settings file
+constexpr int kMsgPortMissing = 2040;       // the device does not exist
+constexpr int kMsgPortNotDevice = 2041;     // a folder or a plain file, not a device
+constexpr int kMsgPortNotSerial = 2042;     // a device without a serial line
+constexpr int kMsgPortInUse = 2043;         // held by another program
+constexpr int kMsgPortFailed = 2044;        // any other cause (the system's text follows)
+constexpr int kMsgAskAdministrator = 2045;  // for a device owned by root
+constexpr int kMsgPortUsed = 2046;          // names the port of a failed handshake
+constexpr int kMsgFirstBlockRefused = 2047; // printf format: nothing was written
+constexpr int kMsgFileTooLarge = 2048;      // a settings or language file over the bound
+constexpr int kMsgSettingsNotSaved = 2049;  // Settings.ini could not be rewritten
+constexpr int kMsgBandLimitRefused = 2050;  // a band limit above 999.99999 MHz
+constexpr int kMsgTraceFailed = 2051;       // the serial trace file cannot be created
 
 // --- Tables -------------------------------------------------------------------
 constexpr int kAllTexts[] = {
@@ -192,10 +205,13 @@ constexpr int kAllTexts[] = {
     3611, 3612, 3613, 3614, 3615, 3616, 3617, 3618, 3619, 3620};
 
 constexpr int kAllMessages[] = {
-    kMsgRangeChange,     kMsgNotDataFile,    kMsgConfirmExit,  kMsgReadDone,
-    kMsgWriteDone,       kMsgReadFailed,     kMsgWriteFailed,  kMsgNoPort,
-    kMsgNoAnswer,        kMsgTuneReadFailed, kMsgFileTooShort, kMsgFileCannotOpen,
-    kMsgFileCannotWrite, kMsgBackupFailed,   kMsgFileExists,   kMsgPortRefused,
-    kMsgJoinGroup,       kMsgSaveChanges,    kMsgDefaultBands, kMsgBandLimitChange};
+    kMsgRangeChange, kMsgNotDataFile, kMsgConfirmExit, kMsgReadDone, kMsgWriteDone, kMsgReadFailed,
+    kMsgWriteFailed, kMsgNoPort, kMsgNoAnswer, kMsgTuneReadFailed, kMsgFileTooShort,
+    kMsgFileCannotOpen, kMsgFileCannotWrite, kMsgBackupFailed, kMsgFileExists, kMsgPortRefused,
+    kMsgJoinGroup, kMsgSaveChanges, kMsgDefaultBands, kMsgBandLimitChange,
+    // port failures, the link and the settings file
+    kMsgPortMissing, kMsgPortNotDevice, kMsgPortNotSerial, kMsgPortInUse, kMsgPortFailed,
+    kMsgAskAdministrator, kMsgPortUsed, kMsgFirstBlockRefused, kMsgFileTooLarge,
+    kMsgSettingsNotSaved, kMsgBandLimitRefused, kMsgTraceFailed};
 
 } // namespace textid

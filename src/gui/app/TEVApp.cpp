@@ -114,6 +114,7 @@ bool CTEVApp::InitInstance(const QString& dataFile) {
     // Every message of the program goes through the message box from here on.
     messages::SetHandler(
         [](const std::string& text, unsigned type) { return DoMessageBox(Utf8(text), type); });
+    settings.ReportLoadProblems();
 
     m_pMainWnd = std::make_unique<CMainFrame>();
     m_pView = new CTEVView(m_pMainWnd.get());

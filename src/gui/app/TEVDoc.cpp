@@ -17,9 +17,12 @@ std::string LocalPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-void ShowFailure(DataFileResult result) {
+// A failed save names the file, so the user knows which one was left as it
+// was.
+void ShowFailure(DataFileResult result, const QString& path = QString()) {
     const std::string text = CDataFile::MessageText(result, CSettings::Instance());
-    CTEVApp::DoMessageBox(Utf8(text), messages::kOk);
+    CTEVApp::DoMessageBox(path.isEmpty() ? Utf8(text) : Utf8(text) + QStringLiteral("\n") + path,
+                          messages::kOk);
 }
 
 // The record store as PackImage puts it into the memory image, packed into
@@ -64,7 +67,7 @@ bool CTEVDoc::OnSaveDocument(const QString& path) {
     const DataFileResult result =
         m_file.Write(LocalPath(path), *app->m_pImage, CSettings::Instance().m_strModelName);
     if (result != DataFileResult::Ok) {
-        ShowFailure(result);
+        ShowFailure(result, path);
         return false;
     }
     SetClean();

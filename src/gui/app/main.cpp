@@ -1,10 +1,13 @@
 // tev: the desktop program.
-//   tev [--settings FILE] [DATAFILE]  start, opening DATAFILE when given
+//   tev [--settings FILE] [--trace FILE] [DATAFILE]
+//                                     start, opening DATAFILE when given;
+//                                     --trace writes the serial trace to FILE
 //   tev --screenshot FILE.png [--dialog NAME] [DATAFILE]
 //                                     start, write the main window as a PNG, end;
 //                                     with --dialog, that dialog on top of it
 //   tev --paths                       print where settings and data files are
 //   tev --version
+#include "core/link/SerialPort.h"
 #include "core/platform/DataPaths.h"
 #include "core/platform/Files.h"
 #include "core/settings/Settings.h"
@@ -15,6 +18,7 @@
 #include <QString>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -23,7 +27,7 @@ constexpr int kShotHeight = 800;
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: tev [--settings FILE] [DATAFILE]\n"
+                 "usage: tev [--settings FILE] [--trace FILE] [DATAFILE]\n"
                  "       tev [--settings FILE] --screenshot FILE.png [--dialog NAME] [DATAFILE]\n"
                  "       tev [--settings FILE] --paths\n"
                  "       tev --version\n"
@@ -46,6 +50,7 @@ int main(int argc, char** argv) {
     QString screenshot;
     QString dialog;
     std::string settingsFile;
+    std::string trace;
     bool paths = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
@@ -72,6 +77,8 @@ int main(int argc, char** argv) {
                 return 2;
             }
             dialog = QString::fromLocal8Bit(argv[++i]);
+        } else if (std::strcmp(argv[i], "--trace") == 0 && i + 1 < argc) {
+            trace = argv[++i];
         } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
             Usage();
             return 2;
@@ -127,6 +134,9 @@ int main(int argc, char** argv) {
     } else if (!app.InitInstance(dataFile)) {
         return 1;
     }
+    // The serial trace (--trace FILE or [Debug] Trace=); a file that cannot
+    // be created is told, and the program runs without it.
+    SerialPort::StartConfiguredTrace(CSettings::Instance(), trace);
     if (!screenshot.isEmpty()) {
         const QSize size(kShotWidth, kShotHeight);
         const bool saved = dialog.isEmpty()

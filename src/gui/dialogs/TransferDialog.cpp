@@ -149,7 +149,7 @@ void TransferDialog::OnTransferMessage(int message, long lParam) {
         return;
     EndWaitCursor();
     const CSettings& settings = CSettings::Instance();
-    const QString text = Utf8(TransferEngine::EventText(settings, message, lParam));
+    const QString text = Utf8(m_engine.Text(settings, message, lParam));
     switch (message) {
     case TransferEngine::kMsgBlockRead:
     case TransferEngine::kMsgBlockWritten:

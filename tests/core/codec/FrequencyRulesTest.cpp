@@ -87,3 +87,26 @@ TEST(FrequencyRules, FromBcdRastersWithoutLimiting) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FrequencyRules, ATypedFrequencyHasDigitsAndAtMostOneDecimalPoint) {
+    for (const char* good : {"146.525", "146", "146.", ".5", ""})
+        EXPECT_TRUE(freqrules::IsFrequencyText(good, '.')) << good;
+    for (const char* bad : {"146.52.5", "1.4.6", "..", "146,5", "146.5a", "-1"})
+        EXPECT_FALSE(freqrules::IsFrequencyText(bad, '.')) << bad;
+    EXPECT_TRUE(freqrules::IsFrequencyText("146,525", ','));
+    EXPECT_FALSE(freqrules::IsFrequencyText("146,52,5", ','));
+}
+
+// Limits beyond what the image holds never reach a stored code above
+// 999.99999 MHz: the text and the code agree.
+TEST(FrequencyRules, LimitsAboveWhatTheImageHoldsAreCutToIt) {
+    const freqrules::Bands bands = freqrules::BandsFromMhz(136, 174, 400, 50000);
+    EXPECT_EQ(bands.hi2, 99999999u);
+    const freqrules::Frequency f = freqrules::Normalise("45000", bands);
+    EXPECT_EQ(f.bcd, 0x99999375u);
+    EXPECT_EQ(f.text, "999.99375");
+}
+
+} // namespace

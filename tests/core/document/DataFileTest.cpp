@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -136,6 +141,38 @@ TEST(DataFileTest, FailedSaveIsReportedAndKeepsTheHeader) {
     EXPECT_EQ(file.Header(), header);
     // A target that is a folder cannot be replaced either.
     EXPECT_EQ(file.Write(dir.Path(), PatternImage(), "X"), DataFileResult::CannotWrite);
+}
+
+// A save on a full disk (a child whose files may not grow beyond 4096 bytes)
+// fails and leaves the old file byte for byte.
+TEST(DataFileTest, SaveUnderASizeLimitFailsAndKeepsTheOldFile) {
+    testsupport::TempDir dir;
+    const std::string path = dir.File("a.dat");
+    CDataFile first;
+    ASSERT_EQ(first.Write(path, PatternImage(), "KV240"), DataFileResult::Ok);
+    const Bytes before = testsupport::ReadBytes(path);
+    for (rlim_t limit : {rlim_t(4096), rlim_t(1 << 20)}) {
+        pid_t child = fork();
+        if (child == 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            struct rlimit rl = {limit, limit};
+            setrlimit(RLIMIT_FSIZE, &rl);
+            CDataFile file;
+            MemoryImage other{};
+            other.fill(0x5A);
+            _exit(file.Write(path, other, "KV241") == DataFileResult::Ok ? 0 : 1);
+        }
+        int status = -1;
+        waitpid(child, &status, 0);
+        const bool saved = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (limit == 4096) {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(testsupport::ReadBytes(path), before);
+        } else {
+            EXPECT_TRUE(saved); // control: with room the file is replaced
+            EXPECT_NE(testsupport::ReadBytes(path), before);
+        }
+    }
 }
 
 TEST(DataFileTest, SaveReplacesAnExistingFileWhole) {

@@ -19,6 +19,19 @@ using testsupport::WriteText;
 
 namespace {
 
+// The message boxes of a port search that finds nothing.
+std::vector<std::string> ShownByAFailedPortSearch() {
+    std::vector<std::string> shown;
+    messages::SetHandler([&](const std::string& text, unsigned) {
+        shown.push_back(text);
+        return messages::kAnswerOk;
+    });
+    SerialPort port;
+    EXPECT_EQ(port.OpenRadioPort(), 0);
+    messages::SetHandler(nullptr);
+    return shown;
+}
+
 // A fake /dev and /sys/class/tty: USB adapters come first in numeric (not
 // text) order, then ACM devices, then only the ttyS ports with a UART.
 TEST(ComPortsDetectTest, OrdersUsbThenAcmThenRealUartsNumerically) {
@@ -73,23 +86,90 @@ TEST(ComPortsTest, ListTellsWhichPortsOpenAndWhichAreMissingOrBusy) {
 }
 
 // The note speaks the user's language: its sentences are language messages,
-// followed by the port, its device and the command that joins the group.
+// followed by the port, its device and the command that joins the group. A
+// device owned by root (or by a group we cannot name) gets the advice to ask
+// the administrator instead: joining root is no fix for a serial port.
 TEST(ComPortsTest, PermissionNoteNamesThePortDeviceAndGroupInTheUsersLanguage) {
     for (const char* language : {"0", "1"}) {
         TestSettings settings(std::string("[Setting]\nLanguage=") + language + "\n");
         const CSettings& s = settings.Get();
         const std::string refused = s.GetMessage(2006);
         const std::string join = s.GetMessage(2007);
+        const std::string ask = s.GetMessage(2045);
         ASSERT_FALSE(refused.empty()) << language;
         ASSERT_FALSE(join.empty()) << language;
+        ASSERT_FALSE(ask.empty()) << language;
         EXPECT_EQ(ComPorts::PermissionNote(s, 3, "/dev/ttyUSB0", "dialout"),
                   refused + " COM3 (/dev/ttyUSB0)\n" + join + " sudo usermod -aG dialout $USER")
             << language;
-        // Without a group there is nothing to join; a device without a number
-        // is named alone.
-        EXPECT_EQ(ComPorts::PermissionNote(s, 0, "/dev/x", ""), refused + " /dev/x") << language;
+        for (const char* group : {"root", ""}) {
+            std::string note = ComPorts::PermissionNote(s, 0, "/dev/x", group);
+            EXPECT_EQ(note, refused + " /dev/x\n" + ask) << language << group;
+            EXPECT_EQ(note.find("usermod"), std::string::npos);
+        }
     }
 }
+
+// Each way a port can fail to open is told with its cause and its device.
+struct PortFailure {
+    const char* name;
+    int message; // the cause's language message
+};
+
+class PortFailureTest : public ::testing::TestWithParam<PortFailure> {};
+
+TEST_P(PortFailureTest, MessageNamesTheDeviceAndTheCause) {
+    const PortFailure& row = GetParam();
+    const std::string name = row.name;
+    TempDir dir;
+    std::string device = dir.File("ttyUSB0");
+    int master = -1, slave = -1;
+    SerialPort holder;
+    if (name == "missing") {
+        // nothing there
+    } else if (name == "folder") {
+        ASSERT_EQ(mkdir(device.c_str(), 0755), 0);
+    } else if (name == "plain file") {
+        WriteText(device, "");
+    } else if (name == "not a serial line") {
+        device = "/dev/null";
+    } else if (name == "in use") {
+        char pty[128] = {};
+        ASSERT_EQ(openpty(&master, &slave, pty, nullptr, nullptr), 0);
+        device = pty;
+        ASSERT_TRUE(holder.Open(device));
+    } else if (name == "permission") {
+        if (geteuid() == 0)
+            GTEST_SKIP() << "root is never refused";
+        WriteText(device, "");
+        ASSERT_EQ(chmod(device.c_str(), 0), 0);
+    }
+    TestSettings settings(PortsIni(1, {device}));
+    std::vector<std::string> shown = ShownByAFailedPortSearch();
+    ASSERT_EQ(shown.size(), 1u);
+    const CSettings& s = settings.Get();
+    const std::string cause = s.GetMessage(row.message);
+    ASSERT_FALSE(cause.empty());
+    EXPECT_EQ(shown[0].rfind(s.GetMessage(1143), 0), 0u) << shown[0];
+    EXPECT_NE(shown[0].find(cause + " COM1 (" + device + ")"), std::string::npos) << shown[0];
+    holder.Close();
+    for (int fd : {master, slave})
+        if (fd >= 0)
+            close(fd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, PortFailureTest,
+    ::testing::Values(PortFailure{"missing", 2040}, PortFailure{"folder", 2041},
+                      PortFailure{"plain file", 2041}, PortFailure{"not a serial line", 2042},
+                      PortFailure{"in use", 2043}, PortFailure{"permission", 2006}),
+    [](const ::testing::TestParamInfo<PortFailure>& info) {
+        std::string n = info.param.name;
+        for (char& c : n)
+            if (c == ' ')
+                c = '_';
+        return n;
+    });
 
 TEST(ComPortsTest, OwnerGroupIsTheNameOfTheFilesGroup) {
     TempDir dir;
@@ -115,14 +195,7 @@ TEST(ComPortsTest, ARefusedDeviceIsReportedWithItsGroupAndNamedIn1143) {
     EXPECT_EQ(list[0].state, ComPorts::kRefused);
     EXPECT_EQ(list[0].group, ComPorts::OwnerGroup(device));
 
-    std::vector<std::string> shown;
-    messages::SetHandler([&](const std::string& text, unsigned) {
-        shown.push_back(text);
-        return messages::kAnswerOk;
-    });
-    SerialPort port;
-    EXPECT_EQ(port.OpenRadioPort(), 0);
-    messages::SetHandler(nullptr);
+    std::vector<std::string> shown = ShownByAFailedPortSearch();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find(settings.Get().GetMessage(1143)), std::string::npos);
     EXPECT_NE(shown[0].find(settings.Get().GetMessage(2006)), std::string::npos);

@@ -176,6 +176,108 @@ TEST(Profile, FailedWriteOnAFullDiskLeavesTheFileAsItWas) {
     EXPECT_EQ(Profile::GetString(p, "Setting", "ModelName", "", 100), "KV241");
 }
 
+// Each line-end style is read, and a write keeps it: the added key ends like
+// the file's lines and is never glued onto a last line without its end.
+struct LineEndCase {
+    const char* name;
+    const char* before;
+    const char* after;
+};
+
+class ProfileLineEnds : public ::testing::TestWithParam<LineEndCase> {};
+
+TEST_P(ProfileLineEnds, ReadAndWrittenBackWithTheFilesOwnEnds) {
+    const LineEndCase& c = GetParam();
+    TempDir dir;
+    const std::string p = dir.File("a.ini");
+    WriteText(p, c.before);
+    EXPECT_EQ(Profile::GetString(p, "Setting", "Company", "", 100), "Tessaline") << c.name;
+    EXPECT_EQ(Profile::GetInt(p, "Setting", "ComPort", 0), 3) << c.name;
+    ASSERT_TRUE(Profile::WriteStrings(p, "Setting", {{"ComPort", "4"}, {"ModelName", "KV240"}}));
+    EXPECT_EQ(ReadText(p), c.after) << c.name;
+    EXPECT_EQ(Profile::GetString(p, "Setting", "Company", "", 100), "Tessaline") << c.name;
+    EXPECT_EQ(Profile::GetString(p, "Setting", "ModelName", "", 100), "KV240") << c.name;
+    // Written again: the same bytes.
+    ASSERT_TRUE(Profile::WriteStrings(p, "Setting", {{"ComPort", "4"}, {"ModelName", "KV240"}}));
+    EXPECT_EQ(ReadText(p), c.after) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, ProfileLineEnds,
+    ::testing::Values(LineEndCase{"LF", "[Setting]\nComPort=3\nCompany=Tessaline\n",
+                                  "[Setting]\nComPort=4\nCompany=Tessaline\nModelName=KV240\n"},
+                      LineEndCase{
+                          "CRLF", "[Setting]\r\nComPort=3\r\nCompany=Tessaline\r\n",
+                          "[Setting]\r\nComPort=4\r\nCompany=Tessaline\r\nModelName=KV240\r\n"},
+                      LineEndCase{"CR", "[Setting]\rComPort=3\rCompany=Tessaline\r",
+                                  "[Setting]\rComPort=4\rCompany=Tessaline\rModelName=KV240\r"},
+                      LineEndCase{"last line CR only", "[Setting]\nComPort=3\nCompany=Tessaline\r",
+                                  "[Setting]\nComPort=4\nCompany=Tessaline\rModelName=KV240\n"},
+                      LineEndCase{"no end at all", "[Setting]\nComPort=3\nCompany=Tessaline",
+                                  "[Setting]\nComPort=4\nCompany=Tessaline\nModelName=KV240\n"}));
+
+// Whatever a value holds, it reads back as written (cut at a line break):
+// blanks at its ends and enclosing quotes are protected by quotes.
+TEST(Profile, EveryValueReadsBackAsWritten) {
+    const char kAlphabet[] = {' ', '\t', '"',  '\'', 'a',    'Z',    '=', ';',  '[',
+                              ']', '\f', '\v', '#',  '\xE6', '\x97', '0', '\r', '\n'};
+    TempDir dir;
+    const std::string p = dir.File("a.ini");
+    WriteText(p, "[Setting]\nCompany=Tessaline\n");
+    unsigned seed = 12345;
+    for (int round = 0; round < 500; ++round) {
+        std::string value;
+        seed = seed * 1103515245u + 12345u;
+        const std::size_t length = (seed >> 16) % 8;
+        for (std::size_t i = 0; i < length; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            value += kAlphabet[(seed >> 16) % sizeof kAlphabet];
+        }
+        const std::string expected = value.substr(0, value.find_first_of("\r\n"));
+        ASSERT_TRUE(Profile::WriteString(p, "Setting", "ModelName", value));
+        ASSERT_EQ(Profile::GetString(p, "Setting", "ModelName", "<none>", 100), expected)
+            << "written as: " << Profile::QuoteValue(value);
+        ASSERT_EQ(Profile::GetString(p, "Setting", "Company", "", 100), "Tessaline");
+    }
+}
+
+TEST(Profile, QuotesOnlyWhatTheReaderWouldChange) {
+    EXPECT_EQ(Profile::QuoteValue("KV240"), "KV240");
+    EXPECT_EQ(Profile::QuoteValue("KV 240"), "KV 240");
+    EXPECT_EQ(Profile::QuoteValue("\"x"), "\"x");
+    EXPECT_EQ(Profile::QuoteValue("KV240 "), "\"KV240 \"");
+    EXPECT_EQ(Profile::QuoteValue("'x'"), "\"'x'\"");
+    EXPECT_EQ(Profile::QuoteValue(""), "");
+}
+
+// A lookup reads the file once; an edit made while the program runs is seen
+// by the next lookup, even when the file keeps its size.
+TEST(Profile, AnEditedFileIsSeenByTheNextLookup) {
+    TempDir dir;
+    const std::string p = dir.File("a.lng");
+    WriteText(p, "[Setting]\nS0200001=one\n");
+    EXPECT_EQ(Profile::GetString(p, "Setting", "S0200001", "", 100), "one");
+    WriteText(p, "[Setting]\nS0200001=two\n");
+    EXPECT_EQ(Profile::GetString(p, "Setting", "S0200001", "", 100), "two");
+    std::remove(p.c_str());
+    EXPECT_EQ(Profile::GetString(p, "Setting", "S0200001", "gone", 100), "gone");
+}
+
+// A file beyond the bound is neither read nor replaced.
+TEST(Profile, AFileTooLargeIsNotReadAndNotRewritten) {
+    TempDir dir;
+    const std::string p = dir.File("a.ini");
+    std::string content = "[Setting]\nComPort=3\n; " + std::string(Profile::kMaxFileBytes, 'x');
+    WriteText(p, content);
+    EXPECT_TRUE(Profile::IsTooLarge(p));
+    EXPECT_EQ(Profile::GetInt(p, "Setting", "ComPort", 1), 1);
+    EXPECT_FALSE(Profile::WriteString(p, "Setting", "ComPort", "4"));
+    EXPECT_EQ(ReadText(p), content);
+    WriteText(p, "[Setting]\nComPort=3\n"); // control: a file within the bound
+    EXPECT_FALSE(Profile::IsTooLarge(p));
+    EXPECT_EQ(Profile::GetInt(p, "Setting", "ComPort", 1), 3);
+}
+
 TEST(Profile, WriteIntoMissingFolderFailsCleanly) {
     TempDir dir;
     EXPECT_FALSE(Profile::WriteString(dir.File("no/such/folder/a.ini"), "S", "K", "v"));

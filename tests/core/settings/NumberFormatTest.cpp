@@ -31,4 +31,14 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"no number", 3, "no number"},
                       FormatCase{"trailing %", 3, "trailing %"}, FormatCase{"", 3, ""}));
 
+// A NUL byte inside the text is no part of a conversion: the text is shown as
+// it stands instead of handing snprintf the incomplete format "%".
+TEST(NumberFormat, ANulAfterThePercentSignIsText) {
+    const std::string format("a%\0d b", 6);
+    EXPECT_EQ(FormatWithNumber(format, 5), format);
+    const std::string flagged("%-\0d", 4);
+    EXPECT_EQ(FormatWithNumber(flagged, 5), flagged);
+    EXPECT_EQ(FormatWithNumber(std::string("%d\0", 3), 5), std::string("5\0", 2));
+}
+
 } // namespace

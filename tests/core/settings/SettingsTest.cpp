@@ -3,8 +3,15 @@
 #include "TestSupport.h"
 #include "core/platform/Profile.h"
 
+#include "core/settings/Messages.h"
+
+#include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using testsupport::ReadText;
 using testsupport::TempDir;
@@ -219,6 +226,135 @@ TEST(Settings, SplitTextAppendsPlainItems) {
     s->SplitText(1120, list);
     s->SplitText(1121, list); // empty: appends nothing
     EXPECT_EQ(list, (std::vector<std::string>{"first", "No.", "Freq"}));
+}
+
+// Load, write back, load again: the same values; written again: the same
+// bytes. Over files with every line-end style, quoted and blank-edged values,
+// a last line without its end and names cut at 99 bytes.
+TEST(Settings, WriteBackIsAFixedPoint) {
+    const char* const kEnds[] = {"\n", "\r\n", "\r"};
+    const char* const kModels[] = {"KV240", "\"KV240 \"", " KV",    "'q'",
+                                   "\"\"",  "M  ",        "\"\"\"", "K\tV"};
+    const std::string kLong = std::string(98, 'N') + " tail";
+    int round = 0;
+    for (const char* end : kEnds) {
+        for (const char* model : kModels) {
+            for (bool lastLineEnds : {true, false}) {
+                for (const std::string& name : {std::string(model), kLong}) {
+                    SCOPED_TRACE(++round);
+                    std::string ini = std::string("[Setting]") + end + "ModelName=" + name + end +
+                                      "Company=Tessaline" + (lastLineEnds ? end : "");
+                    SettingsFolder dir(ini.c_str());
+                    std::string first, second;
+                    std::string model1, company1;
+                    {
+                        auto s = dir.Load();
+                        model1 = s->m_strModelName;
+                        company1 = s->m_strCompany;
+                        ASSERT_TRUE(s->WriteBack());
+                        first = ReadText(dir.File("Settings.ini"));
+                    }
+                    auto again = dir.Load();
+                    EXPECT_EQ(again->m_strModelName, model1);
+                    EXPECT_EQ(again->m_strCompany, company1);
+                    EXPECT_EQ(company1, "Tessaline");
+                    ASSERT_TRUE(again->WriteBack());
+                    second = ReadText(dir.File("Settings.ini"));
+                    EXPECT_EQ(second, first);
+                    // The file's own line ends are kept: none of another style.
+                    const char other = std::string(end) == "\n" ? '\r' : '\n';
+                    if (std::string(end) != "\r\n") {
+                        EXPECT_EQ(second.find(other), std::string::npos);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Collects what messages::Show is given while it lives.
+class ShownMessages {
+public:
+    ShownMessages() {
+        messages::SetHandler([this](const std::string& text, unsigned) {
+            m_texts.push_back(text);
+            return messages::kAnswerOk;
+        });
+    }
+    ~ShownMessages() { messages::SetHandler(nullptr); }
+    const std::vector<std::string>& Texts() const { return m_texts; }
+
+private:
+    std::vector<std::string> m_texts;
+};
+
+TEST(Settings, BandLimitsTheImageCannotHoldAreRefusedByKey) {
+    SettingsFolder dir("[FreqNums]\nNumber=3\nFreq0=136,174,400,470,0,OK\n"
+                       "Freq1=136,174,400,42950,1,Huge\nFreq2=999,999,999,999,2,Top\n");
+    WriteText(dir.File("QLB_EN.lng"), "[Setting]\nS0102050=Band limit refused:\n");
+    auto s = dir.Load();
+    ASSERT_EQ(s->m_pRanges.size(), 3u);
+    EXPECT_EQ(s->m_pRanges[0].hi2, 470);
+    EXPECT_EQ(s->m_pRanges[1].hi2, 0);
+    EXPECT_EQ(s->m_pRanges[1].name, "Huge");
+    EXPECT_EQ(s->m_pRanges[2].hi2, 999); // 999.00000 fits
+    ShownMessages shown;
+    s->ReportLoadProblems();
+    ASSERT_EQ(shown.Texts().size(), 1u);
+    EXPECT_EQ(shown.Texts()[0], "Band limit refused: [FreqNums] Freq1");
+}
+
+TEST(Settings, FilesTooLargeAreRefusedWithTheirName) {
+    const std::string padding = "; " + std::string(Profile::kMaxFileBytes, 'x') + "\n";
+    SettingsFolder dir(("[Setting]\nComPort=5\n" + padding).c_str());
+    WriteText(dir.File("QLB_EN.lng"), "[Setting]\nS0200128=Title\n" + padding);
+    auto s = dir.Load();
+    EXPECT_EQ(s->m_nComPort, 1);
+    EXPECT_EQ(s->GetText(128), "");
+    ShownMessages shown;
+    s->ReportLoadProblems();
+    ASSERT_EQ(shown.Texts().size(), 2u);
+    EXPECT_EQ(shown.Texts()[0],
+              "This file is too large and was not read: " + dir.File("Settings.ini"));
+    EXPECT_EQ(shown.Texts()[1],
+              "This file is too large and was not read: " + dir.File("QLB_EN.lng"));
+}
+
+// The write-back in a child whose files may not grow beyond limit bytes, as on
+// a full disk; answers what it answered and what it told the user.
+bool WriteBackWithFileSizeLimit(const SettingsFolder& dir, rlim_t limit, std::string& told) {
+    const std::string out = dir.File("told.txt");
+    pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        auto s = dir.Load();
+        s->m_strModelName = std::string(200, 'M');
+        int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        struct rlimit rl = {limit, limit};
+        setrlimit(RLIMIT_FSIZE, &rl);
+        messages::SetHandler([fd](const std::string& text, unsigned) {
+            ssize_t n = ::write(fd, text.data(), text.size());
+            (void)n;
+            return messages::kAnswerOk;
+        });
+        _exit(s->WriteBack() ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    told = ReadText(out);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(Settings, AFailedWriteBackLeavesTheFileAndNamesIt) {
+    const std::string before = "[Setting]\nComPort=1\nModelName=KV240\nTPassword=secret\n";
+    SettingsFolder dir(before.c_str());
+    WriteText(dir.File("QLB_EN.lng"), "[Setting]\nS0102049=Not saved:\n");
+    std::string told;
+    EXPECT_FALSE(WriteBackWithFileSizeLimit(dir, 120, told));
+    EXPECT_EQ(ReadText(dir.File("Settings.ini")), before);
+    EXPECT_EQ(told, "Not saved: " + dir.File("Settings.ini"));
+    EXPECT_TRUE(WriteBackWithFileSizeLimit(dir, 4096, told)); // control: room enough
+    EXPECT_NE(ReadText(dir.File("Settings.ini")), before);
 }
 
 } // namespace

@@ -264,7 +264,8 @@ void TEVDocTest::failedSaveShowsItsMessage() {
     QVERIFY(!s.app->OnFileSave());
     QCOMPARE(s.boxes.size(), 1);
     QCOMPARE(s.boxes[0].text.toStdString(),
-             CDataFile::MessageText(DataFileResult::CannotWrite, *s.settings));
+             CDataFile::MessageText(DataFileResult::CannotWrite, *s.settings) + "\n" +
+                 s.Path("no-such-folder/radio.dat"));
     QVERIFY(s.app->Document()->GetPathName().isEmpty());
     QVERIFY(s.app->RecentFiles().isEmpty());
 }

@@ -1,0 +1,248 @@
+// Answers that come late or answer another request, against radiosim with the
+// line timing of 38400 baud: every transfer gives either the radio's exact
+// bytes or a clear failure naming the block, never a shifted image or a false
+// "complete".
+#include "core/link/RadioLink.h"
+#include "core/link/TransferEngine.h"
+
+#include "SimProcess.h"
+#include "core/settings/Messages.h"
+#include "core/settings/Settings.h"
+#include "core/settings/TextIds.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using testsupport::ReadBytes;
+using testsupport::TempDir;
+using testsupport::WriteBytes;
+
+namespace {
+
+// An answer is awaited 30 ms + 80 ms after the request; these come a little
+// earlier and a little later than that. The later ones are timed to land
+// right after the purge of the request that follows the repeated one: 137 ms
+// for a read (repeat at 110 ms, next request at 140 ms), 147 ms for a write
+// (which pauses 10 ms before each block).
+constexpr int kLittleLessMs = 85;
+constexpr int kLittleMoreMs = 140;
+constexpr int kIntoNextReadMs = 137;
+constexpr int kIntoNextWriteMs = 147;
+
+class LateAnswerTest : public ::testing::Test {
+protected:
+    void Start(std::vector<std::string> args) {
+        WriteBytes(m_dir.File("radio.bin"), m_radio);
+        args.insert(args.end(), {"--line-time", "--image", m_dir.File("radio.bin"), "--out",
+                                 m_dir.File("after.bin"), "--log", m_dir.File("log")});
+        m_sim = std::make_unique<SimProcess>(args);
+        ASSERT_FALSE(m_sim->Device().empty());
+        ASSERT_TRUE(m_link.OpenDevice(m_sim->Device(), 38400, 8, SerialPort::kNoParity,
+                                      SerialPort::kOneStopBit, 80));
+        std::string text;
+        unsigned char byte = 0;
+        ASSERT_TRUE(m_link.EnterProgramMode(text, byte));
+    }
+    std::vector<unsigned char> RadioAfterwards() {
+        m_link.Close();
+        m_sim->Stop();
+        return ReadBytes(m_dir.File("after.bin"));
+    }
+    int Requests(const std::string& line) { return CountLines(LogLines(m_dir.File("log")), line); }
+
+    TempDir m_dir;
+    std::vector<unsigned char> m_radio = PatternImage(5);
+    std::unique_ptr<SimProcess> m_sim;
+    RadioLink m_link;
+};
+
+std::string Ms(int ms) {
+    return std::to_string(ms);
+}
+
+// Blocks 0x0100 to 0x0170 read one after the other, the answer to 0x0130 late.
+// A late answer taken for the next block's would shift every block after it.
+class LateReadTest : public LateAnswerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LateReadTest, EveryBlockHoldsItsOwnBytes) {
+    Start({"--late", "0x0130:" + Ms(GetParam())});
+    for (std::uint16_t address = 0x0100; address <= 0x0170; address += 16) {
+        unsigned char block[16] = {};
+        ASSERT_TRUE(m_link.ReadBlock(address, 16, block)) << std::hex << address;
+        EXPECT_EQ(std::memcmp(block, m_radio.data() + address, 16), 0) << std::hex << address;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LittleLessAndMoreThanTheTimeOut, LateReadTest,
+                         ::testing::Values(kLittleLessMs, kIntoNextReadMs, kLittleMoreMs));
+
+// An answer whose header echoes another address is no answer: asked again
+// once, or, when it never comes right, the block fails.
+TEST_F(LateAnswerTest, AnAnswerForAnotherAddressIsAskedAgain) {
+    Start({"--wrong-echo", "0x0130:1"});
+    unsigned char block[16] = {};
+    ASSERT_TRUE(m_link.ReadBlock(0x0130, 16, block));
+    EXPECT_EQ(std::memcmp(block, m_radio.data() + 0x0130, 16), 0);
+    EXPECT_EQ(Requests("R 0130 10"), 2);
+}
+
+TEST_F(LateAnswerTest, AnAnswerThatNeverEchoesTheRequestFailsTheBlock) {
+    Start({"--wrong-echo", "0x0130"});
+    unsigned char block[16];
+    std::memset(block, 0xA5, sizeof block);
+    EXPECT_FALSE(m_link.ReadBlock(0x0130, 16, block));
+    for (unsigned char b : block)
+        ASSERT_EQ(b, 0xA5);
+    EXPECT_EQ(Requests("R 0130 10"), 4);
+}
+
+// The acknowledgement of 0x0030 comes late and the radio refuses 0x0040: the
+// late 0x06 must not pass for the acknowledgement of 0x0040.
+class StaleAckTest : public LateAnswerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StaleAckTest, ARefusedBlockIsNeverAcknowledgedByAnEarlierOne) {
+    Start({"--late", "0x0030:" + Ms(GetParam()), "--refuse-write", "0x0040"});
+    const std::vector<unsigned char> data = PatternImage(99);
+    for (std::uint16_t address = 0x0000; address <= 0x0030; address += 16)
+        ASSERT_TRUE(m_link.WriteBlock(address, 16, data.data() + address)) << address;
+    EXPECT_FALSE(m_link.WriteBlock(0x0040, 16, data.data() + 0x0040));
+    EXPECT_TRUE(m_link.LastCommandRefused());
+    std::vector<unsigned char> radio = RadioAfterwards();
+    ASSERT_EQ(radio.size(), 8192u);
+    EXPECT_TRUE(std::equal(radio.begin(), radio.begin() + 0x40, data.begin()));
+    EXPECT_TRUE(std::equal(radio.begin() + 0x40, radio.end(), m_radio.begin() + 0x40));
+}
+
+INSTANTIATE_TEST_SUITE_P(LittleLessAndMoreThanTheTimeOut, StaleAckTest,
+                         ::testing::Values(kLittleLessMs, kIntoNextWriteMs, kLittleMoreMs));
+
+// The service blocks: the tuning block read, its write and the live power
+// adjustment, each with its first answer late.
+TEST_F(LateAnswerTest, LateServiceAnswersLeaveTheTuningBlockExact) {
+    Start({"--late", "0x08E0:" + Ms(kLittleMoreMs)});
+    unsigned char tuning[16] = {};
+    ASSERT_TRUE(m_link.ReadBlock(0x08E0, 16, tuning));
+    EXPECT_EQ(std::memcmp(tuning, m_radio.data() + 0x08E0, 16), 0);
+    unsigned char next[16] = {};
+    ASSERT_TRUE(m_link.ReadBlock(0x08F0, 16, next));
+    EXPECT_EQ(std::memcmp(next, m_radio.data() + 0x08F0, 16), 0);
+}
+
+TEST_F(LateAnswerTest, LateTuneWriteAndAdjustAcknowledgementsAreNotCarriedOver) {
+    Start({"--late", "0x08E0:" + Ms(kLittleMoreMs)});
+    unsigned char values[16];
+    for (int i = 0; i < 16; ++i)
+        values[i] = static_cast<unsigned char>(0x40 + i);
+    ASSERT_TRUE(m_link.TuneWrite(0x08E0, 16, values));
+    ASSERT_TRUE(m_link.AdjustLive(0x08E0, 8, values));
+    unsigned char back[16] = {};
+    ASSERT_TRUE(m_link.ReadBlock(0x08E0, 16, back));
+    EXPECT_EQ(std::memcmp(back, values, 16), 0);
+    // The late acknowledgement ended in the quiet wait instead of passing for
+    // the adjustment's, which went out once.
+    EXPECT_EQ(Requests("K 08E0 08 4041424344454647"), 1);
+}
+
+// --- The whole transfer -----------------------------------------------------------
+
+class LateTransferTest : public ::testing::Test {
+protected:
+    void StartSim(std::vector<std::string> args) {
+        WriteBytes(m_dir.File("radio.bin"), m_radio);
+        args.insert(args.end(), {"--line-time", "--image", m_dir.File("radio.bin"), "--out",
+                                 m_dir.File("after.bin")});
+        m_sim = std::make_unique<SimProcess>(args);
+        ASSERT_FALSE(m_sim->Device().empty());
+        m_settings = std::make_unique<TestSettings>(PortsIni(1, {m_sim->Device()}));
+    }
+    void SetUp() override {
+        messages::SetHandler([this](const std::string& text, unsigned) {
+            m_shown.push_back(text);
+            return messages::kAnswerOk;
+        });
+    }
+    void TearDown() override { messages::SetHandler(nullptr); }
+    void Attach(TransferEngine& engine) {
+        engine.SetEventHandler([this, &engine](int message, long lParam) {
+            if (message != TransferEngine::kMsgBlockRead &&
+                message != TransferEngine::kMsgBlockWritten)
+                m_final.push_back(engine.Text(m_settings->Get(), message, lParam));
+        });
+    }
+
+    TempDir m_dir;
+    std::vector<unsigned char> m_radio = PatternImage(17);
+    std::unique_ptr<SimProcess> m_sim;
+    std::unique_ptr<TestSettings> m_settings;
+    std::vector<std::string> m_shown;
+    std::vector<std::string> m_final;
+};
+
+TEST_F(LateTransferTest, AReadWithALateAnswerGivesTheExactImage) {
+    StartSim({"--late", "0x0130:" + Ms(kIntoNextReadMs)});
+    std::vector<unsigned char> image(8192, 0x00);
+    TransferEngine engine(TransferEngine::kRead, image.data());
+    Attach(engine);
+    ASSERT_EQ(engine.Execute(m_settings->Get()), TransferEngine::kComplete);
+    EXPECT_EQ(image, m_radio);
+    ASSERT_EQ(m_final.size(), 1u);
+    EXPECT_EQ(m_final[0], m_settings->Get().GetMessage(1136));
+}
+
+// A radio that does not answer the handshake: the message names the port.
+TEST_F(LateTransferTest, HandshakeFailureNamesThePort) {
+    StartSim({"--refuse-handshake"});
+    std::vector<unsigned char> image(8192, 0x00);
+    TransferEngine engine(TransferEngine::kRead, image.data());
+    Attach(engine);
+    EXPECT_EQ(engine.Execute(m_settings->Get()), TransferEngine::kHandshakeFailed);
+    const CSettings& s = m_settings->Get();
+    ASSERT_EQ(m_final.size(), 1u);
+    EXPECT_EQ(m_final[0],
+              s.GetMessage(1146) + "\n" + s.GetMessage(2046) + " COM1 (" + m_sim->Device() + ")");
+}
+
+// Each row: where the acknowledgement is late, where the radio refuses, and
+// the text the user reads.
+struct RefusedWrite {
+    const char* late;
+    const char* refused;
+    long address;
+    bool nothingWritten;
+};
+
+class LateTransferRefusalTest : public LateTransferTest,
+                                public ::testing::WithParamInterface<RefusedWrite> {};
+
+TEST_P(LateTransferRefusalTest, AWriteIsCompleteOnlyWhenEveryBlockWasAcknowledged) {
+    const RefusedWrite& row = GetParam();
+    StartSim({"--late", row.late, "--refuse-write", row.refused});
+    std::vector<unsigned char> image = PatternImage(71);
+    TransferEngine engine(TransferEngine::kWrite, image.data());
+    Attach(engine);
+    EXPECT_EQ(engine.Execute(m_settings->Get()), TransferEngine::kBlockFailed);
+    EXPECT_EQ(engine.FailedAddress(), row.address);
+    ASSERT_EQ(m_final.size(), 1u);
+    const CSettings& s = m_settings->Get();
+    char address[8];
+    std::snprintf(address, sizeof address, "%04X", static_cast<unsigned>(row.address));
+    EXPECT_NE(m_final[0].find(address), std::string::npos) << m_final[0];
+    const std::string firstBlock = s.GetMessage(textid::kMsgFirstBlockRefused);
+    ASSERT_FALSE(firstBlock.empty());
+    EXPECT_EQ(m_final[0].find(firstBlock.substr(0, 20)) == 0, row.nothingWritten) << m_final[0];
+    m_sim->Stop();
+    std::vector<unsigned char> radio = ReadBytes(m_dir.File("after.bin"));
+    ASSERT_EQ(radio.size(), 8192u);
+    // The blocks before the refused one hold the new data, the rest the old.
+    const auto cut = static_cast<long>(row.address);
+    EXPECT_TRUE(std::equal(radio.begin(), radio.begin() + cut, image.begin()));
+    EXPECT_TRUE(std::equal(radio.begin() + cut, radio.end(), m_radio.begin() + cut));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LateTransferRefusalTest,
+                         ::testing::Values(RefusedWrite{"0x0030:147", "0x0040", 0x0040, false},
+                                           RefusedWrite{"0x0030:85", "0x0040", 0x0040, false},
+                                           RefusedWrite{"0x0100:140", "0x0000", 0x0000, true}));
+
+} // namespace
