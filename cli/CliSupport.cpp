@@ -3,6 +3,7 @@
 #include "core/document/RadioImage.h"
 #include "core/settings/Settings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/stat.h>
 

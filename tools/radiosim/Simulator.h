@@ -45,8 +45,6 @@ public:
         Count refuseTune;              // 't': 0x15 instead of 0x06
         Count silentAdjust;            // 'K': no answer
         Count refuseAdjust;            // 'K': 0x15 instead of 0x06
-        long nCloseAt = -1;            // the line closes when this block is asked for
-        long nLineErrorAt = -1;        // a break and garbage instead of the answer
         long nLateAt = -1;             // the first answer to this block comes nLateMs late,
         int nLateMs = 140;             // while later requests are answered at once
         long nWrongEchoAt = -1;        // read answer header echoes another address,

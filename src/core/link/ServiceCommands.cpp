@@ -74,7 +74,8 @@ ConnectResult ConnectDevice(RadioLink& link, const std::string& device, TuningBy
                          SerialPort::kRadioReadTimeoutMs)) {
         const CSettings& settings = CSettings::Instance();
         messages::Show(ComPorts::NoPortMessage(
-            settings, ComPorts::RefusalNote(settings, 0, device, link.LastError())));
+            settings,
+            ComPorts::FailureNote(settings, 0, device, link.LastFailure(), link.LastError())));
         return kNoPort;
     }
     return HandshakeAndRead(link, tuning);
