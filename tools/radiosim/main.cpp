@@ -60,6 +60,7 @@ const char kHelp[] =
     "  --line-error ADDR       send a break, then garbage (0xFF 0x00...) as the answer;\n"
     "                          a pseudo-terminal drops the break, so the PC sees a\n"
     "                          wrong answer\n"
+    "  --ack-without-store ADDR  0x06 to the write at ADDR, its bytes not stored\n"
     "Service command faults (N counts that command's requests from 1, each attempt\n"
     "included; M requests from the N-th are hit, default 1, 0 for all that follow):\n"
     "  --silent-tuning-read N[:M]  no answer to the reads at 0x08E0\n"
@@ -149,6 +150,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
         {"--slow", &f.nSlowAt, &f.nSlowMs},
         {"--close-at", &f.nCloseAt, nullptr},
         {"--line-error", &f.nLineErrorAt, nullptr},
+        {"--ack-without-store", &f.nAckWithoutStoreAt, nullptr},
         {"--silent-tuning-read", &f.silentTuningRead.nFrom, &f.silentTuningRead.nCount},
         {"--silent-tune", &f.silentTune.nFrom, &f.silentTune.nCount},
         {"--refuse-tune", &f.refuseTune.nFrom, &f.refuseTune.nCount},
