@@ -17,16 +17,6 @@ unsigned char Lower(char c) {
     return static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
-// Replaces the first "%s" of text with value; the text comes from a language
-// file, so it is never handed to printf.
-void FillString(std::string& text, const std::string& value) {
-    const std::size_t at = text.find("%s");
-    if (at != std::string::npos)
-        text.replace(at, 2, value);
-    else
-        text += " " + value;
-}
-
 } // namespace
 
 std::string ModelOfImage(const unsigned char* image, std::size_t size) {
@@ -86,10 +76,12 @@ std::string Printable(const std::string& identityText) {
 
 std::string MismatchQuestion(const CSettings& settings, const std::string& identityText,
                              const std::string& model) {
-    std::string text = settings.GetMessage(transfertext::kMsgIdentityMismatch);
-    FillString(text, Printable(identityText));
-    FillString(text, model.empty() ? std::string("?") : model);
-    return text;
+    // The names on lines of their own, after their labels: the message
+    // itself stays free of conversions.
+    return settings.GetMessage(transfertext::kMsgIdentityMismatch) + "\n\n" +
+           settings.GetText(transfertext::kIdentityRadio) + " " + Printable(identityText) + "\n" +
+           settings.GetText(transfertext::kIdentityModel) + " " +
+           (model.empty() ? std::string("?") : model);
 }
 
 } // namespace radioidentity

@@ -24,8 +24,8 @@ std::vector<std::string> AcceptedModels(const CSettings& settings, const unsigne
 // The identity as a user can read it: trailing zero, 0xFF and blank bytes
 // dropped, other unprintable bytes as \xNN; "?" when nothing is left.
 std::string Printable(const std::string& identityText);
-// The question asked before writing into a radio of another model (message
-// 2195 with the radio's name and the image's model).
+// The question asked before writing into a radio of another model: message
+// 2195, then the radio's name and the image's model on labelled lines.
 std::string MismatchQuestion(const CSettings& settings, const std::string& identityText,
                              const std::string& model);
 

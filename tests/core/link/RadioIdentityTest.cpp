@@ -84,7 +84,11 @@ TEST(RadioIdentityTest, TransferTextsExistInBothLanguageFiles) {
         ASSERT_NE(radio, std::string::npos) << question;
         ASSERT_NE(model, std::string::npos) << question;
         EXPECT_LT(radio, model);
-        EXPECT_EQ(question.find("%s"), std::string::npos);
+        EXPECT_EQ(question.find(settings.GetMessage(transfertext::kMsgIdentityMismatch)), 0u);
+        EXPECT_NE(question.find(settings.GetText(transfertext::kIdentityRadio) + " ZX900"),
+                  std::string::npos);
+        EXPECT_NE(question.find(settings.GetText(transfertext::kIdentityModel) + " KV240"),
+                  std::string::npos);
     }
 }
 
