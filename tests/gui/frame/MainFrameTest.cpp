@@ -8,12 +8,14 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QtTest>
 
@@ -71,6 +73,7 @@ private slots:
     void portAndWriteIconsDifferInColour();
     void ctrlQAsksTheCloseQuestion();
     void restoredWindowShowsTheWholeForm();
+    void enterAnswersNoWhereNoIsTheDefault();
 
 private:
     QTemporaryDir m_config;
@@ -382,6 +385,28 @@ void MainFrameTest::restoredWindowShowsTheWholeForm() {
         QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
     if (frame->height() < screen.height())
         QCOMPARE(view->verticalScrollBar()->maximum(), 0);
+}
+
+// The identity question defaults to No: Enter in the real message box
+// answers No, and Yes still is Yes.
+void MainFrameTest::enterAnswersNoWhereNoIsTheDefault() {
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    CTEVApp::SetMessageBoxHook(nullptr);
+    const unsigned question = messages::kYesNo | messages::kIconQuestion;
+    const struct {
+        unsigned type;
+        int answer;
+    } cases[] = {{question | messages::kDefaultSecond, messages::kAnswerNo},
+                 {question, messages::kAnswerYes}};
+    for (const auto& c : cases) {
+        QTimer::singleShot(0, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QCOMPARE(CTEVApp::DoMessageBox(QStringLiteral("Write anyway?"), c.type), c.answer);
+    }
 }
 
 QTEST_MAIN(MainFrameTest)
