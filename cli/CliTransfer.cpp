@@ -1,11 +1,14 @@
 #include "CliTransfer.h"
 
 #include "core/link/ComPorts.h"
+#include "core/link/RadioIdentity.h"
 #include "core/link/TransferEngine.h"
 #include "core/settings/Messages.h"
 #include "core/settings/Settings.h"
 
-#include <cctype>
+#include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,21 +16,36 @@ namespace {
 
 constexpr int kBarWidth = 30;
 
-// The identity as the user can read it: printable characters kept, others as
-// \xNN.
-std::string Printable(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isprint(c)) {
-            out += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        }
-    }
-    return out;
+// The transfer Ctrl+C stops. Cancel only sets an atomic flag, which a signal
+// handler may do; a second Ctrl+C ends the program at once (SA_RESETHAND).
+std::atomic<TransferEngine*> g_running{nullptr};
+
+void OnInterrupt(int) {
+    if (TransferEngine* engine = g_running.load())
+        engine->Cancel();
 }
+
+// Ctrl+C goes to the engine while it lives.
+class InterruptGuard {
+public:
+    explicit InterruptGuard(TransferEngine& engine) {
+        g_running = &engine;
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND; // no SA_RESTART: a waiting poll() wakes up
+        sigaction(SIGINT, &action, &m_previous);
+    }
+    ~InterruptGuard() {
+        sigaction(SIGINT, &m_previous, nullptr);
+        g_running = nullptr;
+    }
+    InterruptGuard(const InterruptGuard&) = delete;
+    InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+private:
+    struct sigaction m_previous {};
+};
 
 } // namespace
 
@@ -56,6 +74,16 @@ bool CliTransfer::TakePortOptions(const VerbInfo& verb, std::vector<std::string>
     return true;
 }
 
+void CliTransfer::TakeWriteOptions(std::vector<std::string>& args) {
+    for (auto [flag, value] : {std::pair{"--no-verify", &m_bNoVerify}, {"--force", &m_bForce}}) {
+        const auto it = std::find(args.begin(), args.end(), flag);
+        if (it != args.end()) {
+            *value = true;
+            args.erase(it);
+        }
+    }
+}
+
 void CliTransfer::ShowProgress(const std::string& text, long percent) {
     long filled = percent * kBarWidth / 100;
     std::string bar(static_cast<std::size_t>(filled < 0 ? 0 : filled), '#');
@@ -77,13 +105,22 @@ bool CliTransfer::Run(CliContext& context, int mode, unsigned char* image) {
     // failed could find another radio and write into it.
     const std::string device = m_nPort > 0 ? ComPorts::DevicePath(settings, m_nPort) : m_strDevice;
     TransferEngine engine(mode, image);
+    engine.SetVerify(mode == TransferEngine::kWrite && !m_bNoVerify &&
+                     TransferEngine::VerifyWanted(settings));
+    InterruptGuard interrupt(engine);
     long shown = -1;
+    int shownMessage = 0;
     engine.SetEventHandler([&](int message, long lParam) {
         if (message == TransferEngine::kMsgBlockRead ||
-            message == TransferEngine::kMsgBlockWritten) {
-            if (lParam != shown)
+            message == TransferEngine::kMsgBlockWritten ||
+            message == TransferEngine::kMsgBlockVerified) {
+            if (lParam != shown || message != shownMessage) {
+                if (message != shownMessage)
+                    EndProgressLine(); // the verifying pass gets a bar of its own
                 ShowProgress(engine.Text(settings, message, lParam), lParam);
+            }
             shown = lParam;
+            shownMessage = message;
             return;
         }
         EndProgressLine();
@@ -103,6 +140,17 @@ bool CliTransfer::Run(CliContext& context, int mode, unsigned char* image) {
     char identityByte[8];
     std::snprintf(identityByte, sizeof identityByte, "0x%02X", engine.IdentityByte());
     std::fprintf(stderr, "Radio on %s: %s, identity byte %s\n", where.c_str(),
-                 Printable(engine.IdentityText()).c_str(), identityByte);
+                 radioidentity::Printable(engine.IdentityText()).c_str(), identityByte);
+    if (mode == TransferEngine::kWrite && !m_bForce &&
+        !radioidentity::Matches(
+            engine.IdentityText(),
+            radioidentity::AcceptedModels(settings, image, TransferEngine::kImageSize))) {
+        engine.Link().Close();
+        const std::string model = radioidentity::ModelOfImage(image, TransferEngine::kImageSize);
+        Fail("the radio calls itself \"" + radioidentity::Printable(engine.IdentityText()) +
+             "\", but the file is for \"" + (model.empty() ? std::string("?") : model) +
+             "\" and ModelList names no match; nothing was written (--force writes anyway)");
+        return false;
+    }
     return engine.RunBlocks() == TransferEngine::kComplete;
 }

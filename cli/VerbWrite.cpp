@@ -11,8 +11,9 @@ namespace {
 
 int RunWrite(CliContext& context);
 
-const VerbInfo kVerb = {"write", "write FILE.dat [--port N | --device PATH]",
-                        "write a data file's memory image into the radio", &RunWrite};
+const VerbInfo kVerb = {"write",
+                        "write FILE.dat [--port N | --device PATH] [--no-verify] [--force]",
+                        "write a data file's memory image into the radio and verify it", &RunWrite};
 VerbRegistrar reg(kVerb);
 
 int RunWrite(CliContext& context) {
@@ -20,6 +21,7 @@ int RunWrite(CliContext& context) {
     CliTransfer transfer;
     if (!transfer.TakePortOptions(kVerb, args))
         return kExitUsage;
+    transfer.TakeWriteOptions(args);
     if (args.size() != 1 || args[0].empty() || args[0][0] == '-')
         return UsageError(kVerb);
     const std::string& input = args[0];

@@ -234,7 +234,9 @@ TEST_F(TransferEngineTest, CancelOnTheWorkerStopsBetweenBlocksAndKeepsTheImage) 
     ASSERT_TRUE(engine.Start(m_settings->Get()));
     EXPECT_FALSE(engine.Start(m_settings->Get())); // one worker at a time
     EXPECT_EQ(engine.Wait(), TransferEngine::kCancelled);
-    EXPECT_EQ(m_events.size(), 3u);
+    ASSERT_EQ(m_events.size(), 4u);
+    EXPECT_EQ(m_events.back().message, TransferEngine::kMsgCancelled);
+    EXPECT_FALSE(engine.Link().IsOpen());
     EXPECT_TRUE(std::all_of(image.begin(), image.end(), [](unsigned char b) { return b == 0x5A; }));
 }
 
@@ -256,9 +258,10 @@ TEST_F(TransferEngineTest, AStartThatFoundNoPortCanBeRetried) {
     testsupport::WriteText(settings.Dir().File("Settings.ini"), PortsIni(1, {sim.Device()}));
     ASSERT_TRUE(engine.Start(settings.Get()));
     EXPECT_EQ(engine.Wait(), TransferEngine::kCancelled);
-    ASSERT_EQ(m_events.size(), 2u);
+    ASSERT_EQ(m_events.size(), 3u);
     EXPECT_EQ(m_events[0].message, TransferEngine::kMsgNoPort);
     EXPECT_EQ(m_events[1].message, TransferEngine::kMsgBlockRead);
+    EXPECT_EQ(m_events[2].message, TransferEngine::kMsgCancelled);
     EXPECT_EQ(settings.Get().m_nComPort, 1);
 }
 

@@ -58,7 +58,8 @@ int SimProcess::Stop() {
 
 std::string PortsIni(int storedPort, const std::vector<std::string>& devices) {
     std::ostringstream ini;
-    ini << "[Setting]\nLanguage=0\nModelName=KV240\nComPort=" << storedPort << "\n[Ports]\n";
+    ini << "[Setting]\nLanguage=0\nModelName=KV240\nModelList=KV240\nComPort=" << storedPort
+        << "\n[Ports]\n";
     for (int n = 1; n <= 16; ++n) {
         std::size_t i = static_cast<std::size_t>(n - 1);
         ini << "COM" << n << "="

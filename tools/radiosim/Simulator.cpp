@@ -289,7 +289,8 @@ CSimulator::Outcome CSimulator::HandleBlock(unsigned char command, long address,
         return kGoOn;
     }
     // 'w' and 't' store their bytes; 'K' only sets the transmitter live.
-    if (command != 'K')
+    const bool lost = command == 'w' && Hits(m_faults.nAckWithoutStoreAt, address);
+    if (command != 'K' && !lost)
         std::memcpy(m_eeprom.data() + address, data, length);
     Answer({kAck}, requestLength, delayMs);
     return kGoOn;

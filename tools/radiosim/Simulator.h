@@ -28,8 +28,9 @@ public:
         long nRefuseWriteAt = -1;    // 0x15 instead of 0x06 to a write
         long nSlowAt = -1;           // answer only after nSlowMs
         int nSlowMs = 900;
-        long nCloseAt = -1;     // the line closes when this block is asked for
-        long nLineErrorAt = -1; // a break and garbage instead of the answer
+        long nCloseAt = -1;           // the line closes when this block is asked for
+        long nLineErrorAt = -1;       // a break and garbage instead of the answer
+        long nAckWithoutStoreAt = -1; // 0x06 to the write at this address, bytes not stored
         // Service commands, counted from 1 in the order they arrive (every
         // attempt counts): requests nFrom to nFrom + nCount - 1 are hit, all
         // from nFrom on when nCount is 0; nFrom -1 is off.

@@ -1,6 +1,8 @@
 #include "core/link/TransferEngine.h"
 
 #include "core/link/ComPorts.h"
+#include "core/link/TransferTexts.h"
+#include "core/platform/Profile.h"
 #include "core/settings/Messages.h"
 #include "core/settings/NumberFormat.h"
 #include "core/settings/Settings.h"
@@ -21,13 +23,19 @@ void TransferEngine::Send(int message, long lParam) {
         m_handler(message, lParam);
 }
 
+bool TransferEngine::VerifyWanted(const CSettings& settings) {
+    return Profile::GetInt(settings.m_strIniPath, "Setting", "VerifyWrite", 1) != 0;
+}
+
 std::string TransferEngine::EventText(const CSettings& settings, int message, long lParam,
                                       const std::string& port, bool refused) {
     switch (message) {
     case kMsgBlockRead:
-    case kMsgBlockWritten: {
-        int text = message == kMsgBlockRead ? textid::kTransferReadProgress
-                                            : textid::kTransferWriteProgress;
+    case kMsgBlockWritten:
+    case kMsgBlockVerified: {
+        const int text = message == kMsgBlockRead      ? textid::kTransferReadProgress
+                         : message == kMsgBlockWritten ? textid::kTransferWriteProgress
+                                                       : transfertext::kVerifyProgress;
         std::string line = FormatWithNumber(settings.GetText(text), lParam);
         // The percent sign follows the number, unless the text brought its own.
         if (line.empty() || line.back() != '%')
@@ -35,8 +43,13 @@ std::string TransferEngine::EventText(const CSettings& settings, int message, lo
         return line;
     }
     case kMsgWriteFailed:
+        // A refusal of the very first block: nothing reached the radio.
         if (refused && (lParam & 0xFFFF) == 0)
             return FormatWithNumber(settings.GetMessage(textid::kMsgFirstBlockRefused), 0);
+        [[fallthrough]];
+    case kMsgWriteCancelled:
+    case kMsgVerifyFailed:
+    case kMsgVerifyReadFailed:
         return FormatWithNumber(settings.GetMessage(message), lParam & 0xFFFF);
     case kMsgReadFailed:
         return FormatWithNumber(settings.GetMessage(message), lParam & 0xFFFF);
@@ -103,9 +116,14 @@ TransferEngine::Result TransferEngine::RunBlocks() {
     if (m_nMode == kRead)
         m_readBuffer.assign(kImageSize, 0);
     for (std::size_t i = 0; i < kBlockCount; ++i) {
-        if (m_bCancel)
-            return m_result = kCancelled;
         const long address = static_cast<long>(i * RadioLink::kBlockSize);
+        if (m_bCancel) {
+            // A write stopped after its first block has left the radio
+            // holding part of the new image and part of the old one.
+            if (m_nMode == kWrite && i > 0)
+                return Stop(kCancelled, kMsgWriteCancelled, address);
+            return Stop(kCancelled, kMsgCancelled, 0);
+        }
         const auto blockAddress = static_cast<std::uint16_t>(address);
         if (m_nMode == kRead) {
             if (!m_link.ReadBlock(blockAddress, RadioLink::kBlockSize,
@@ -129,14 +147,50 @@ TransferEngine::Result TransferEngine::RunBlocks() {
     }
     if (m_nMode == kRead)
         std::memcpy(m_pImage, m_readBuffer.data(), kImageSize);
+    if (m_nMode == kWrite && m_bVerify && Verify() != kComplete)
+        return m_result;
     m_result = kComplete;
     Send(m_nMode == kRead ? kMsgReadComplete : kMsgWriteComplete, 0);
     return m_result;
 }
 
+TransferEngine::Result TransferEngine::Stop(Result result, int message, long lParam) {
+    m_result = result;
+    // A cancelled transfer lets the port go at once.
+    if (result == kCancelled)
+        m_link.Close();
+    if (result == kBlockFailed || result == kVerifyFailed)
+        m_nFailedAddress = lParam;
+    Send(message, lParam);
+    return m_result;
+}
+
+// Reads the radio back after a write and compares it with what was sent,
+// block by block in address order, so the first difference found is the
+// lowest address that differs.
+TransferEngine::Result TransferEngine::Verify() {
+    unsigned char block[RadioLink::kBlockSize];
+    for (std::size_t i = 0; i < kBlockCount; ++i) {
+        if (m_bCancel)
+            return Stop(kCancelled, kMsgVerifyCancelled, 0);
+        const long address = static_cast<long>(i * RadioLink::kBlockSize);
+        if (!m_link.ReadBlock(static_cast<std::uint16_t>(address), RadioLink::kBlockSize, block))
+            return Stop(kVerifyFailed, kMsgVerifyReadFailed, address);
+        for (std::size_t b = 0; b < RadioLink::kBlockSize; ++b) {
+            if (block[b] != m_pImage[address + static_cast<long>(b)])
+                return Stop(kVerifyFailed, kMsgVerifyFailed, address + static_cast<long>(b));
+        }
+        Send(kMsgBlockVerified, WritePercent(i));
+    }
+    return m_result = kComplete;
+}
+
 TransferEngine::Result TransferEngine::Execute(CSettings& settings) {
     if (Connect(settings) != kIdle)
         return m_result;
+    // A cancel asked for while the port was searched ends here.
+    if (m_bCancel)
+        return Stop(kCancelled, kMsgCancelled, 0);
     return RunBlocks();
 }
 

@@ -20,6 +20,9 @@ class CSettings;
 //
 // A read fills a buffer of its own; the caller's image receives it only when
 // all 512 blocks arrived, so a failed or cancelled read leaves it untouched.
+// A write can verify: after its last block it reads the radio back and
+// compares, block by block, so a block the radio acknowledged without storing
+// it is found.
 class TransferEngine {
 public:
     enum Mode { kRead = 0, kWrite = 1 };
@@ -31,6 +34,7 @@ public:
         kModelRejected,   // the model check refused the radio
         kBlockFailed,     // a block failed; FailedAddress() says which
         kCancelled,       // Cancel() stopped it between two blocks
+        kVerifyFailed,    // written, but the radio read back differs (or did not answer)
     };
 
     // Event numbers; they double as language message numbers.
@@ -42,6 +46,16 @@ public:
     static constexpr int kMsgWriteFailed = 1139; // lParam: block address
     static constexpr int kMsgNoPort = 1143;      // already shown to the user
     static constexpr int kMsgHandshakeFailed = 1146;
+    // Cancel and verify (see core/link/TransferTexts.h): the read-back's
+    // progress (lParam: percent) and its ends; the cancel of a read, or of a
+    // write before its first block, and of a write under way (lParam: the
+    // first block not written).
+    static constexpr int kMsgBlockVerified = 2196;
+    static constexpr int kMsgCancelled = 2190;
+    static constexpr int kMsgWriteCancelled = 2191;
+    static constexpr int kMsgVerifyFailed = 2192;     // lParam: first address that differs
+    static constexpr int kMsgVerifyReadFailed = 2193; // lParam: block address
+    static constexpr int kMsgVerifyCancelled = 2194;
 
     static constexpr std::size_t kImageSize = 8192;
     static constexpr std::size_t kBlockCount = kImageSize / RadioLink::kBlockSize;
@@ -63,6 +77,11 @@ public:
 
     void SetEventHandler(EventHandler handler) { m_handler = std::move(handler); }
     void SetModelCheck(ModelCheck check) { m_modelCheck = std::move(check); }
+    // Whether a write reads the radio back and compares (off until set).
+    void SetVerify(bool verify) { m_bVerify = verify; }
+    // What the user chose: VerifyWrite of section Setting in Settings.ini,
+    // on unless it is 0.
+    static bool VerifyWanted(const CSettings& settings);
 
     // Opens the radio's port (the settings' m_nComPort first, then COM1 to
     // COM16), stores the port that opened in m_nComPort, enters programming
@@ -82,8 +101,10 @@ public:
     // desktop's message handler has to hand it to the user-interface thread.
     bool Start(CSettings& settings);
     bool StartBlocks();
-    // Asks a running transfer to stop before its next block.
+    // Asks a running transfer to stop before its next block; safe from a
+    // signal handler. ClearCancel takes a request back before a new attempt.
     void Cancel() { m_bCancel = true; }
+    void ClearCancel() { m_bCancel = false; }
     // Waits for the worker to end; answers its result.
     Result Wait();
 
@@ -117,6 +138,8 @@ public:
 
 private:
     Result Handshake();
+    Result Verify();
+    Result Stop(Result result, int message, long lParam);
     void Send(int message, long lParam);
     void Join();
     bool Launch(std::function<void()> work);
@@ -130,6 +153,7 @@ private:
     std::thread m_worker;
     std::atomic<bool> m_bCancel{false};
     std::atomic<bool> m_bRunning{false};
+    bool m_bVerify = false;
     Result m_result = kIdle;
     long m_nFailedAddress = -1;
     int m_nPort = 0;

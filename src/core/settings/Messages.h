@@ -20,6 +20,7 @@ enum : unsigned {
     kIconExclamation = 0x30,
     kIconInformation = 0x40,
     kIconMask = 0xF0,
+    kDefaultSecond = 0x100, // the second button (No, Cancel) is the default
 };
 
 // Answers.

@@ -226,6 +226,10 @@ int CTEVApp::DoMessageBox(const QString& prompt, unsigned type, unsigned helpPro
 
     QWidget* owner = g_app && g_app->m_pMainWnd ? g_app->m_pMainWnd.get() : nullptr;
     QMessageBox box(IconOf(type), caption, prompt, ButtonsOf(type), owner);
+    if (type & messages::kDefaultSecond)
+        box.setDefaultButton((type & messages::kButtonMask) == messages::kOkCancel
+                                 ? QMessageBox::Cancel
+                                 : QMessageBox::No);
     const int clicked = box.exec();
     for (const ButtonAnswer& b : kButtons)
         if (clicked == b.button)

@@ -86,10 +86,16 @@ void TransferDialog::showEvent(QShowEvent* event) {
     }
 }
 
-// Esc, the close box and Cancel: refused while the radio talks.
+// Esc, the close box and Cancel: while the radio talks they ask the transfer
+// to stop before its next block; the dialog ends when the worker says it has.
 void TransferDialog::reject() {
-    if (m_bRunning)
+    if (m_bRunning) {
+        m_bCancelAsked = true;
+        m_engine.Cancel();
+        if (m_pCancel)
+            m_pCancel->setEnabled(false);
         return;
+    }
     QDialog::reject();
 }
 
@@ -104,10 +110,15 @@ void TransferDialog::OnOk() {
     }
     m_bRunning = true;
     SetButtonsEnabled(false);
+    if (m_pCancel)
+        m_pCancel->setEnabled(true);
     setCursor(Qt::WaitCursor);
     m_bWaitCursor = true;
 
     CSettings& settings = CSettings::Instance();
+    m_engine.ClearCancel();
+    m_bCancelAsked = false;
+    m_engine.SetVerify(TransferEngine::VerifyWanted(settings));
     m_pThread = QThread::create([this, &settings] { m_engine.Execute(settings); });
     // The end of an earlier attempt's worker may still be queued: only the
     // current one counts.
@@ -153,6 +164,7 @@ void TransferDialog::OnTransferMessage(int message, long lParam) {
     switch (message) {
     case TransferEngine::kMsgBlockRead:
     case TransferEngine::kMsgBlockWritten:
+    case TransferEngine::kMsgBlockVerified:
         if (m_pStatus)
             m_pStatus->setText(text);
         if (m_pProgress)
@@ -160,17 +172,30 @@ void TransferDialog::OnTransferMessage(int message, long lParam) {
         break;
     case TransferEngine::kMsgReadComplete:
     case TransferEngine::kMsgWriteComplete:
-        CTEVApp::DoMessageBox(text);
+        CTEVApp::DoMessageBox(text, messages::kIconInformation);
         EndDialog(QDialog::Accepted);
+        break;
+    case TransferEngine::kMsgCancelled:
+        CTEVApp::DoMessageBox(text, messages::kIconInformation);
+        EndDialog(QDialog::Rejected);
         break;
     case TransferEngine::kMsgReadFailed:
     case TransferEngine::kMsgWriteFailed:
     case TransferEngine::kMsgHandshakeFailed:
+    case TransferEngine::kMsgWriteCancelled:
+    case TransferEngine::kMsgVerifyFailed:
+    case TransferEngine::kMsgVerifyReadFailed:
+    case TransferEngine::kMsgVerifyCancelled:
         CTEVApp::DoMessageBox(text);
         EndDialog(QDialog::Rejected);
         break;
     case TransferEngine::kMsgNoPort:
-        // The port search has told the user; OK tries the whole start again.
+        // The port search has told the user; OK tries the whole start again,
+        // unless Cancel was pressed while it searched.
+        if (m_bCancelAsked) {
+            EndDialog(QDialog::Rejected);
+            break;
+        }
         m_bRunning = false;
         SetButtonsEnabled(true);
         break;

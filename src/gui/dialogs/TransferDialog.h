@@ -16,8 +16,10 @@ class QThread;
 // radio or writes it: OK starts, a worker thread opens the port, enters
 // programming mode and moves the 512 blocks while the dialog shows the
 // progress; the dialog ends with OK when every block moved and with Cancel on
-// a failure. OK and Cancel (and Esc and the close box) are refused while the
-// worker runs. When no port opens the dialog stays open for another try.
+// a failure or a cancel. OK is refused while the worker runs; Cancel (and Esc
+// and the close box) then stops the transfer between two blocks. A write
+// reads the radio back and compares unless VerifyWrite=0 in Settings.ini.
+// When no port opens the dialog stays open for another try.
 //
 // The worker reports by blocking sends into the dialog (each event handled on
 // the user-interface thread before the next block), so the buffer and the link
@@ -82,5 +84,6 @@ private:
     bool m_bRunning = false;
     bool m_bWaitCursor = false;
     bool m_bShownOnce = false;
+    bool m_bCancelAsked = false;
     std::atomic<bool> m_bClosing{false};
 };

@@ -1,6 +1,8 @@
 #include "gui/frame/MainFrame.h"
 
 #include "core/link/ComPorts.h"
+#include "core/link/RadioIdentity.h"
+#include "core/link/TransferEngine.h"
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
 #include "gui/app/TEVApp.h"
@@ -13,10 +15,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 
@@ -52,7 +59,7 @@ const MenuEntry kMenu[] = {
     {0, kSeparator, ""},
     {0, kRecentList, "Recently File"},
     {0, kSeparator, ""},
-    {0, 57665, "&Exit"},
+    {0, 57665, "&Exit\tCtrl+Q"},
     {1, 32772, "&Read\tCtrl+R"},
     {1, kSeparator, ""},
     {1, 32773, "&Write\tCtrl+W"},
@@ -92,6 +99,21 @@ QString MenuText(const std::string& text) {
     QString s = Utf8(text);
     s.replace(QStringLiteral("\\t"), QStringLiteral("\t"));
     return s;
+}
+
+// A menu entry as a tooltip: "Open... (Ctrl+O)", mnemonics removed ("&&"
+// stays "&", a Chinese-style "(&R)" goes whole).
+QString ToolTipOf(const QString& menuText) {
+    const int tab = static_cast<int>(menuText.indexOf(QLatin1Char('\t')));
+    QString name = tab < 0 ? menuText : menuText.left(tab);
+    const QString shortcut = tab < 0 ? QString() : menuText.mid(tab + 1).trimmed();
+    static const QRegularExpression bracketed(QStringLiteral("\\(&[^)]\\)"));
+    name.remove(bracketed);
+    name.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    name.remove(QLatin1Char('&'));
+    name.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    name = name.trimmed();
+    return shortcut.isEmpty() ? name : name + QStringLiteral(" (") + shortcut + QLatin1Char(')');
 }
 
 // A language text, or the template's English where the language file has none.
@@ -155,6 +177,31 @@ CMainFrame::~CMainFrame() = default;
 void CMainFrame::SetView(CTEVView* view) {
     m_pView = view;
     setCentralWidget(view);
+    if (!view)
+        return;
+    // A restored (un-maximised) window shows the whole form, as far as the
+    // screen allows.
+    const QWidget* page = view->widget();
+    const QSize form = page ? page->size() : view->sizeHint();
+    // What the menu, tool and status bars take around the view, as laid out.
+    if (layout())
+        layout()->activate();
+    const QSize chrome = size() - view->size();
+    const int frame = 2 * view->frameWidth();
+    QSize want = form + QSize(frame, frame) + chrome.expandedTo(QSize(0, 0));
+    if (const QScreen* s = screen()) {
+        // A side cut by the screen brings a scroll bar that the other side
+        // makes room for.
+        const QSize screenSize = s->availableGeometry().size();
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const QSize whole = want;
+        if (whole.width() > screenSize.width())
+            want.rheight() += bar;
+        if (whole.height() > screenSize.height())
+            want.rwidth() += bar;
+        want = want.boundedTo(screenSize);
+    }
+    resize(want.expandedTo(size()));
 }
 
 QAction* CMainFrame::CommandAction(int id, const QString& text) {
@@ -223,6 +270,20 @@ void CMainFrame::CreateToolBar() {
         m_pToolBar->addAction(action);
     }
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
+    UpdateToolTips();
+}
+
+// Toolbar buttons say what they do by their menu entry's text and shortcut,
+// as a tooltip and in the status bar.
+void CMainFrame::UpdateToolTips() {
+    for (QAction* action : m_pToolBar->actions()) {
+        const QAction* entry = m_menuActions.value(action->data().toInt(), nullptr);
+        if (action->isSeparator() || !entry)
+            continue;
+        const QString tip = ToolTipOf(entry->text());
+        action->setToolTip(tip);
+        action->setStatusTip(tip);
+    }
 }
 
 void CMainFrame::CreateStatusBar() {
@@ -249,6 +310,8 @@ void CMainFrame::CreateAccelerators() {
         {QKeySequence(Qt::CTRL | Qt::Key_P), 57607},
         {QKeySequence(Qt::CTRL | Qt::Key_R), 32772},
         {QKeySequence(Qt::CTRL | Qt::Key_W), 32773},
+        // Exit, through the same close question as the close box.
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), 57665},
         // F5 reaches the EEPROM map whether or not its menu entry is there.
         {QKeySequence(Qt::Key_F5), kIdE2Map},
         {QKeySequence(Qt::Key_F1), 57670},
@@ -337,9 +400,21 @@ void CMainFrame::UpdatePanes() {
     SetPortPane(CSettings::Instance().m_nComPort);
 }
 
-bool CMainFrame::CheckModel(int /*mode*/, const std::string& /*identityText*/, int /*reserved*/,
+bool CMainFrame::CheckModel(int mode, const std::string& identityText, int /*reserved*/,
                             unsigned char /*identityByte*/) {
-    return true;
+    const CTEVApp* app = CTEVApp::Get();
+    if (mode != TransferEngine::kWrite || !app || !app->m_pImage)
+        return true;
+    const MemoryImage& image = *app->m_pImage;
+    const CSettings& settings = CSettings::Instance();
+    if (radioidentity::Matches(identityText,
+                               radioidentity::AcceptedModels(settings, image.data(), image.size())))
+        return true;
+    const std::string question = radioidentity::MismatchQuestion(
+        settings, identityText, radioidentity::ModelOfImage(image.data(), image.size()));
+    return CTEVApp::DoMessageBox(Utf8(question), messages::kYesNo | messages::kIconQuestion |
+                                                     messages::kDefaultSecond) ==
+           messages::kAnswerYes;
 }
 
 void CMainFrame::RelabelMenus() {
@@ -350,6 +425,7 @@ void CMainFrame::RelabelMenus() {
         if (QAction* action = m_menuActions.value(id, nullptr))
             action->setText(MenuText(settings.GetText(id)));
     }
+    UpdateToolTips();
     menuBar()->update();
 }
 

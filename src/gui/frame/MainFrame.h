@@ -35,7 +35,9 @@ public:
     // SetRangePane, then SetPortPane with the current port.
     void UpdatePanes();
     // Called after the handshake of a transfer with the mode, the radio's
-    // identity text, 0 and its identity byte: every radio is accepted.
+    // identity text, 0 and its identity byte. A read takes every radio; a
+    // write into a radio whose identity begins with no name of ModelList nor
+    // with the image's model is asked about first (default No).
     bool CheckModel(int mode, const std::string& identityText, int reserved,
                     unsigned char identityByte);
 
@@ -79,6 +81,7 @@ private:
     void CreateStatusBar();
     void CreateAccelerators();
     void ApplyMenuLevel(int level);
+    void UpdateToolTips();
     QAction* CommandAction(int id, const QString& text);
 
     CTEVView* m_pView = nullptr;

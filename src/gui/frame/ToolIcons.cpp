@@ -106,21 +106,33 @@ void Read(QPainter& p) {
     Arrow(p, QColor(40, 170, 70), false);
 }
 
+// Write: a red arrow into the radio with a red dot, so it is not taken for
+// Read (green, out of the radio) or for the port beside it.
 void Write(QPainter& p) {
     Radio(p, 9);
-    Arrow(p, QColor(230, 120, 30), true);
+    Arrow(p, QColor(215, 45, 40), true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(215, 45, 40));
+    p.drawEllipse(QPointF(12, 2.5), 2, 2);
 }
 
+// Port: a blue serial plug seen from above with its cable, no radio in it.
 void Port(QPainter& p) {
-    p.setPen(QPen(kOutline, 1));
-    p.setBrush(QColor(190, 195, 205));
-    p.drawPolygon(QPolygonF({{0.5, 4.5}, {15.5, 4.5}, {13.5, 11.5}, {2.5, 11.5}}));
+    p.setPen(QPen(QColor(40, 40, 50), 2, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath cable(QPointF(8, 11));
+    cable.cubicTo(QPointF(8, 15), QPointF(3, 13), QPointF(1.5, 15.5));
+    p.drawPath(cable);
+    p.setPen(QPen(QColor(20, 60, 140), 1));
+    p.setBrush(QColor(70, 130, 215));
+    p.drawRoundedRect(QRectF(4.5, 6.5, 7, 5), 1, 1);
+    p.drawPolygon(QPolygonF({{1.5, 1.5}, {14.5, 1.5}, {12.5, 6.5}, {3.5, 6.5}}));
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(40, 40, 50));
-    for (int i = 0; i < 5; ++i)
-        p.drawEllipse(QPointF(3.5 + i * 2.25, 7), 0.8, 0.8);
+    p.setBrush(Qt::white);
     for (int i = 0; i < 4; ++i)
-        p.drawEllipse(QPointF(4.6 + i * 2.25, 9.5), 0.8, 0.8);
+        p.drawEllipse(QPointF(4.5 + i * 2.3, 3.2), 0.7, 0.7);
+    for (int i = 0; i < 3; ++i)
+        p.drawEllipse(QPointF(5.6 + i * 2.3, 5.0), 0.7, 0.7);
 }
 
 void About(QPainter& p) {

@@ -1,3 +1,3 @@
-foreach(suite ComPortsTest SerialPortTest ServiceCommandsTest)
+foreach(suite ComPortsTest RadioIdentityTest SerialPortTest ServiceCommandsTest)
     tev_core_test(${suite} ${suite}.cpp)
 endforeach()

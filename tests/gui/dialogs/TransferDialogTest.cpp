@@ -5,6 +5,7 @@
 
 #include "core/codec/RadioData.h"
 #include "core/document/ReadBackup.h"
+#include "core/platform/Profile.h"
 #include "core/settings/TextIds.h"
 #include "gui/dialogs/TransferDialog.h"
 #include "gui/frame/MainFrame.h"
@@ -100,8 +101,11 @@ struct DialogDriver {
     QString caption;
     QList<int> progress;
     QStringList statusTexts;
-    bool buttonsEnabledWhileRunning = false;
-    bool refusedWhileRunning = false;
+    bool okEnabledWhileRunning = false;
+    bool cancelEnabledWhileRunning = true;
+    int cancelAt = -1;   // Cancel is pressed once the progress reaches this
+    QString cancelPhase; // ... in the step whose status text begins so
+    bool cancelPressed = false;
     int okPresses = 0;
     int maxOkPresses = 1; // then Cancel, once OK is back (no port found)
     bool stillOpenAfterNoPort = false;
@@ -112,12 +116,14 @@ struct DialogDriver {
             QObject::connect(d->ProgressBar(), &QProgressBar::valueChanged, d, [this, d](int v) {
                 progress.append(v);
                 statusTexts.append(d->StatusText()->text());
-                if (d->OkButton()->isEnabled() || d->CancelButton()->isEnabled())
-                    buttonsEnabledWhileRunning = true;
-                if (v == 50 && !refusedWhileRunning) {
-                    // Esc and the close box act as Cancel: refused now.
-                    d->reject();
-                    refusedWhileRunning = d->isVisible();
+                if (d->OkButton()->isEnabled())
+                    okEnabledWhileRunning = true;
+                if (!cancelPressed && !d->CancelButton()->isEnabled())
+                    cancelEnabledWhileRunning = false;
+                if (cancelAt >= 0 && v >= cancelAt && !cancelPressed &&
+                    d->StatusText()->text().startsWith(cancelPhase)) {
+                    cancelPressed = true;
+                    d->CancelButton()->click();
                 }
             });
             // Presses OK whenever it is enabled, up to maxOkPresses times; then Cancel.
@@ -170,6 +176,12 @@ private slots:
     void faultShowsItsMessageAndChangesNothing();
     void backupThatCannotBeWrittenIsReportedAndTheReadStands();
     void dialogDestroyedMidTransferStopsItsWorkerAndKeepsTheBuffer();
+    void cancelStopsBetweenBlocks_data();
+    void cancelStopsBetweenBlocks();
+    void verifyFindsABlockTheRadioDidNotStore_data();
+    void verifyFindsABlockTheRadioDidNotStore();
+    void writeIntoAnotherModelIsAskedFirst_data();
+    void writeIntoAnotherModelIsAskedFirst();
 
 private:
     QTemporaryDir m_config;
@@ -264,14 +276,15 @@ void TransferDialogTest::readFillsTheFormAndKeepsABackup() {
     QCOMPARE(s.settings->m_nComPort, kSimPort);
     QCOMPARE(s.app->MainFrame()->PortPane()->text(), QStringLiteral(" COM3 "));
 
-    // Progress: every block, in order, up to 100, with its text, while the
-    // buttons stayed disabled, Esc was refused and the window kept working.
+    // Progress: every block, in order, up to 100, with its text, while OK
+    // stayed disabled, Cancel stayed available and the window kept working.
     QVERIFY(driver.progress.size() >= 100);
     QCOMPARE(driver.progress.last(), 100);
     QVERIFY(std::is_sorted(driver.progress.begin(), driver.progress.end()));
     QCOMPARE(driver.statusTexts.last(), QStringLiteral("Reading... 100%"));
-    QVERIFY(!driver.buttonsEnabledWhileRunning);
-    QVERIFY(driver.refusedWhileRunning);
+    QVERIFY(!driver.okEnabledWhileRunning);
+    QVERIFY(driver.cancelEnabledWhileRunning);
+    QCOMPARE(s.boxes[0].type & messages::kIconMask, unsigned(messages::kIconInformation));
     QVERIFY2(ticks > 40, qPrintable(QString::number(ticks)));
 
     // The backup is what was read, named after the model.
@@ -302,9 +315,14 @@ void TransferDialogTest::writeAfterEditsLeavesTheRadioHoldingTheSavedFile() {
     QVERIFY(s.app->MainFrame()->OnCommand(kIdWrite));
     QCOMPARE(Texts(s), QStringList{Message(s, 1137)});
     QCOMPARE(driver.caption, QString::fromStdString(s.settings->GetText(1602)));
+    // The write, then the read-back that checks it.
     QCOMPARE(driver.progress.last(), 100);
-    QCOMPARE(driver.statusTexts.last(), QStringLiteral("Writing... 100%"));
-    QVERIFY(!driver.buttonsEnabledWhileRunning);
+    QVERIFY(driver.statusTexts.contains(QStringLiteral("Writing... 100%")));
+    QCOMPARE(driver.statusTexts.last(), QStringLiteral("Verifying... 100%"));
+    QVERIFY(driver.statusTexts.indexOf(QStringLiteral("Writing... 100%")) <
+            driver.statusTexts.indexOf(QStringLiteral("Verifying... 1%")));
+    QVERIFY(!driver.okEnabledWhileRunning);
+    QCOMPARE(s.boxes[0].type & messages::kIconMask, unsigned(messages::kIconInformation));
     QCOMPARE(s.app->MainFrame()->PortPane()->text(), QStringLiteral(" COM3 "));
 
     s.fileNames = {s.QPath("saved.dat")};
@@ -336,7 +354,8 @@ void TransferDialogTest::faultShowsItsMessageAndChangesNothing_data() {
     QTest::newRow("radio silent from 0x0040")
         << QStringList{"--silent-from", "0x0040"} << kIdRead << 1138 << 0x0040L << "";
     QTest::newRow("write refused at 0x0020")
-        << QStringList{"--refuse-write", "0x0020"} << kIdWrite << 1139 << 0x0020L << "";
+        << QStringList{"--refuse-write", "0x0020", "--identity", "KV240"} << kIdWrite << 1139
+        << 0x0020L << "";
 }
 
 void TransferDialogTest::faultShowsItsMessageAndChangesNothing() {
@@ -494,6 +513,211 @@ void TransferDialogTest::dialogDestroyedMidTransferStopsItsWorkerAndKeepsTheBuff
     QVERIFY2(reads > 50 && reads < 100, qPrintable(QString::number(reads)));
     SerialPort again;
     QVERIFY(again.Open(sim.Device()));
+}
+
+// A radio of the same model, its memory otherwise a pattern, on COM3.
+struct RadioOnCom3 {
+    testsupport::TempDir work;
+    Bytes before = PatternImage(3);
+    std::unique_ptr<SimProcess> sim;
+
+    explicit RadioOnCom3(std::vector<std::string> faults = {}) {
+        std::copy_n("KV240", 6, before.begin());
+        testsupport::WriteBytes(work.File("radio.bin"), before);
+        faults.insert(faults.end(), {"--image", work.File("radio.bin"), "--out",
+                                     work.File("after.bin"), "--log", work.File("log")});
+        sim = std::make_unique<SimProcess>(faults);
+    }
+    std::string Ini() const { return ::Ini(kSimPort, SimOnCom3(*sim)); }
+    // Ends the simulator: what it holds then, and the blocks asked for.
+    Bytes After() {
+        sim->Stop();
+        return ReadBytes(work.File("after.bin"));
+    }
+    int Requests(char command) const {
+        int n = 0;
+        for (const std::string& line : LogLines(work.File("log")))
+            n += line.size() > 1 && line[0] == command && line[1] == ' ';
+        return n;
+    }
+};
+
+void TransferDialogTest::cancelStopsBetweenBlocks_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("phase"); // status text of the step Cancel is pressed in
+    QTest::addColumn<int>("message");
+    QTest::newRow("read") << kIdRead << "Reading" << 2190;
+    QTest::newRow("write") << kIdWrite << "Writing" << 2191;
+    QTest::newRow("verifying") << kIdWrite << "Verifying" << 2194;
+}
+
+// Cancel while the radio talks: the transfer stops before its next block, a
+// read changes nothing, a write says where the radio stopped being written,
+// and the port is free again.
+void TransferDialogTest::cancelStopsBetweenBlocks() {
+    QFETCH(int, command);
+    QFETCH(QString, phase);
+    QFETCH(int, message);
+    RadioOnCom3 radio;
+    QVERIFY(!radio.sim->Device().empty());
+    const std::string ini = radio.Ini();
+    GuiSession s(ini.c_str());
+    s.app->PackImage();
+    const Bytes image = ImageOf(*s.app->m_pImage);
+    const FormState form = Form(s);
+    DialogDriver driver;
+    driver.cancelAt = 20;
+    driver.cancelPhase = phase;
+    driver.Install();
+
+    QVERIFY(s.app->MainFrame()->OnCommand(command));
+
+    QVERIFY(driver.cancelPressed);
+    QVERIFY(driver.cancelEnabledWhileRunning);
+    SerialPort again;
+    QVERIFY(again.Open(radio.sim->Device()));
+    again.Close();
+    QCOMPARE(s.boxes.size(), 1);
+    QVERIFY(ImageOf(*s.app->m_pImage) == image);
+    QVERIFY(Form(s) == form);
+    QVERIFY(BackupFiles(m_dataHome).isEmpty());
+    const int reads = radio.Requests('R');
+    const int writes = radio.Requests('w');
+    const Bytes after = radio.After();
+    QCOMPARE(after.size(), std::size_t(8192));
+    if (command == kIdRead) {
+        QCOMPARE(s.boxes[0].text, Message(s, message));
+        QCOMPARE(s.boxes[0].type & messages::kIconMask, unsigned(messages::kIconInformation));
+        QVERIFY2(reads > 50 && reads < 200, qPrintable(QString::number(reads)));
+        QVERIFY(after == radio.before);
+    } else if (phase == "Writing") {
+        // Every block below the address named holds the new image, every one
+        // from it on the old.
+        const long address = writes * 16L;
+        QVERIFY2(writes > 50 && writes < 200, qPrintable(QString::number(writes)));
+        QCOMPARE(s.boxes[0].text,
+                 QString::fromStdString(TransferEngine::EventText(*s.settings, message, address)));
+        QVERIFY(s.boxes[0].text.contains(QString::asprintf("0x%04lX", address)));
+        QVERIFY(std::equal(after.begin(), after.begin() + address, image.begin()));
+        QVERIFY(std::equal(after.begin() + address, after.end(), radio.before.begin() + address));
+        QCOMPARE(reads, 0);
+    } else {
+        // Written in full; the check stopped.
+        QCOMPARE(s.boxes[0].text, Message(s, message));
+        QVERIFY(after == image);
+        QCOMPARE(writes, 512);
+        QVERIFY2(reads > 50 && reads < 200, qPrintable(QString::number(reads)));
+    }
+}
+
+void TransferDialogTest::verifyFindsABlockTheRadioDidNotStore_data() {
+    QTest::addColumn<bool>("verify");
+    QTest::newRow("verifying (the default)") << true;
+    QTest::newRow("VerifyWrite=0") << false;
+}
+
+// A radio that acknowledges the block at 0x0200 without storing it: the
+// read-back names the first address that differs; without it the write
+// looks complete.
+void TransferDialogTest::verifyFindsABlockTheRadioDidNotStore() {
+    QFETCH(bool, verify);
+    RadioOnCom3 radio({"--ack-without-store", "0x0200"});
+    QVERIFY(!radio.sim->Device().empty());
+    const std::string ini = radio.Ini();
+    GuiSession s(ini.c_str());
+    if (!verify)
+        QVERIFY(Profile::WriteString(s.Path("Settings.ini"), "Setting", "VerifyWrite", "0"));
+    s.app->PackImage();
+    const Bytes image = ImageOf(*s.app->m_pImage);
+    long firstDifference = 0x0200;
+    while (firstDifference < 0x0210 && image[firstDifference] == radio.before[firstDifference])
+        ++firstDifference;
+    QVERIFY(firstDifference < 0x0210);
+    DialogDriver driver;
+    driver.Install();
+
+    QVERIFY(s.app->MainFrame()->OnCommand(kIdWrite));
+
+    QCOMPARE(s.boxes.size(), 1);
+    const int reads = radio.Requests('R');
+    const Bytes after = radio.After();
+    QVERIFY(after != image);
+    if (verify) {
+        QCOMPARE(s.boxes[0].text, QString::fromStdString(TransferEngine::EventText(
+                                      *s.settings, 2192, firstDifference)));
+        QVERIFY(s.boxes[0].text.contains(QString::asprintf("0x%04lX", firstDifference)));
+        QCOMPARE(reads, 0x0200 / 16 + 1); // it stops at the block that differs
+        QVERIFY(driver.statusTexts.contains(QStringLiteral("Verifying... 6%")));
+    } else {
+        QCOMPARE(s.boxes[0].text, Message(s, 1137));
+        QCOMPARE(reads, 0);
+    }
+}
+
+void TransferDialogTest::writeIntoAnotherModelIsAskedFirst_data() {
+    QTest::addColumn<QString>("modelList");
+    QTest::addColumn<QString>("identity");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("written");
+    const int yes = messages::kAnswerYes;
+    const int no = messages::kAnswerNo;
+    QTest::newRow("other radio, No") << "KV240"
+                                     << "ZX900A" << kIdWrite << no << true << false;
+    QTest::newRow("other radio, Yes") << "KV240"
+                                      << "ZX900A" << kIdWrite << yes << true << true;
+    QTest::newRow("radio named in ModelList") << "AB100,ZX900"
+                                              << "ZX900A" << kIdWrite << no << false << true;
+    QTest::newRow("radio of the document's model") << "AB100"
+                                                   << "KV240" << kIdWrite << no << false << true;
+    QTest::newRow("reading another radio") << "KV240"
+                                           << "ZX900A" << kIdRead << no << false << false;
+}
+
+// The identity the radio gives at the handshake is checked before a write:
+// one that begins with no name of ModelList nor with the document's model
+// is asked about (default No), showing both names.
+void TransferDialogTest::writeIntoAnotherModelIsAskedFirst() {
+    QFETCH(QString, modelList);
+    QFETCH(QString, identity);
+    QFETCH(int, command);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, written);
+    RadioOnCom3 radio({"--identity", identity.toStdString()});
+    QVERIFY(!radio.sim->Device().empty());
+    const std::string ini = radio.Ini();
+    GuiSession s(ini.c_str());
+    QVERIFY(Profile::WriteString(s.Path("Settings.ini"), "Setting", "ModelList",
+                                 modelList.toStdString()));
+    s.settings->m_strModelList = modelList.toStdString();
+    // The read-back has nothing to do with the question; it only takes time.
+    QVERIFY(Profile::WriteString(s.Path("Settings.ini"), "Setting", "VerifyWrite", "0"));
+    s.app->PackImage();
+    const Bytes image = ImageOf(*s.app->m_pImage);
+    s.answers = {answer, int(messages::kAnswerOk)};
+    DialogDriver driver;
+    driver.Install();
+
+    QVERIFY(s.app->MainFrame()->OnCommand(command));
+
+    const Bytes after = radio.After();
+    QVERIFY(!s.boxes.isEmpty());
+    const RecordedBox& first = s.boxes[0];
+    const bool question = (first.type & messages::kButtonMask) == messages::kYesNo;
+    QCOMPARE(question, asked);
+    if (asked) {
+        QVERIFY2(first.text.contains(identity) && first.text.contains("KV240"),
+                 qPrintable(first.text));
+        QCOMPARE(first.type,
+                 unsigned(messages::kYesNo | messages::kIconQuestion | messages::kDefaultSecond));
+    }
+    QVERIFY(after == (written ? image : radio.before));
+    if (written)
+        QCOMPARE(s.boxes.last().text, Message(s, 1137));
+    else if (asked)
+        QCOMPARE(s.boxes.size(), 1); // No ends it without another word
 }
 
 QTEST_MAIN(TransferDialogTest)

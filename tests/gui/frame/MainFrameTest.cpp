@@ -8,8 +8,14 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QtTest>
 
@@ -26,6 +32,20 @@ QString DeviceMenu(CMainFrame* frame) {
         items.append(a->isSeparator() ? QStringLiteral("-") : QString::number(a->data().toInt()));
     return items.join(QLatin1Char(' '));
 }
+
+// Counts the close requests a window gets.
+class CloseCounter : public QObject {
+public:
+    explicit CloseCounter(int& count) : m_count(count) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close)
+            ++m_count;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int& m_count;
+};
 
 } // namespace
 
@@ -48,6 +68,12 @@ private slots:
     void commandsWithoutHandlerAreDisabled();
     void idleTextsAreInTheProgramLanguage_data();
     void idleTextsAreInTheProgramLanguage();
+    void toolbarButtonsTellTheirMenuTextAndShortcut_data();
+    void toolbarButtonsTellTheirMenuTextAndShortcut();
+    void portAndWriteIconsDifferInColour();
+    void ctrlQAsksTheCloseQuestion();
+    void restoredWindowShowsTheWholeForm();
+    void enterAnswersNoWhereNoIsTheDefault();
 
 private:
     QTemporaryDir m_config;
@@ -252,6 +278,135 @@ void MainFrameTest::idleTextsAreInTheProgramLanguage() {
         if (!a->isSeparator() && !a->data().isValid() && a->isVisible())
             standIns.append(a->text());
     QCOMPARE(standIns, QStringList{noRecentFile});
+}
+
+void MainFrameTest::toolbarButtonsTellTheirMenuTextAndShortcut_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("English Open") << 0 << 57601 << "Open... (Ctrl+O)";
+    QTest::newRow("English Write") << 0 << 32773 << "Write (Ctrl+W)";
+    QTest::newRow("English Port") << 0 << 32771 << "Port";
+    QTest::newRow("English About") << 0 << 57664 << "About ...";
+    QTest::newRow("Chinese Write") << 1 << 32773 << QString::fromUtf8("写入 (Ctrl+W)");
+    QTest::newRow("Chinese Save") << 1 << 57603 << QString::fromUtf8("保存 (Ctrl+S)");
+}
+
+// Hovering a toolbar button names its command as the menu does, with the
+// shortcut, in a tooltip and in the status bar.
+void MainFrameTest::toolbarButtonsTellTheirMenuTextAndShortcut() {
+    QFETCH(int, language);
+    QFETCH(int, id);
+    QFETCH(QString, tip);
+    const std::string ini = GuiSession::ShippedIniWith("Language", std::to_string(language));
+    GuiSession s(ini.c_str());
+    CMainFrame* frame = s.app->MainFrame();
+    for (QAction* a : frame->ToolBar()->actions()) {
+        if (a->isSeparator())
+            continue;
+        QVERIFY2(!a->toolTip().isEmpty() && !a->toolTip().contains(QLatin1Char('&')),
+                 qPrintable(a->toolTip()));
+        QCOMPARE(a->statusTip(), a->toolTip());
+    }
+    QAction* button = frame->findChild<QAction*>(QStringLiteral("tool%1").arg(id));
+    QVERIFY(button);
+    QCOMPARE(button->toolTip(), tip);
+    QVERIFY(button->showStatusText(frame));
+    QCOMPARE(frame->statusBar()->currentMessage(), tip);
+}
+
+// Port and Write sit side by side: their pictures have different main colours.
+void MainFrameTest::portAndWriteIconsDifferInColour() {
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    auto mainHue = [&](int id) {
+        QAction* a = s.app->MainFrame()->findChild<QAction*>(QStringLiteral("tool%1").arg(id));
+        const QImage image = a->icon().pixmap(32, 32).toImage();
+        // The hue most pixels of clear colour have, in steps of 30 degrees.
+        QList<int> counts(12, 0);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() > 200 && c.hsvSaturation() > 120 && c.hsvHue() >= 0)
+                    ++counts[c.hsvHue() / 30];
+            }
+        return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+    };
+    const int port = mainHue(32771);
+    const int write = mainHue(32773);
+    const int read = mainHue(32772);
+    QVERIFY2(port != write && read != write,
+             qPrintable(QStringLiteral("%1 %2 %3").arg(port).arg(write).arg(read)));
+}
+
+// Ctrl+Q reaches Exit: a close request of the window, with the same question
+// the close box asks; Cancel keeps the program running.
+void MainFrameTest::ctrlQAsksTheCloseQuestion() {
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    CMainFrame* frame = s.app->MainFrame();
+    frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame));
+    s.answers = {messages::kAnswerCancel};
+    QVERIFY(!frame->close());
+    const QList<RecordedBox> closeBox = s.boxes;
+    s.boxes.clear();
+
+    int closeRequests = 0;
+    CloseCounter counter(closeRequests);
+    frame->installEventFilter(&counter);
+    s.answers = {messages::kAnswerCancel};
+    QTest::keyClick(frame, Qt::Key_Q, Qt::ControlModifier);
+    frame->removeEventFilter(&counter);
+    QCOMPARE(closeRequests, 1);
+    QVERIFY(frame->isVisible());
+    QCOMPARE(s.boxes.size(), closeBox.size());
+    for (int i = 0; i < s.boxes.size(); ++i) {
+        QCOMPARE(s.boxes[i].text, closeBox[i].text);
+        QCOMPARE(s.boxes[i].type, closeBox[i].type);
+    }
+    QVERIFY(frame->MenuAction(57665)->text().contains(QStringLiteral("Ctrl+Q")));
+}
+
+// Un-maximised, the window shows the whole form (as far as the screen lets
+// it): the view needs no scroll bar.
+void MainFrameTest::restoredWindowShowsTheWholeForm() {
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    CMainFrame* frame = s.app->MainFrame();
+    frame->showNormal();
+    QCoreApplication::processEvents();
+    auto* view = qobject_cast<QScrollArea*>(frame->centralWidget());
+    QVERIFY(view && view->widget());
+    const QSize screen = frame->screen()->availableGeometry().size();
+    QVERIFY2(frame->width() > 504 && frame->height() > 408,
+             qPrintable(QStringLiteral("%1x%2").arg(frame->width()).arg(frame->height())));
+    if (frame->width() < screen.width())
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+    if (frame->height() < screen.height())
+        QCOMPARE(view->verticalScrollBar()->maximum(), 0);
+}
+
+// The identity question defaults to No: Enter in the real message box
+// answers No, and Yes still is Yes.
+void MainFrameTest::enterAnswersNoWhereNoIsTheDefault() {
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    CTEVApp::SetMessageBoxHook(nullptr);
+    const unsigned question = messages::kYesNo | messages::kIconQuestion;
+    const struct {
+        unsigned type;
+        int answer;
+    } cases[] = {{question | messages::kDefaultSecond, messages::kAnswerNo},
+                 {question, messages::kAnswerYes}};
+    for (const auto& c : cases) {
+        QTimer::singleShot(0, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QCOMPARE(CTEVApp::DoMessageBox(QStringLiteral("Write anyway?"), c.type), c.answer);
+    }
 }
 
 QTEST_MAIN(MainFrameTest)
