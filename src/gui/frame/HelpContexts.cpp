@@ -14,6 +14,8 @@ const HelpTopic kTopics[] = {
     {57601, "files.html", "open"},
     {57603, "files.html", "save"},
     {57604, "files.html", "save"},
+    {32818, "files.html", "csv-import"},
+    {32819, "files.html", "csv-export"},
     {57607, "printing.html", "print"},
     {57609, "printing.html", "preview"},
     {57606, "printing.html", "setup"},

@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -27,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 
 namespace {
@@ -75,6 +78,7 @@ class HelpWindowTest : public QObject {
 private slots:
     void initTestCase();
     void everyTemplateAndFormControlHasATopic();
+    void everyMenuEntryAndToolButtonHasATopic();
     void everyTopicExistsInBothLanguages();
     void manualHasNoBrokenLinks_data();
     void manualHasNoBrokenLinks();
@@ -126,6 +130,35 @@ void HelpWindowTest::everyTemplateAndFormControlHasATopic() {
         QVERIFY2(helpcontexts::Find(column), qPrintable(QString::number(column)));
     for (int editor : {1706, 1701, 1050})
         QVERIFY(helpcontexts::Find(editor));
+}
+
+// F1 on an open menu asks for the command under the mouse: each entry of
+// every menu and each toolbar button needs a topic of its own.
+void HelpWindowTest::everyMenuEntryAndToolButtonHasATopic() {
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    CMainFrame* frame = s.app->MainFrame();
+    QList<QAction*> actions;
+    for (QAction* top : frame->menuBar()->actions())
+        if (top->menu())
+            actions += top->menu()->actions();
+    const QList<QToolBar*> bars = frame->findChildren<QToolBar*>();
+    QVERIFY(!bars.isEmpty());
+    for (QToolBar* bar : bars)
+        actions += bar->actions();
+    int commands = 0;
+    for (QAction* action : actions) {
+        const int id = action->data().toInt();
+        if (action->isSeparator() || id <= 0)
+            continue;
+        ++commands;
+        // The recent-file entries share the topic of the first one.
+        const int context = id > 57616 && id < 57616 + 4 ? 57616 : id;
+        QVERIFY2(
+            helpcontexts::Find(context),
+            qPrintable(QStringLiteral("command %1 (%2) has no topic").arg(id).arg(action->text())));
+    }
+    QVERIFY(commands >= 25);
 }
 
 void HelpWindowTest::everyTopicExistsInBothLanguages() {
