@@ -20,7 +20,7 @@ void PrintExitStatuses() {
                 "  1  a value or a file's content was refused (diff: the files differ)\n"
                 "  2  wrong arguments or options\n"
                 "  3  a file could not be read or written, or is not a regular file\n"
-                "  4  the radio or its serial link failed\n"
+                "  4  the radio or its serial link failed, or the transfer was interrupted\n"
                 "Numbers use a dot for decimals whatever the locale.\n");
 }
 

@@ -189,7 +189,7 @@ TEST_P(CliInterruptTest, CtrlCStopsBetweenBlocks) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_GE(Requests(command), 40);
     ASSERT_EQ(::kill(tevcli.Pid(), SIGINT), 0);
-    EXPECT_EQ(tevcli.Wait(), 1);
+    EXPECT_EQ(tevcli.Wait(), 4); // the transfer did not complete
 
     SerialPort again;
     EXPECT_TRUE(again.Open(m_sim->Device()));

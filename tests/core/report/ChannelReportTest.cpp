@@ -134,7 +134,9 @@ class ChannelReportRangeTest : public ::testing::TestWithParam<RangeCase> {};
 TEST_P(ChannelReportRangeTest, RadioSectionListsTheLimitsOfTheRange) {
     const RangeCase c = GetParam();
     ReportFixture f;
-    f.Data().SetBandLimits(136, 174, 400, 480);
+    // Limits inside the configured ranges (400-470 MHz UHF), but not the
+    // range's own, so the report shows what the image holds.
+    f.Data().SetBandLimits(136, 174, 410, 460);
     f.SetBand(c.band);
     const std::vector<CPrintLine> lines = f.Build();
     EXPECT_EQ(lines[2].m_texts[0], f.Text(textid::kLabelModel));
@@ -145,7 +147,7 @@ TEST_P(ChannelReportRangeTest, RadioSectionListsTheLimitsOfTheRange) {
         const CPrintLine& line = lines[4 + i];
         EXPECT_EQ(line.m_texts[0], f.Text(c.labels[i]));
         EXPECT_EQ(line.m_texts[1],
-                  c.labels[i] == textid::kLabelUhfFreq ? "400 - 480 MHz" : "136 - 174 MHz");
+                  c.labels[i] == textid::kLabelUhfFreq ? "410 - 460 MHz" : "136 - 174 MHz");
     }
     // Then the blank line.
     EXPECT_EQ(lines[4 + c.labels.size()].m_weights, (std::vector<unsigned>{3, 3, 3, 3}));

@@ -32,9 +32,12 @@ namespace {
 std::unique_ptr<GuiSession> SessionWithChannels(int count) {
     auto maker = std::make_unique<GuiSession>(GuiSession::ShippedIni().c_str(), false);
     std::vector<std::string> sets;
-    for (int c = 1; c <= count; ++c)
+    for (int c = 1; c <= count; ++c) {
+        if (c == 50)
+            continue; // the VHF + UHF range has no channel 50
         sets.push_back(std::to_string(c) + " rx=" + std::to_string(140 + c % 30) +
                        ".12500 tx=" + std::to_string(140 + c % 30) + ".12500");
+    }
     if (!MakeFile(*maker, "radio.dat", 2, sets))
         return nullptr;
     const std::string data = testsupport::ReadText(maker->Path("radio.dat"));
