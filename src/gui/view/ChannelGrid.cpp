@@ -378,6 +378,25 @@ void CChannelGrid::FlipFlag(int row, int col) {
         static_cast<unsigned char>(1u << flag.bit);
     m_pRadioData->DecodeChannel(channel, m_model);
     SetCell(row, col, m_model.Channel(channel).*flag.text);
+    emit Edited(channel, col);
+}
+
+std::vector<int> CChannelGrid::SelectedChannels() const {
+    const int row = m_pGrid->Row();
+    if (row < 1 || row > ShownChannelCount())
+        return {};
+    return {ChannelOfRow(row, ShownVfo())};
+}
+
+void CChannelGrid::SelectChannels(int first, int count) {
+    if (count < 1)
+        return;
+    const int row = first - ChannelOfRow(1, ShownVfo()) + 1;
+    if (row < 1 || row > ShownChannelCount())
+        return;
+    m_pGrid->SetCurrentCell(row, std::max(m_pGrid->Col(), kColRx));
+    if (QTableWidgetItem* item = m_pGrid->currentItem())
+        m_pGrid->scrollToItem(item, QAbstractItemView::EnsureVisible);
 }
 
 // The cell's rectangle on the form page, where the editors live.
@@ -490,8 +509,10 @@ void CChannelGrid::CommitFrequency() {
         SetCell(row, col, canonical);
     CloseEditor(m_pFrequencyEdit);
     m_bCommitting = false;
-    if (store)
+    if (store) {
         StoreRows(ShownVfo());
+        emit Edited(ChannelOfRow(row, ShownVfo()), col);
+    }
 }
 
 void CChannelGrid::CommitTone() {
@@ -500,18 +521,25 @@ void CChannelGrid::CommitTone() {
     m_bCommitting = true;
     const std::string text =
         m_pToneEdit->currentIndex() >= 0 ? ToStd(m_pToneEdit->currentText()) : std::string();
+    const bool changed = text != Cell(m_toneCell.y(), m_toneCell.x());
     SetCell(m_toneCell.y(), m_toneCell.x(), text);
     CloseEditor(m_pToneEdit);
     m_bCommitting = false;
+    if (changed)
+        emit Edited(ChannelOfRow(m_toneCell.y(), ShownVfo()), m_toneCell.x());
 }
 
 void CChannelGrid::CommitName() {
     if (!IsOpen(m_pNameEdit) || m_bCommitting)
         return;
     m_bCommitting = true;
-    SetCell(m_nameCell.y(), m_nameCell.x(), ToStd(m_pNameEdit->text().toUpper()));
+    const std::string text = ToStd(m_pNameEdit->text().toUpper());
+    const bool changed = text != Cell(m_nameCell.y(), m_nameCell.x());
+    SetCell(m_nameCell.y(), m_nameCell.x(), text);
     CloseEditor(m_pNameEdit);
     m_bCommitting = false;
+    if (changed)
+        emit Edited(ChannelOfRow(m_nameCell.y(), ShownVfo()), m_nameCell.x());
 }
 
 // --- Keyboard -------------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class CRadioData;
 class QKeyEvent;
@@ -60,10 +61,22 @@ public:
     // The grid row the last activation happened on, counted from 0.
     int CurrentRow() const { return m_nCurrentRow; }
 
+    // The channels (0 to 98) of the selected rows of the shown bank, in
+    // ascending order; with no rows selected, the channel of the current row.
+    std::vector<int> SelectedChannels() const;
+    // Selects the rows of count channels from first (in the shown bank) and
+    // makes the first one current and visible.
+    void SelectChannels(int first, int count);
+
     CMSFlexGrid* Grid() const { return m_pGrid; }
     FrequencyEdit* FrequencyEditor() const { return m_pFrequencyEdit; }
     QComboBox* ToneEditor() const { return m_pToneEdit; }
     FilteredEdit* NameEditor() const { return m_pNameEdit; }
+
+signals:
+    // The user changed a cell of channel's row in column col: an editor
+    // committed a new value or a flag flipped. The cells hold the new value.
+    void Edited(int channel, int col);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
