@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,11 @@ std::string Quote(const std::string& arg);
 
 // Name of an installed locale whose decimal separator is a comma, or empty.
 std::string CommaLocale();
+
+// Runs body in a child process whose files may not grow beyond limit bytes
+// (RLIMIT_FSIZE, SIGXFSZ ignored, so a write past it fails as on a full
+// disk); answers what body answered there.
+bool InChildWithFileSizeLimit(long limit, const std::function<bool()>& body);
 
 // Thread ids as /proc/self/task lists them: the calling thread's, and every
 // thread of this process.
