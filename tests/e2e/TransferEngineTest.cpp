@@ -180,6 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BlockFault{TransferEngine::kRead, "--silent-from", "0x30"},
                       BlockFault{TransferEngine::kRead, "--short-answer", "0x30"},
                       BlockFault{TransferEngine::kRead, "--wrong-first-byte", "0x30"},
+                      BlockFault{TransferEngine::kRead, "--wrong-echo", "0x30"},
+                      BlockFault{TransferEngine::kRead, "--wrong-length", "0x30"},
                       BlockFault{TransferEngine::kRead, "--slow", "0x30"},
                       BlockFault{TransferEngine::kRead, "--close-at", "0x30"},
                       BlockFault{TransferEngine::kRead, "--line-error", "0x30"},
