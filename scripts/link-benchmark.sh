@@ -3,12 +3,15 @@
 # the radio's line time at 38400 baud, and prints for each transfer
 #   - its wall time against the protocol's floor, 512 blocks x (pauses + line
 #     time of request and answer), as a ratio (target: at most 1.05);
-#   - tevcli's processor time as a share of its wall time (target: at most 5%).
+#   - tevcli's processor time as a share of its wall time (target: at most 5%);
+# then what a wait on a silent line costs a port in processor time
+# (SerialWaitBenchmark, built beside the tests: target at most 10%).
 # The line time of a request and its answer passes while the PC sleeps its
 # 30 ms pause, on a cable as with radiosim, so the wall time can come out below
 # that floor; the ratio to the pauses alone ("pause ratio") shows the overhead
 # the floor hides.
-# usage: scripts/link-benchmark.sh [BIN_DIR]   (default: build/bin)
+# usage: scripts/link-benchmark.sh [BIN_DIR]   (default: build/bin; the
+# benchmark is looked for in BIN_DIR/../tests)
 set -euo pipefail
 
 bin=${1:-build/bin}
@@ -49,3 +52,10 @@ write_floor=$(awk -v b="$byte_ms" 'BEGIN { printf "%.3f", 512 * (10 + 30 + (20 +
 
 measure read "$read_floor" $((512 * 30)) read -o "$work/image.dat"
 measure write "$write_floor" $((512 * (10 + 30))) write "$work/image.dat"
+
+wait_bench="$bin/../tests/SerialWaitBenchmark"
+if [ -x "$wait_bench" ]; then
+    "$wait_bench"
+else
+    echo "no SerialWaitBenchmark in $bin/../tests: the silent-line wait is not measured" >&2
+fi

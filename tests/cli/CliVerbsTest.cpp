@@ -35,10 +35,6 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-std::string Fixture(const char* name) {
-    return std::string(TEV_TEST_DATA) + "/" + name;
-}
-
 // tevcli with a Settings.ini of the test's own; the language files are the
 // ones beside the program.
 class CliVerbsTest : public ::testing::Test {
@@ -53,6 +49,15 @@ protected:
                                 Quote(m_dir.File("Settings.ini")) + " " + args);
     }
     std::string File(const char* name) { return m_dir.File(name); }
+    // A copy of a checked-in fixture in the test's folder: a verb that should
+    // refuse the file but writes it changes the copy, never the source tree.
+    // A fixture that does not exist has no copy either.
+    std::string Fixture(const std::string& name) {
+        const std::string copy = m_dir.File("fixture-" + std::to_string(m_nFixtures++) + "-" +
+                                            name.substr(name.rfind('/') + 1));
+        testsupport::CopyFile(std::string(TEV_TEST_DATA) + "/" + name, copy);
+        return copy;
+    }
     std::string NewFile(const char* name, const std::string& options = "") {
         RunResult r = Cli("new -o " + Quote(File(name)) + " " + options);
         EXPECT_EQ(r.status, 0) << r.err;
@@ -72,6 +77,7 @@ protected:
 
     testsupport::TempDir m_dir;
     std::string m_settingsBefore;
+    int m_nFixtures = 0;
 };
 
 // --- new and info ---------------------------------------------------------------
@@ -197,6 +203,49 @@ TEST_F(CliVerbsTest, SetChangesOneChannelAsTheGridDoes) {
         } else {
             EXPECT_EQ(lines.size(), 2u) << c.assignment;
         }
+    }
+}
+
+// The slots at the bank edge and the last one: set writes the channel's own
+// record (0x0010 + 16 x (c - 1)) and name (0x0900 + 6 x (c - 1)) and no
+// other byte of the file.
+TEST_F(CliVerbsTest, SetReachesEverySlotUpToTheLast) {
+    const struct {
+        int channel;
+        std::size_t record; // image address
+        std::size_t name;
+    } slots[] = {{50, 0x0320, 0x0A26}, {51, 0x0330, 0x0A2C}, {99, 0x0630, 0x0B4C}};
+    const Bytes record = {0x25, 0x06, 0x60, 0x44, 0x25, 0x06, 0x60, 0x44,
+                          0x00, 0xFB, 0x00, 0xF8, 0x2F, 0xFF, 0xFE, 0xFF};
+    const Bytes name = {12, 13, 11, 1, 0xFF, 0xFF}; // "AB 1"
+    // The UHF range, where every slot is a channel of its own (VHF + UHF
+    // leaves channel 50 out).
+    const Bytes before = testsupport::ReadBytes(NewFile("new.dat", "--range 1"));
+    for (const auto& slot : slots) {
+        const std::string channel = std::to_string(slot.channel);
+        const std::string copy = File(("ch" + channel + ".dat").c_str());
+        testsupport::WriteBytes(copy, before);
+        RunResult r = Cli("set " + Quote(copy) + " " + channel +
+                          " rx=446.00625 txtone=67.0 rxtone=D023I power=low 'name=ab 1'");
+        ASSERT_EQ(r.status, 0) << channel << ": " << r.err;
+        const Bytes after = testsupport::ReadBytes(copy);
+        ASSERT_EQ(after.size(), before.size());
+        const std::size_t recordAt = 128 + slot.record;
+        const std::size_t nameAt = 128 + slot.name;
+        EXPECT_EQ(Bytes(after.begin() + recordAt, after.begin() + recordAt + 16), record)
+            << channel;
+        EXPECT_EQ(Bytes(after.begin() + nameAt, after.begin() + nameAt + 6), name) << channel;
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            const bool own =
+                (i >= recordAt && i < recordAt + 16) || (i >= nameAt && i < nameAt + 6);
+            if (!own) {
+                ASSERT_EQ(after[i], before[i]) << channel << " changed byte " << i;
+            }
+        }
+        r = Cli("channels --csv " + Quote(copy));
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(Lines(r.out).back(),
+                  channel + ",446.00625,446.00625,D023I,67.0,LOW,WIDE,OFF,OFF,OFF,OFF,AB 1");
     }
 }
 
@@ -357,8 +406,9 @@ TEST_F(CliVerbsTest, EveryVerbRefusesFilesThatAreNotDataFiles) {
     const char* fixtures[] = {"datafile-empty.dat", "datafile-short.dat",
                               "datafile-wrong-header.dat", "no-such-file.dat"};
     for (const char* name : fixtures) {
-        std::string bad = Quote(Fixture(name));
-        Bytes before = testsupport::ReadBytes(Fixture(name));
+        const std::string path = Fixture(name);
+        const std::string bad = Quote(path);
+        const Bytes before = testsupport::ReadBytes(path);
         const struct {
             std::string args;
             int status;
@@ -377,7 +427,7 @@ TEST_F(CliVerbsTest, EveryVerbRefusesFilesThatAreNotDataFiles) {
             ExpectRefused(r, run.args, run.status);
             EXPECT_EQ(r.out, "") << run.args;
         }
-        EXPECT_EQ(testsupport::ReadBytes(Fixture(name)), before) << name;
+        EXPECT_EQ(testsupport::ReadBytes(path), before) << name;
     }
     // Wrong argument counts.
     for (const char* args :

@@ -77,18 +77,25 @@ TEST_P(LateReadTest, EveryBlockHoldsItsOwnBytes) {
 INSTANTIATE_TEST_SUITE_P(LittleLessAndMoreThanTheTimeOut, LateReadTest,
                          ::testing::Values(kLittleLessMs, kIntoNextReadMs, kLittleMoreMs));
 
-// An answer whose header echoes another address is no answer: asked again
-// once, or, when it never comes right, the block fails.
-TEST_F(LateAnswerTest, AnAnswerForAnotherAddressIsAskedAgain) {
-    Start({"--wrong-echo", "0x0130:1"});
+// An answer whose header echoes another address or another length is no
+// answer: asked again, or, when it never comes right, the block fails.
+struct WrongHeader {
+    const char* name;
+    const char* fault; // radiosim's option
+};
+
+class WrongHeaderTest : public LateAnswerTest, public ::testing::WithParamInterface<WrongHeader> {};
+
+TEST_P(WrongHeaderTest, OneWrongAnswerIsAskedAgain) {
+    Start({GetParam().fault, "0x0130:1"});
     unsigned char block[16] = {};
     ASSERT_TRUE(m_link.ReadBlock(0x0130, 16, block));
     EXPECT_EQ(std::memcmp(block, m_radio.data() + 0x0130, 16), 0);
     EXPECT_EQ(Requests("R 0130 10"), 2);
 }
 
-TEST_F(LateAnswerTest, AnAnswerThatNeverEchoesTheRequestFailsTheBlock) {
-    Start({"--wrong-echo", "0x0130"});
+TEST_P(WrongHeaderTest, AnswersThatNeverMatchTheRequestFailTheBlock) {
+    Start({GetParam().fault, "0x0130"});
     unsigned char block[16];
     std::memset(block, 0xA5, sizeof block);
     EXPECT_FALSE(m_link.ReadBlock(0x0130, 16, block));
@@ -96,6 +103,13 @@ TEST_F(LateAnswerTest, AnAnswerThatNeverEchoesTheRequestFailsTheBlock) {
         ASSERT_EQ(b, 0xA5);
     EXPECT_EQ(Requests("R 0130 10"), 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(Headers, WrongHeaderTest,
+                         ::testing::Values(WrongHeader{"Address", "--wrong-echo"},
+                                           WrongHeader{"Length", "--wrong-length"}),
+                         [](const ::testing::TestParamInfo<WrongHeader>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The acknowledgement of 0x0030 comes late and the radio refuses 0x0040: the
 // late 0x06 must not pass for the acknowledgement of 0x0040.

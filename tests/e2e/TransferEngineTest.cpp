@@ -1,13 +1,17 @@
 #include "core/link/TransferEngine.h"
 
 #include "SimProcess.h"
+#include "TestSupport.h"
 #include "core/settings/Messages.h"
 #include "core/settings/Settings.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <future>
+#include <sys/syscall.h>
 #include <thread>
 
 using testsupport::ReadBytes;
@@ -60,6 +64,13 @@ protected:
     std::vector<Event> m_events;
     std::vector<std::string> m_shown;
 };
+
+// Requests of one command in the radio's log ("R 0130 10").
+int CountRequests(const std::vector<std::string>& log, char command) {
+    return static_cast<int>(std::count_if(log.begin(), log.end(), [command](const std::string& l) {
+        return l.size() > 1 && l[0] == command && l[1] == ' ';
+    }));
+}
 
 std::vector<long> Percentages(const std::vector<Event>& events, int message) {
     std::vector<long> values;
@@ -169,6 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BlockFault{TransferEngine::kRead, "--silent-from", "0x30"},
                       BlockFault{TransferEngine::kRead, "--short-answer", "0x30"},
                       BlockFault{TransferEngine::kRead, "--wrong-first-byte", "0x30"},
+                      BlockFault{TransferEngine::kRead, "--wrong-echo", "0x30"},
+                      BlockFault{TransferEngine::kRead, "--wrong-length", "0x30"},
                       BlockFault{TransferEngine::kRead, "--slow", "0x30"},
                       BlockFault{TransferEngine::kRead, "--close-at", "0x30"},
                       BlockFault{TransferEngine::kRead, "--line-error", "0x30"},
@@ -265,15 +278,36 @@ TEST_F(TransferEngineTest, AStartThatFoundNoPortCanBeRetried) {
     EXPECT_EQ(settings.Get().m_nComPort, 1);
 }
 
-TEST_F(TransferEngineTest, DestroyingARunningEngineEndsItsWorkerPromptly) {
+// The engine goes while its worker reports a block: the worker stops before
+// its next block and the destructor returns; the image holds nothing of the
+// unfinished read. The report is held until the destroying thread waits for
+// the worker, so the worker can only have gone on if the engine let it.
+TEST_F(TransferEngineTest, DestroyingARunningEngineStopsItsWorkerBeforeTheNextBlock) {
     StartSim({});
     std::vector<unsigned char> image(8192, 0x5A);
     auto engine = std::make_unique<TransferEngine>(TransferEngine::kRead, image.data());
+    const int destroyer = testsupport::ThreadId();
+    std::promise<void> fifthBlock;
+    std::atomic<bool> destroying{false};
+    std::atomic<int> blocksReported{0};
+    std::atomic<bool> destroyerSeenWaiting{false};
+    engine->SetEventHandler([&](int message, long) {
+        if (message != TransferEngine::kMsgBlockRead || ++blocksReported != 5)
+            return;
+        fifthBlock.set_value();
+        while (!destroying)
+            std::this_thread::yield();
+        // The destroying thread sleeps in a futex only once it waits for
+        // this worker to end.
+        destroyerSeenWaiting = testsupport::WaitUntilBlockedIn(destroyer, {SYS_futex});
+    });
     ASSERT_TRUE(engine->Start(m_settings->Get()));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    auto start = std::chrono::steady_clock::now();
+    fifthBlock.get_future().wait();
+    destroying = true;
     engine.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_TRUE(destroyerSeenWaiting);
+    EXPECT_EQ(blocksReported, 5);
+    EXPECT_EQ(CountRequests(LogLines(m_dir.File("log")), 'R'), 5);
     EXPECT_TRUE(std::all_of(image.begin(), image.end(), [](unsigned char b) { return b == 0x5A; }));
 }
 

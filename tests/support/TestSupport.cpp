@@ -1,11 +1,17 @@
 #include "TestSupport.h"
 
+#include <chrono>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace testsupport {
@@ -101,6 +107,79 @@ std::string CommaLocale() {
     }
     std::setlocale(LC_NUMERIC, saved.c_str());
     return found;
+}
+
+bool InChildWithFileSizeLimit(long limit, const std::function<bool()>& body) {
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit rl = {static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+        ::setrlimit(RLIMIT_FSIZE, &rl);
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+int ThreadId() {
+    return static_cast<int>(::syscall(SYS_gettid));
+}
+
+std::vector<int> ThreadIds() {
+    std::vector<int> ids;
+    if (DIR* dir = ::opendir("/proc/self/task")) {
+        while (const dirent* entry = ::readdir(dir))
+            if (entry->d_name[0] >= '0' && entry->d_name[0] <= '9')
+                ids.push_back(std::atoi(entry->d_name));
+        ::closedir(dir);
+    }
+    return ids;
+}
+
+std::string ThreadName(int tid) {
+    std::string name = ReadText("/proc/self/task/" + std::to_string(tid) + "/comm");
+    if (!name.empty() && name.back() == '\n')
+        name.pop_back();
+    return name;
+}
+
+long ReadCallCount(int tid) {
+    std::ifstream io("/proc/self/task/" + std::to_string(tid) + "/io");
+    std::string key;
+    long value = 0;
+    while (io >> key >> value)
+        if (key == "syscr:")
+            return value;
+    return -1;
+}
+
+bool WaitUntilBlockedIn(int tid, const std::vector<long>& syscalls, int maxMs) {
+    const std::string task = "/proc/self/task/" + std::to_string(tid);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        // "running" while on a processor, else the number of the call it
+        // sleeps in; the state in stat is S while it sleeps.
+        std::ifstream call(task + "/syscall");
+        long number = -1;
+        if (!call)
+            return false;
+        if (call >> number) {
+            const std::string stat = ReadText(task + "/stat");
+            const std::size_t end = stat.rfind(')');
+            const bool sleeping =
+                end != std::string::npos && end + 2 < stat.size() && stat[end + 2] == 'S';
+            for (long wanted : syscalls)
+                if (sleeping && number == wanted)
+                    return true;
+        }
+        // The state is looked at again a moment later: this orders nothing,
+        // it only spaces the looks.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }
 
 } // namespace testsupport

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,5 +52,28 @@ std::string Quote(const std::string& arg);
 
 // Name of an installed locale whose decimal separator is a comma, or empty.
 std::string CommaLocale();
+
+// Runs body in a child process whose files may not grow beyond limit bytes
+// (RLIMIT_FSIZE, SIGXFSZ ignored, so a write past it fails as on a full
+// disk); answers what body answered there.
+bool InChildWithFileSizeLimit(long limit, const std::function<bool()>& body);
+
+// Thread ids as /proc/self/task lists them: the calling thread's, and every
+// thread of this process.
+int ThreadId();
+std::vector<int> ThreadIds();
+// Name of thread tid of this process (its comm), empty when it is gone.
+std::string ThreadName(int tid);
+
+// How many read calls (read, pread, ...) thread tid of this process has made,
+// from /proc/self/task/TID/io; -1 when that cannot be read.
+long ReadCallCount(int tid);
+
+// Waits until thread tid of this process sleeps in one of the given system
+// calls (SYS_poll, SYS_futex, ...), as /proc/self/task/TID/syscall shows it:
+// the way to know that a thread has reached a blocking call, a poll for
+// bytes or a wait on a lock, without guessing how long it takes to get
+// there. False when it did not within maxMs or the thread is gone.
+bool WaitUntilBlockedIn(int tid, const std::vector<long>& syscalls, int maxMs = 30000);
 
 } // namespace testsupport

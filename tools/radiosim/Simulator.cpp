@@ -279,6 +279,11 @@ CSimulator::Outcome CSimulator::HandleBlock(unsigned char command, long address,
             ++m_nWrongEchoes;
             answer[2] = static_cast<unsigned char>(answer[2] ^ 0x10); // the next block's
         }
+        if (Hits(m_faults.nWrongLengthAt, address) &&
+            m_nWrongLengths < m_faults.nWrongLengthCount) {
+            ++m_nWrongLengths;
+            answer[3] = static_cast<unsigned char>(answer[3] ^ 0x18); // 16 becomes 8
+        }
         if (Hits(m_faults.nShortAnswerAt, address))
             answer.resize(answer.size() / 2);
         Answer(answer, requestLength, delayMs);

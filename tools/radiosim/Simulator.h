@@ -41,15 +41,17 @@ public:
                 return nFrom > 0 && n >= nFrom && (nCount <= 0 || n < nFrom + nCount);
             }
         };
-        Count silentTuningRead;        // 'R' at 0x08E0: no answer
-        Count silentTune;              // 't': no answer
-        Count refuseTune;              // 't': 0x15 instead of 0x06
-        Count silentAdjust;            // 'K': no answer
-        Count refuseAdjust;            // 'K': 0x15 instead of 0x06
-        long nLateAt = -1;             // the first answer to this block comes nLateMs late,
-        int nLateMs = 140;             // while later requests are answered at once
-        long nWrongEchoAt = -1;        // read answer header echoes another address,
-        int nWrongEchoCount = 1000000; // for the first nWrongEchoCount answers
+        Count silentTuningRead;          // 'R' at 0x08E0: no answer
+        Count silentTune;                // 't': no answer
+        Count refuseTune;                // 't': 0x15 instead of 0x06
+        Count silentAdjust;              // 'K': no answer
+        Count refuseAdjust;              // 'K': 0x15 instead of 0x06
+        long nLateAt = -1;               // the first answer to this block comes nLateMs late,
+        int nLateMs = 140;               // while later requests are answered at once
+        long nWrongEchoAt = -1;          // read answer header echoes another address,
+        int nWrongEchoCount = 1000000;   // for the first nWrongEchoCount answers
+        long nWrongLengthAt = -1;        // read answer header gives another length (the
+        int nWrongLengthCount = 1000000; // data stays whole), first nWrongLengthCount answers
     };
 
     // What to do after the bytes were taken in.
@@ -102,6 +104,7 @@ private:
     int m_nLateMsNext = 0;         // the answer being built comes this late
     bool m_bLateDone = false;
     int m_nWrongEchoes = 0;
+    int m_nWrongLengths = 0;
     std::string m_strIdentity;
     bool m_bProgramMode = false;
     bool m_bLineTime = false;

@@ -65,6 +65,8 @@ const char kHelp[] =
     "                          answered at once meanwhile\n"
     "  --wrong-echo ADDR[:N]   the first N read answers at ADDR echo another address\n"
     "                          in their header (default: every answer)\n"
+    "  --wrong-length ADDR[:N] the first N read answers at ADDR give another length\n"
+    "                          in their header, their 16 data bytes whole\n"
     "  --ack-without-store ADDR  0x06 to the write at ADDR, its bytes not stored\n"
     "Service command faults (N counts that command's requests from 1, each attempt\n"
     "included; M requests from the N-th are hit, default 1, 0 for all that follow):\n"
@@ -157,6 +159,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
         {"--line-error", &f.nLineErrorAt, nullptr},
         {"--late", &f.nLateAt, &f.nLateMs},
         {"--wrong-echo", &f.nWrongEchoAt, &f.nWrongEchoCount},
+        {"--wrong-length", &f.nWrongLengthAt, &f.nWrongLengthCount},
         {"--ack-without-store", &f.nAckWithoutStoreAt, nullptr},
         {"--silent-tuning-read", &f.silentTuningRead.nFrom, &f.silentTuningRead.nCount},
         {"--silent-tune", &f.silentTune.nFrom, &f.silentTune.nCount},

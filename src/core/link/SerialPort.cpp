@@ -50,6 +50,13 @@ long long NowMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// How a device is opened; a test stands in a refusal here.
+SerialPort::OpenFunction g_openFunction = nullptr;
+
+int OpenDeviceFile(const std::string& device, int flags) {
+    return g_openFunction ? g_openFunction(device, flags) : ::open(device.c_str(), flags);
+}
+
 // The serial trace: one file for every port of the process.
 std::mutex g_traceMutex;
 std::FILE* g_traceFile = nullptr;
@@ -151,6 +158,10 @@ bool SerialPort::Fail(int error, Failure failure) {
     return false;
 }
 
+void SerialPort::SetOpenFunction(OpenFunction function) {
+    g_openFunction = function;
+}
+
 SerialPort::~SerialPort() {
     Close();
 }
@@ -164,7 +175,7 @@ bool SerialPort::Open(const std::string& device) {
         return Fail(ENOENT, kNotFound);
     // O_NONBLOCK only for the open itself, so that a port waiting for carrier
     // cannot hang us; the descriptor is blocking afterwards.
-    int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    int fd = OpenDeviceFile(device, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
         return Fail(error, FailureOfError(error));

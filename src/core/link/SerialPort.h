@@ -89,6 +89,12 @@ public:
     Failure LastFailure() const { return m_nLastFailure; }
     static Failure FailureOfError(int error);
 
+    // The call that opens a device file, open(2) with the same flags and
+    // errno; nullptr restores open(2). Only for tests: a cause such as a
+    // refusal by the device's permissions cannot be met as root.
+    using OpenFunction = int (*)(const std::string& device, int flags);
+    static void SetOpenFunction(OpenFunction function);
+
     // Serial trace: every port writes one line per request sent, answer read
     // and bytes discarded to path, with a monotonic time stamp in
     // milliseconds, the direction and the bytes in hex. An empty path ends the

@@ -136,15 +136,18 @@ TEST_F(RadioDataTest, NewImageChannelsVfosAndFixedRegions) {
 }
 
 TEST_F(RadioDataTest, NewImageNamesRestartInTheSecondBank) {
-    for (int index = 0; index < 99; ++index) {
-        char expected[16];
-        std::snprintf(expected, sizeof expected, "CH %02d",
-                      index < 49 ? index + 1 : (index + 1) % 50);
-        EXPECT_EQ(m_data->GetChannelName(index), expected) << index;
-    }
-    EXPECT_EQ(m_data->GetChannelName(49), "CH 00");
-    EXPECT_EQ(m_data->GetChannelName(50), "CH 01");
-    EXPECT_EQ(m_data->GetChannelName(98), "CH 49");
+    const struct {
+        int channel;
+        const char* name;
+    } names[] = {{1, "CH 01"},  {2, "CH 02"},  {10, "CH 10"}, {49, "CH 49"}, {50, "CH 00"},
+                 {51, "CH 01"}, {52, "CH 02"}, {60, "CH 10"}, {98, "CH 48"}, {99, "CH 49"}};
+    for (const auto& n : names)
+        EXPECT_EQ(m_data->GetChannelName(n.channel - 1), n.name) << n.channel;
+    // Stored as character codes: C 14, H 19, space 11, digits 0 to 9.
+    const MemoryImage image = Packed();
+    EXPECT_EQ(Slice(&image[0x0900], 6), (Bytes{14, 19, 11, 0, 1, 0xFF}));
+    EXPECT_EQ(Slice(&image[0x0A26], 6), (Bytes{14, 19, 11, 0, 0, 0xFF}));
+    EXPECT_EQ(Slice(&image[0x0B4C], 6), (Bytes{14, 19, 11, 4, 9, 0xFF}));
 }
 
 TEST_F(RadioDataTest, NewImageDecodesToTheDefaultOptions) {
@@ -372,6 +375,76 @@ TEST_F(RadioDataTest, ChannelRecordBytesOfAnEncodedChannel) {
     EXPECT_EQ(again.Channel(1).rxFreq, 0x44600625u);
     EXPECT_EQ(again.Channel(1).encodeTone, "67.0");
     EXPECT_EQ(again.names[1], "CH 1");
+}
+
+// The whole-model store reaches every slot: channel c's record lies at
+// 0x0010 + 16 x (c - 1) and its name at 0x0900 + 6 x (c - 1), the bank edge
+// and the last slot included, and no other channel changes.
+TEST_F(RadioDataTest, EncodeAllStoresTheSlotsAtTheBankEdgeAndTheLastOne) {
+    const struct {
+        int channel;
+        std::size_t record;
+        std::size_t name;
+    } slots[] = {{50, 0x0320, 0x0A26}, {51, 0x0330, 0x0A2C}, {99, 0x0630, 0x0B4C}};
+    for (const auto& slot : slots) {
+        m_data->SetDefaults();
+        const MemoryImage before = Packed();
+        ViewModel model = Decoded();
+        ViewRecord& rec = model.Channel(slot.channel - 1);
+        rec.rxFreq = rec.txFreq = 0x44600625;
+        rec.decodeTone = m_tones[0];
+        rec.encodeTone = "67.0";
+        for (const fields::FlagField& f : fields::kFlags)
+            rec.*f.text = Item(f.channelList, 1);
+        model.names[static_cast<std::size_t>(slot.channel - 1)] = "CH 1";
+        m_data->EncodeAll(model);
+        const MemoryImage after = Packed();
+        EXPECT_EQ(Slice(&after[slot.record], 16),
+                  (Bytes{0x25, 0x06, 0x60, 0x44, 0x25, 0x06, 0x60, 0x44, 0xFF, 0xFF, 0x00, 0xF8,
+                         0x3F, 0xFF, 0xFE, 0xFF}))
+            << slot.channel;
+        EXPECT_EQ(Slice(&after[slot.name], 6), (Bytes{14, 19, 11, 1, 0xFF, 0xFF})) << slot.channel;
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            const bool own =
+                (i >= slot.record && i < slot.record + 16) || (i >= slot.name && i < slot.name + 6);
+            if (!own) {
+                ASSERT_EQ(after[i], before[i]) << slot.channel << " changed byte " << i;
+            }
+        }
+    }
+}
+
+// Each flag switched off (1 to 0) clears its own bit of the record's flags
+// byte and no other: bcl 0, beat shift 1, TX end 2, wide 3, power 4,
+// scrambler 5.
+TEST_F(RadioDataTest, EachFlagSwitchedOffClearsItsBit) {
+    const struct {
+        const char* name;
+        std::string ViewRecord::*text;
+        int list;
+        unsigned char flags; // byte 12 afterwards
+    } flags[] = {
+        {"bcl", &ViewRecord::bcl, 1727, 0xFE},
+        {"beat shift", &ViewRecord::beatShift, 1729, 0xFD},
+        {"tx end", &ViewRecord::txEnd, 1745, 0xFB},
+        {"wide", &ViewRecord::wide, 1723, 0xF7},
+        {"power", &ViewRecord::power, 1721, 0xEF},
+        {"scrambler", &ViewRecord::scrambler, 1733, 0xDF},
+    };
+    for (const auto& f : flags) {
+        codec::Put32(Store().channels[4], 0x44600625);
+        codec::Put32(Store().channels[4] + 4, 0x44600625);
+        Store().channels[4][12] = 0xFF;
+        ViewModel model = Decoded();
+        ASSERT_EQ(model.Channel(4).*f.text, Item(f.list, 1)) << f.name;
+        model.Channel(4).*f.text = Item(f.list, 0);
+        m_data->EncodeAll(model);
+        EXPECT_EQ(Store().channels[4][12], f.flags) << f.name;
+        // And on again.
+        model.Channel(4).*f.text = Item(f.list, 1);
+        m_data->EncodeAll(model);
+        EXPECT_EQ(Store().channels[4][12], 0xFF) << f.name;
+    }
 }
 
 TEST_F(RadioDataTest, NamesWithoutCodesCountAsUnnamed) {

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -151,20 +148,13 @@ TEST(DataFileTest, SaveUnderASizeLimitFailsAndKeepsTheOldFile) {
     CDataFile first;
     ASSERT_EQ(first.Write(path, PatternImage(), "KV240"), DataFileResult::Ok);
     const Bytes before = testsupport::ReadBytes(path);
-    for (rlim_t limit : {rlim_t(4096), rlim_t(1 << 20)}) {
-        pid_t child = fork();
-        if (child == 0) {
-            signal(SIGXFSZ, SIG_IGN);
-            struct rlimit rl = {limit, limit};
-            setrlimit(RLIMIT_FSIZE, &rl);
+    for (long limit : {4096L, 1L << 20}) {
+        const bool saved = testsupport::InChildWithFileSizeLimit(limit, [&] {
             CDataFile file;
             MemoryImage other{};
             other.fill(0x5A);
-            _exit(file.Write(path, other, "KV241") == DataFileResult::Ok ? 0 : 1);
-        }
-        int status = -1;
-        waitpid(child, &status, 0);
-        const bool saved = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            return file.Write(path, other, "KV241") == DataFileResult::Ok;
+        });
         if (limit == 4096) {
             EXPECT_FALSE(saved);
             EXPECT_EQ(testsupport::ReadBytes(path), before);

@@ -157,6 +157,29 @@ TEST(ReadBackupTest, ExistingBackupIsNeverReplaced) {
     EXPECT_EQ(ReadBytes(b)[128 + 0x100], second[0x100]);
 }
 
+// A backup that fails part way (the disk fills: files may not grow beyond
+// 4096 bytes) leaves no file, not even half of one, and the backups already
+// there as they were.
+TEST(ReadBackupTest, BackupThatFailsPartWayLeavesNoFileAndTheOthersIntact) {
+    TempDir dir;
+    std::tm local = When(2026, 12, 12, 14, 30, 5);
+    const std::time_t when = std::mktime(&local);
+    const std::string earlier = ReadBackup::Write(Image("KV240"), dir.Path(), when);
+    ASSERT_FALSE(earlier.empty());
+    const std::vector<unsigned char> earlierBytes = ReadBytes(earlier);
+    MemoryImage image = Image("KV240");
+    image[0x100] ^= 0xFF;
+    EXPECT_FALSE(testsupport::InChildWithFileSizeLimit(
+        4096, [&] { return !ReadBackup::Write(image, dir.Path(), when).empty(); }));
+    EXPECT_EQ(ReadBytes(earlier), earlierBytes);
+    EXPECT_EQ(testsupport::Run("ls -A " + testsupport::Quote(dir.Path())).out,
+              "KV240-2026-12-12-143005.dat\n");
+    // control: with room the backup is made beside the earlier one
+    EXPECT_TRUE(testsupport::InChildWithFileSizeLimit(
+        1 << 20, [&] { return !ReadBackup::Write(image, dir.Path(), when).empty(); }));
+    EXPECT_EQ(ReadBytes(dir.File("KV240-2026-12-12-143005-2.dat"))[128 + 0x100], image[0x100]);
+}
+
 TEST(ReadBackupTest, FolderThatCannotBeMadeFailsWithoutAFile) {
     TempDir dir;
     testsupport::WriteText(dir.File("plain"), "x");

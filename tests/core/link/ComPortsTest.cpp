@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <grp.h>
+#include <memory>
 #include <pty.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,6 +33,30 @@ std::vector<std::string> ShownByAFailedPortSearch() {
     messages::SetHandler(nullptr);
     return shown;
 }
+
+// While one lives, opening its device fails with EACCES, as a device whose
+// permissions refuse the user does: root is never refused by the system.
+class RefusedDevice {
+public:
+    explicit RefusedDevice(const std::string& device) {
+        s_device = device;
+        SerialPort::SetOpenFunction([](const std::string& path, int flags) {
+            if (path == s_device) {
+                errno = EACCES;
+                return -1;
+            }
+            return ::open(path.c_str(), flags);
+        });
+    }
+    ~RefusedDevice() { SerialPort::SetOpenFunction(nullptr); }
+    RefusedDevice(const RefusedDevice&) = delete;
+    RefusedDevice& operator=(const RefusedDevice&) = delete;
+
+private:
+    static std::string s_device;
+};
+
+std::string RefusedDevice::s_device;
 
 // A fake /dev and /sys/class/tty: USB adapters come first in numeric (not
 // text) order, then ACM devices, then only the ttyS ports with a UART.
@@ -125,6 +151,7 @@ TEST_P(PortFailureTest, MessageNamesTheDeviceAndTheCause) {
     std::string device = dir.File("ttyUSB0");
     int master = -1, slave = -1;
     SerialPort holder;
+    std::unique_ptr<RefusedDevice> refused;
     if (name == "missing") {
         // nothing there
     } else if (name == "folder") {
@@ -139,10 +166,8 @@ TEST_P(PortFailureTest, MessageNamesTheDeviceAndTheCause) {
         device = pty;
         ASSERT_TRUE(holder.Open(device));
     } else if (name == "permission") {
-        if (geteuid() == 0)
-            GTEST_SKIP() << "root is never refused";
         WriteText(device, "");
-        ASSERT_EQ(chmod(device.c_str(), 0), 0);
+        refused = std::make_unique<RefusedDevice>(device);
     }
     TestSettings settings(PortsIni(1, {device}));
     std::vector<std::string> shown = ShownByAFailedPortSearch();
@@ -182,24 +207,37 @@ TEST(ComPortsTest, OwnerGroupIsTheNameOfTheFilesGroup) {
     EXPECT_EQ(ComPorts::OwnerGroup(dir.File("missing")), "");
 }
 
-// Only an unprivileged user can be refused; root opens any device.
+// A refused device is listed with its group, and the search that found no
+// port names it with the command that lets the user in.
 TEST(ComPortsTest, ARefusedDeviceIsReportedWithItsGroupAndNamedIn1143) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root is never refused; the note itself is tested above";
     TempDir dir;
-    std::string device = dir.File("ttyUSB0");
+    const std::string device = dir.File("ttyUSB0");
     WriteText(device, "");
-    ASSERT_EQ(chmod(device.c_str(), 0), 0);
+    // A group a user can join: root's files are root's, so root hands the
+    // device to dialout (20 on Debian).
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(device.c_str(), static_cast<uid_t>(-1), 20), 0);
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(device.c_str(), &st), 0);
+    const group* owner = getgrgid(st.st_gid);
+    ASSERT_NE(owner, nullptr);
+    const std::string groupName = owner->gr_name;
+    if (groupName == "root")
+        GTEST_SKIP() << "the user's own group is root";
+    RefusedDevice refused(device);
     TestSettings settings(PortsIni(1, {device}));
     std::vector<ComPorts::Entry> list = ComPorts::List(settings.Get());
     EXPECT_EQ(list[0].state, ComPorts::kRefused);
-    EXPECT_EQ(list[0].group, ComPorts::OwnerGroup(device));
+    EXPECT_EQ(list[0].group, groupName);
 
     std::vector<std::string> shown = ShownByAFailedPortSearch();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_NE(shown[0].find(settings.Get().GetMessage(1143)), std::string::npos);
-    EXPECT_NE(shown[0].find(settings.Get().GetMessage(2006)), std::string::npos);
-    EXPECT_NE(shown[0].find("usermod -aG " + list[0].group + " "), std::string::npos);
+    const CSettings& s = settings.Get();
+    EXPECT_EQ(shown[0].rfind(s.GetMessage(1143) + "\n", 0), 0u) << shown[0];
+    const std::string note = s.GetMessage(2006) + " COM1 (" + device + ")\n" + s.GetMessage(2007) +
+                             " sudo usermod -aG " + groupName + " $USER\n";
+    EXPECT_NE(shown[0].find(note), std::string::npos) << shown[0];
 }
 
 } // namespace

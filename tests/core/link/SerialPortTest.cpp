@@ -1,14 +1,17 @@
 #include "core/link/SerialPort.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <future>
 #include <pty.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -16,16 +19,11 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using testsupport::ThreadId;
+using testsupport::WaitUntilBlockedIn;
 
 long long MsSince(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
-
-long long ThreadCpuUs() {
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec +
-           usage.ru_stime.tv_usec;
 }
 
 // A pseudo-terminal pair: the test plays the radio on the master side, the
@@ -40,114 +38,130 @@ protected:
         ASSERT_TRUE(m_port.Configure(38400, 8, SerialPort::kNoParity, SerialPort::kOneStopBit));
     }
     void TearDown() override {
+        if (m_reader.joinable())
+            m_reader.join();
         m_port.Close();
         if (m_master >= 0)
             close(m_master);
         close(m_slave);
     }
-    void RadioSends(const std::string& bytes, int afterMs) {
-        if (bytes.empty())
-            return;
-        if (afterMs == 0) {
-            // Already on the line when the read begins, however busy the
-            // machine is.
-            ASSERT_EQ(write(m_master, bytes.data(), bytes.size()),
-                      static_cast<ssize_t>(bytes.size()));
-            return;
-        }
-        m_sender = std::thread([this, bytes, afterMs] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
-            ASSERT_EQ(write(m_master, bytes.data(), bytes.size()),
-                      static_cast<ssize_t>(bytes.size()));
-        });
+    void RadioSends(const std::string& bytes) {
+        ASSERT_EQ(write(m_master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     }
-    // True once the port's input queue holds count bytes (two seconds at most).
+    // Runs Read(count) on a thread of its own; Got() waits for its answer.
+    void StartRead(std::size_t count) {
+        m_reader = std::thread([this, count] {
+            m_readerId = ThreadId();
+            m_started.set_value();
+            m_got = m_port.Read(m_buffer, count);
+        });
+        m_started.get_future().wait();
+    }
+    // True once the reading thread waits in poll() for bytes to come.
+    bool ReaderWaitsForTheLine() { return WaitUntilBlockedIn(m_readerId, {SYS_poll, SYS_ppoll}); }
+    std::string Got() {
+        m_reader.join();
+        return std::string(m_buffer, m_got);
+    }
+    // True once the port's input queue holds count bytes: the
+    // pseudo-terminal hands written bytes over a moment later, later still on
+    // a busy machine. The queue is looked at every millisecond, for ten
+    // seconds at most.
     bool WaitUntilQueued(int count) {
         const auto start = Clock::now();
         int queued = 0;
-        while (ioctl(m_slave, FIONREAD, &queued) == 0 && queued < count && MsSince(start) < 2000)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        while (ioctl(m_slave, FIONREAD, &queued) == 0 && queued < count && MsSince(start) < 10000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return queued >= count;
-    }
-    void JoinSender() {
-        if (m_sender.joinable())
-            m_sender.join();
     }
 
     int m_master = -1;
     int m_slave = -1;
     std::string m_device;
     SerialPort m_port;
-    std::thread m_sender;
+    std::thread m_reader;
+    std::promise<void> m_started;
+    int m_readerId = 0;
+    char m_buffer[16] = {};
+    std::size_t m_got = 0;
 };
 
-// When Read returns and with what: the radio sends `sent` after `afterMs`,
-// the port asks for `asked` bytes with the given time-out.
-struct ReadTiming {
-    const char* name;
-    std::uint32_t timeoutMs;
-    const char* sent;
-    int afterMs;
-    std::size_t asked;
-    std::size_t expected;
-    long long minMs;
-    long long maxMs;
-};
-
-class SerialPortReadTest : public SerialPortTest,
-                           public ::testing::WithParamInterface<ReadTiming> {};
-
-TEST_P(SerialPortReadTest, ReturnsWhenTheBytesAreThereOrTheTimeIsUp) {
-    const ReadTiming& t = GetParam();
-    m_port.SetReadTimeout(t.timeoutMs);
-    RadioSends(t.sent, t.afterMs);
-    char buffer[16] = {};
-    auto start = Clock::now();
-    EXPECT_EQ(m_port.Read(buffer, t.asked), t.expected);
-    long long elapsed = MsSince(start);
-    EXPECT_GE(elapsed, t.minMs);
-    EXPECT_LT(elapsed, t.maxMs);
-    EXPECT_EQ(std::string(buffer, t.expected), std::string(t.sent).substr(0, t.expected));
-    JoinSender();
+// The bytes come while Read waits for them: it answers as soon as all are
+// there, long before its time-out.
+TEST_F(SerialPortTest, ReadAnswersWhenTheBytesCome) {
+    m_port.SetReadTimeout(20000);
+    const auto start = Clock::now();
+    StartRead(5);
+    ASSERT_TRUE(ReaderWaitsForTheLine());
+    RadioSends("ABCDE");
+    EXPECT_EQ(Got(), "ABCDE");
+    // Waiting out the time-out would take 20 s.
+    EXPECT_LT(MsSince(start), 20000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Timings, SerialPortReadTest,
-                         ::testing::Values(
-                             // complete long before the time-out: taken at once
-                             ReadTiming{"Prompt", 3000, "ABCDE", 50, 5, 5, 40, 1000},
-                             // stays short: as far as it came, after the time-out
-                             ReadTiming{"ShortAfterTimeout", 150, "xyz", 0, 8, 3, 140, 1000},
-                             // time-out 0 waits without limit
-                             ReadTiming{"ZeroTimeoutWaits", 0, "12", 300, 2, 2, 250, 2000},
-                             ReadTiming{"Silent", 150, "", 0, 4, 0, 140, 1000}),
-                         [](const ::testing::TestParamInfo<ReadTiming>& info) {
+// Time-out 0 waits without limit: the bytes come after Read found the line
+// silent, and it still gets them.
+TEST_F(SerialPortTest, ReadWithTimeoutZeroWaitsUntilTheBytesCome) {
+    m_port.SetReadTimeout(0);
+    StartRead(2);
+    ASSERT_TRUE(ReaderWaitsForTheLine());
+    RadioSends("12");
+    EXPECT_EQ(Got(), "12");
+}
+
+// The answer comes in pieces, each after Read took the one before: Read
+// keeps waiting until it has them all.
+TEST_F(SerialPortTest, ReadGathersAnAnswerThatArrivesInPieces) {
+    m_port.SetReadTimeout(20000);
+    StartRead(5);
+    const std::string answer = "R0123";
+    for (std::size_t i = 0; i < answer.size(); ++i) {
+        const long reads = testsupport::ReadCallCount(m_readerId);
+        ASSERT_GE(reads, 0) << i;
+        ASSERT_TRUE(ReaderWaitsForTheLine()) << i;
+        RadioSends(answer.substr(i, 1));
+        if (i + 1 == answer.size())
+            break; // the last one ends the read
+        // Taken in by a read of its own before the next piece is sent.
+        const auto start = Clock::now();
+        while (testsupport::ReadCallCount(m_readerId) == reads && MsSince(start) < 10000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_GT(testsupport::ReadCallCount(m_readerId), reads) << i;
+    }
+    EXPECT_EQ(Got(), "R0123");
+}
+
+// When the time is up, Read answers what came so far, and not before.
+struct ShortRead {
+    const char* name;
+    const char* sent; // on the line before Read begins
+    std::size_t asked;
+};
+
+class SerialPortShortReadTest : public SerialPortTest,
+                                public ::testing::WithParamInterface<ShortRead> {};
+
+TEST_P(SerialPortShortReadTest, AnswersWhatCameAfterTheTimeout) {
+    const ShortRead& t = GetParam();
+    const std::string sent = t.sent;
+    if (!sent.empty()) {
+        RadioSends(sent);
+        ASSERT_TRUE(WaitUntilQueued(static_cast<int>(sent.size())));
+    }
+    m_port.SetReadTimeout(150);
+    char buffer[16] = {};
+    const auto start = Clock::now();
+    EXPECT_EQ(m_port.Read(buffer, t.asked), sent.size());
+    EXPECT_GE(MsSince(start), 150);
+    EXPECT_EQ(std::string(buffer, sent.size()), sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, SerialPortShortReadTest,
+                         ::testing::Values(ShortRead{"Short", "xyz", 8},
+                                           ShortRead{"Silent", "", 4}),
+                         [](const ::testing::TestParamInfo<ShortRead>& info) {
                              return info.param.name;
                          });
-
-TEST_F(SerialPortTest, ReadGathersAnAnswerThatArrivesInPieces) {
-    m_port.SetReadTimeout(2000);
-    m_sender = std::thread([this] {
-        for (char c : std::string("R0123")) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            ASSERT_EQ(write(m_master, &c, 1), 1);
-        }
-    });
-    char buffer[5] = {};
-    EXPECT_EQ(m_port.Read(buffer, 5), 5u);
-    EXPECT_EQ(std::string(buffer, 5), "R0123");
-    JoinSender();
-}
-
-TEST_F(SerialPortTest, WaitingForASilentLineCostsNoProcessorTime) {
-    m_port.SetReadTimeout(400);
-    char buffer[4];
-    long long cpuBefore = ThreadCpuUs();
-    auto start = Clock::now();
-    EXPECT_EQ(m_port.Read(buffer, 4), 0u);
-    EXPECT_GE(MsSince(start), 390);
-    // A spinning wait would burn the whole 400 ms.
-    EXPECT_LT(ThreadCpuUs() - cpuBefore, 40000);
-}
 
 TEST_F(SerialPortTest, ReadEndsWhenTheLineCloses) {
     m_port.SetReadTimeout(0); // would wait forever on an open, silent line

@@ -43,6 +43,32 @@ TEST(Files, FailedAtomicWriteLeavesTargetIntact) {
     EXPECT_EQ(CountEntries(dir.Path()), 1);
 }
 
+// A write that fails part way (the disk fills: files may not grow beyond
+// 4096 bytes) leaves the old file byte for byte and no temporary behind; an
+// unsafe save that truncates the file first would have lost it.
+TEST(Files, WriteThatFailsPartWayLeavesTheOldFile) {
+    TempDir dir;
+    const std::string p = dir.File("x.dat");
+    std::string before(8320, '\0');
+    for (std::size_t i = 0; i < before.size(); ++i)
+        before[i] = static_cast<char>(i * 7);
+    testsupport::WriteText(p, before);
+    const std::string replacement(8320, 'n');
+    for (long limit : {4096L, 1L << 20}) {
+        const bool written = testsupport::InChildWithFileSizeLimit(limit, [&] {
+            return files::WriteFileAtomically(p, replacement.data(), replacement.size());
+        });
+        if (limit == 4096) {
+            EXPECT_FALSE(written);
+            EXPECT_EQ(testsupport::ReadText(p), before);
+        } else {
+            EXPECT_TRUE(written); // control: with room the file is replaced
+            EXPECT_EQ(testsupport::ReadText(p), replacement);
+        }
+        EXPECT_EQ(CountEntries(dir.Path()), 1) << limit;
+    }
+}
+
 TEST(Files, ReadOnlyTargetIsNotReplaced) {
     // Root may write any file, so the permission bits decide as well.
     for (mode_t mode : {0444, 0400, 0000}) {

@@ -137,6 +137,21 @@ void TEVDocTest::savingUntouchedNewDocumentMatchesTevcliNew() {
     const std::vector<unsigned char> saved = testsupport::ReadBytes(s.Path("gui.dat"));
     QCOMPARE(saved.size(), std::size_t(CDataFile::kFileSize));
     QVERIFY(expected == saved);
+    // tevcli shares the codec with the program: some bytes as the radio and
+    // the file format have them, written out. The file header's text, then
+    // the image: model KV240, range 2, band limits UHF 400-470 and VHF
+    // 136-174 MHz, channel 1 at 136 MHz on RX and TX, named CH 01.
+    using Bytes = std::vector<unsigned char>;
+    const auto at = [&](std::size_t offset, std::size_t n) {
+        return Bytes(saved.begin() + static_cast<long>(offset),
+                     saved.begin() + static_cast<long>(offset + n));
+    };
+    const std::string text = "PC Program for KV240. Tessaline 20100117.";
+    QVERIFY(at(0, text.size()) == Bytes(text.begin(), text.end()));
+    QVERIFY(at(128, 16) == (Bytes{0x4B, 0x56, 0x32, 0x34, 0x30, 0x00, 0x02, 0xFF, 0x00, 0x40, 0x00,
+                                  0x47, 0x60, 0x13, 0x40, 0x17}));
+    QVERIFY(at(128 + 0x0010, 8) == (Bytes{0x00, 0x00, 0x60, 0x13, 0x00, 0x00, 0x60, 0x13}));
+    QVERIFY(at(128 + 0x0900, 6) == (Bytes{14, 19, 11, 0, 1, 0xFF}));
     QCOMPARE(s.app->Document()->GetPathName(), s.QPath("gui.dat"));
 }
 

@@ -1,11 +1,19 @@
 // The tev executable: --version, --screenshot with and without a data file
 // and with a dialog, and the Chinese texts rendered with a font that has
 // their glyphs.
+#include "GuiSession.h"
 #include "TestSupport.h"
+#include "gui/frame/MainFrame.h"
 
-#include <QFontDatabase>
-#include <QFontMetrics>
+#include <QAbstractButton>
+#include <QGlyphRun>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTextLayout>
 #include <QtTest>
 
 namespace {
@@ -111,29 +119,54 @@ void TevProgramTest::screenshotOfADialog() {
     QVERIFY(!QFile::exists(QString::fromStdString(other)));
 }
 
+// The Chinese program as it draws itself: every text of the main window that
+// holds Han characters, laid out in the font its widget uses, finds a glyph
+// for each character there or in a fallback font; glyph 0 is the empty box
+// a missing character is drawn as.
 void TevProgramTest::chineseTextsHaveAFontWithTheirGlyphs() {
-    QVERIFY(!QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty());
-    // The title suffix of the Chinese file in the font the form uses: every
-    // character has a glyph, in the default font or in a fallback.
-    const std::string lang = testsupport::ReadText(std::string(TEV_RES_DIR) + "/QLB_CN.lng");
-    const std::size_t at = lang.find("S0232790=");
-    QVERIFY(at != std::string::npos);
-    const QString menu =
-        QString::fromUtf8(lang.substr(at + 9, lang.find('\n', at) - at - 9).c_str()).trimmed();
-    QVERIFY(!menu.isEmpty());
-    bool hasHan = false;
-    for (QChar ch : menu)
-        hasHan = hasHan || ch.script() == QChar::Script_Han;
-    QVERIFY(hasHan);
-    bool covered = false;
-    for (const QString& family : QFontDatabase::families(QFontDatabase::SimplifiedChinese)) {
-        const QFontMetrics fm{QFont(family)};
-        bool all = true;
-        for (QChar ch : menu)
-            all = all && (ch.script() != QChar::Script_Han || fm.inFont(ch));
-        covered = covered || all;
+    QTemporaryDir config;
+    QVERIFY(GuiSession::IsolateRecentFiles(config));
+    const std::string ini = GuiSession::ShippedIniWith("Language", "1");
+    GuiSession s(ini.c_str());
+    QVERIFY(s.started);
+    QWidget* frame = s.app->MainFrame();
+    QVERIFY(frame);
+    frame->show();
+
+    // What each widget shows, with the font it shows it in.
+    QList<QPair<QString, QFont>> texts;
+    for (QWidget* w : frame->findChildren<QWidget*>()) {
+        if (auto* label = qobject_cast<QLabel*>(w))
+            texts.append({label->text(), label->font()});
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            texts.append({button->text(), button->font()});
+        else if (auto* box = qobject_cast<QGroupBox*>(w))
+            texts.append({box->title(), box->font()});
+        if (auto* menu = qobject_cast<QMenu*>(w))
+            for (QAction* action : menu->actions())
+                texts.append({action->text(), menu->font()});
+        if (auto* bar = qobject_cast<QMenuBar*>(w))
+            for (QAction* action : bar->actions())
+                texts.append({action->text(), bar->font()});
     }
-    QVERIFY(covered);
+    int hanTexts = 0;
+    for (const auto& [text, font] : texts) {
+        bool hasHan = false;
+        for (QChar ch : text)
+            hasHan = hasHan || ch.script() == QChar::Script_Han;
+        if (!hasHan)
+            continue;
+        ++hanTexts;
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        for (const QGlyphRun& run : layout.glyphRuns())
+            for (quint32 glyph : run.glyphIndexes())
+                QVERIFY2(glyph != 0, qPrintable(text + " in " + font.family()));
+    }
+    // The menus, the group boxes and the labels of the form.
+    QVERIFY2(hanTexts >= 20, qPrintable(QString::number(hanTexts)));
 }
 
 QTEST_MAIN(TevProgramTest)

@@ -2,6 +2,7 @@
 // radiosim on a pseudo-terminal that Settings.ini maps to COM3.
 #include "GuiSession.h"
 #include "SimProcess.h"
+#include "TestSupport.h"
 
 #include "core/codec/RadioData.h"
 #include "core/document/ReadBackup.h"
@@ -14,7 +15,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -27,7 +27,9 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <sys/syscall.h>
 
 using testsupport::Quote;
 using testsupport::ReadBytes;
@@ -464,20 +466,41 @@ void TransferDialogTest::dialogDestroyedMidTransferStopsItsWorkerAndKeepsTheBuff
     GuiSession s(ini.c_str());
     MemoryImage buffer{};
     buffer.fill(0x5A);
+    const auto reads = [&] {
+        const std::vector<std::string> log = LogLines(work.File("log"));
+        return static_cast<int>(std::count_if(
+            log.begin(), log.end(), [](const std::string& l) { return l.rfind("R ", 0) == 0; }));
+    };
+    const std::vector<int> threadsBefore = testsupport::ThreadIds();
     QPointer<TransferDialog> dialog = new TransferDialog(TransferEngine::kRead, buffer.data());
-    qint64 destroyMs = -1;
     QObject otherWindow;
     bool deleting = false;
     bool otherCallRan = false;
     bool otherCallDuringDelete = false;
+    bool workerWaitedOnItsReport = false;
+    int readsAtTen = -1;
     TransferDialog::SetShownHook([&](TransferDialog* d) {
         QObject::connect(d->ProgressBar(), &QProgressBar::valueChanged, d, [&](int v) {
             if (v != 10)
                 return;
-            QTimer::singleShot(0, [&] {
-                // Busy long enough for the worker to post its next report and
-                // wait for it.
-                QThread::msleep(150);
+            // The worker waits for this report to be taken; it is the thread
+            // the transfer started.
+            readsAtTen = reads();
+            int worker = 0;
+            for (int tid : testsupport::ThreadIds())
+                if (std::find(threadsBefore.begin(), threadsBefore.end(), tid) ==
+                        threadsBefore.end() &&
+                    testsupport::ThreadName(tid).rfind("QThread", 0) == 0)
+                    worker = tid;
+            QTimer::singleShot(0, [&, worker] {
+                // The worker asks the radio for its next block and waits for
+                // the report of it to be taken, which this busy event loop
+                // does not do.
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                while (reads() <= readsAtTen && std::chrono::steady_clock::now() < deadline)
+                    QThread::msleep(1);
+                workerWaitedOnItsReport = worker != 0 && reads() == readsAtTen + 1 &&
+                                          testsupport::WaitUntilBlockedIn(worker, {SYS_futex});
                 // A queued call for another window waits for the event loop;
                 // the dialog's end does not run it.
                 QMetaObject::invokeMethod(
@@ -487,12 +510,9 @@ void TransferDialogTest::dialogDestroyedMidTransferStopsItsWorkerAndKeepsTheBuff
                         otherCallDuringDelete = deleting;
                     },
                     Qt::QueuedConnection);
-                QElapsedTimer timer;
-                timer.start();
                 deleting = true;
                 delete dialog.data();
                 deleting = false;
-                destroyMs = timer.elapsed();
             });
         });
         QTimer::singleShot(0, d, [d] { d->OkButton()->click(); });
@@ -502,15 +522,13 @@ void TransferDialogTest::dialogDestroyedMidTransferStopsItsWorkerAndKeepsTheBuff
 
     QCOMPARE(result, int(QDialog::Rejected));
     QVERIFY(dialog.isNull());
-    QVERIFY2(destroyMs >= 0 && destroyMs < 2000, qPrintable(QString::number(destroyMs)));
+    QVERIFY(workerWaitedOnItsReport);
     QCoreApplication::sendPostedEvents(&otherWindow, QEvent::MetaCall);
     QVERIFY(otherCallRan);
     QVERIFY(!otherCallDuringDelete);
     QVERIFY(std::all_of(buffer.begin(), buffer.end(), [](unsigned char b) { return b == 0x5A; }));
-    const std::vector<std::string> log = LogLines(work.File("log"));
-    const auto reads = std::count_if(log.begin(), log.end(),
-                                     [](const std::string& l) { return l.rfind("R ", 0) == 0; });
-    QVERIFY2(reads > 50 && reads < 100, qPrintable(QString::number(reads)));
+    // The block it waited with was the last one asked for.
+    QCOMPARE(reads(), readsAtTen + 1);
     SerialPort again;
     QVERIFY(again.Open(sim.Device()));
 }

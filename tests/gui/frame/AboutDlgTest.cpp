@@ -1,7 +1,6 @@
 // The About box.
 #include "GuiSession.h"
 
-#include "core/settings/TextIds.h"
 #include "gui/frame/AboutDlg.h"
 #include "gui/frame/DialogBuilder.h"
 #include "gui/frame/MainFrame.h"
@@ -29,28 +28,35 @@ void AboutDlgTest::initTestCase() {
     QVERIFY(GuiSession::IsolateRecentFiles(m_config));
 }
 
+// The texts as the shipped language files give them, for Company=Acme.
 void AboutDlgTest::showsTitleAndCompanyLine_data() {
     QTest::addColumn<int>("language");
-    QTest::addColumn<QString>("separator");
-    QTest::newRow("English") << 0 << " ";
-    QTest::newRow("Chinese, language 1") << 1 << "";
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("product");
+    QTest::addColumn<QString>("company");
+    QTest::newRow("English") << 0 << QStringLiteral("About")
+                             << QStringLiteral("Acme KV240 Programming Software")
+                             << QStringLiteral("Acme Communication Equipment Co., Ltd.");
+    // Chinese runs the company into the text that follows it.
+    QTest::newRow("Chinese, language 1")
+        << 1 << QStringLiteral("关于") << QStringLiteral("AcmeKV240 写频软件")
+        << QStringLiteral("Acme通信设备有限公司");
 }
 
 void AboutDlgTest::showsTitleAndCompanyLine() {
     QFETCH(int, language);
-    QFETCH(QString, separator);
+    QFETCH(QString, caption);
+    QFETCH(QString, product);
+    QFETCH(QString, company);
     const std::string ini = "[Setting]\nCompany=Acme\nLanguage=" + std::to_string(language) + "\n";
     GuiSession s(ini.c_str());
     CAboutDlg about(s.app->MainFrame());
-    auto* product = qobject_cast<QLabel*>(CDialogBuilder::Find(&about, 1100));
-    auto* company = qobject_cast<QLabel*>(CDialogBuilder::Find(&about, 1102));
-    QVERIFY(product && company);
-    QCOMPARE(product->text().toStdString(), s.settings->m_strTitle);
-    QCOMPARE(company->text().toStdString(),
-             "Acme" + separator.toStdString() + s.settings->GetText(textid::kAboutCompanySuffix));
-    const std::string caption = s.settings->GetText(CAboutDlg::kTemplateId);
-    QCOMPARE(about.windowTitle().toStdString(),
-             caption.empty() ? std::string("About Movrilex") : caption);
+    auto* productLabel = qobject_cast<QLabel*>(CDialogBuilder::Find(&about, 1100));
+    auto* companyLabel = qobject_cast<QLabel*>(CDialogBuilder::Find(&about, 1102));
+    QVERIFY(productLabel && companyLabel);
+    QCOMPARE(productLabel->text(), product);
+    QCOMPARE(companyLabel->text(), company);
+    QCOMPARE(about.windowTitle(), caption);
 }
 
 void AboutDlgTest::closeButtonEndsTheBox() {

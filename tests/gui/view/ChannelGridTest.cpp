@@ -538,6 +538,18 @@ void ChannelGridTest::gridEditsReachTheSavedFileByteForByte() {
     QCOMPARE(saved.size(), std::size_t(8320));
     QVERIFY(Differences(expected, saved).empty());
     QVERIFY(saved == expected);
+    // tevcli shares the codec with the program: the bytes as the radio takes
+    // them, written out. Channel 1's TX at 0x0014, 137.0125 MHz in BCD.
+    const auto at = [&](std::size_t address, std::size_t n) {
+        return Image(saved.begin() + 128 + address, saved.begin() + 128 + address + n);
+    };
+    QVERIFY(at(0x0014, 4) == (Image{0x50, 0x12, 0x70, 0x13}));
+    // Channel 2 at 0x0020: RX 438.5 MHz, TX taken from RX, RX tone CTCSS 67.0
+    // (table index 0, bits 11 to 15 of the empty field kept).
+    QCOMPARE(tone, QStringLiteral("67.0"));
+    QVERIFY(at(0x0020, 10) == (Image{0x00, 0x00, 0x85, 0x43, 0x00, 0x00, 0x85, 0x43, 0x00, 0xF8}));
+    // Its name at 0x0906: A 12, B 13, space 11, 7; 0xFF after it.
+    QVERIFY(at(0x0906, 6) == (Image{12, 13, 11, 7, 0xFF, 0xFF}));
     // The check sees a difference where there is one.
     QCOMPARE(s.Cli("set " + cli + " 2 name=AB").status, 0);
     QVERIFY(!Differences(testsupport::ReadBytes(s.Path("cli.dat")), saved).empty());
