@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
@@ -126,6 +127,13 @@ int DropDownList::NeededWidth(const QComboBox* combo) {
     for (int i = 0; i < combo->count(); ++i)
         widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
     return widest + kLabelInset + combo->width() - field.width();
+}
+
+bool DropDownList::IsFocusInPopup(const QFocusEvent* event) {
+    if (event->reason() == Qt::PopupFocusReason)
+        return true;
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && focus->window()->windowType() == Qt::Popup;
 }
 
 void DropDownList::FitWidths(QWidget* page) {

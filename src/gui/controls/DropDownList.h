@@ -1,6 +1,7 @@
 #pragma once
 
 class QComboBox;
+class QFocusEvent;
 class QWidget;
 
 // What every drop-down list of the program shares: a list that opens with at
@@ -23,4 +24,10 @@ public:
     // another control nor out of the group box around it. The lists of a
     // column (same place and width) widen together, so the column stays even.
     static void FitWidths(QWidget* page);
+
+    // Whether a focus loss only went into a popup (a menu, a list that
+    // dropped down), so that an in-place editor losing it stays open. A list
+    // that drops down takes the focus twice: for the popup window, then for
+    // its list inside.
+    static bool IsFocusInPopup(const QFocusEvent* event);
 };

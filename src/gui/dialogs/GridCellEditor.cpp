@@ -106,7 +106,7 @@ bool CGridCellEditor::eventFilter(QObject* watched, QEvent* event) {
         // A context menu or a drop-down list takes the focus only for a
         // moment: the edit goes on.
         if (event->type() == QEvent::FocusOut &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            !DropDownList::IsFocusInPopup(static_cast<QFocusEvent*>(event)))
             Commit();
         // Escape leaves the cell as it was, not the dialog.
         if (event->type() == QEvent::KeyPress &&

@@ -602,12 +602,11 @@ void CChannelGrid::CommitName() {
 bool CChannelGrid::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress)
         return HandleKey(watched, static_cast<QKeyEvent*>(event));
-    if (event->type() == QEvent::FocusOut && watched != m_pGrid) {
-        // A context menu or the tone list's drop-down takes the focus only for
-        // a moment: the edit goes on.
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-            CommitEditor(qobject_cast<QWidget*>(watched));
-    }
+    // A context menu or the tone list's drop-down takes the focus only for a
+    // moment: the edit goes on.
+    if (event->type() == QEvent::FocusOut && watched != m_pGrid &&
+        !DropDownList::IsFocusInPopup(static_cast<QFocusEvent*>(event)))
+        CommitEditor(qobject_cast<QWidget*>(watched));
     return QObject::eventFilter(watched, event);
 }
 

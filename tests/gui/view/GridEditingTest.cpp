@@ -57,6 +57,7 @@ private slots:
     void typedCharacterStartsTheEdit_data();
     void typedCharacterStartsTheEdit();
     void f2EditsWithTheTextKept();
+    void toneChosenInTheOpenListReachesTheCell();
     void escapeCancelsTheEdit_data();
     void escapeCancelsTheEdit();
     void nameEditorKeysWorkLikeTheOthers();
@@ -201,6 +202,34 @@ void GridEditingTest::f2EditsWithTheTextKept() {
     QTest::keyClick(f.grid, Qt::Key_F2);
     QCOMPARE(f.Cell(2, kColPower), power);
     QVERIFY(Differences(edited, f.Packed()).empty());
+}
+
+// The list dropping down takes the focus from the tone editor: the edit goes
+// on, and the item chosen in the list is what the cell gets.
+void GridEditingTest::toneChosenInTheOpenListReachesTheCell() {
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    GridForm f(s);
+    QVERIFY(f.active);
+    QSignalSpy edited(f.channels, &CChannelGrid::Edited);
+    f.ClickCell(1, kColDecode);
+    QComboBox* tones = f.channels->ToneEditor();
+    const QString before = f.Cell(1, kColDecode);
+    tones->showPopup();
+    QVERIFY(tones->view()->isVisible());
+    QVERIFY(!tones->isHidden());
+    QTest::keyClick(tones->view(), Qt::Key_Down);
+    QTest::keyClick(tones->view(), Qt::Key_Down);
+    QTest::keyClick(tones->view(), Qt::Key_Return);
+    QVERIFY(!tones->view()->isVisible());
+    QVERIFY(!tones->isHidden());
+    const QString chosen = tones->currentText();
+    QVERIFY(chosen != before);
+    QCOMPARE(f.Cell(1, kColDecode), before);
+    QTest::keyClick(tones, Qt::Key_Return);
+    QVERIFY(tones->isHidden());
+    QCOMPARE(f.Cell(1, kColDecode), chosen);
+    QCOMPARE(edited.count(), 1);
 }
 
 void GridEditingTest::escapeCancelsTheEdit_data() {
