@@ -92,7 +92,7 @@ private:
         Click, // the mouse: flags flip, editors open with their text selected
         Space, // the space key: as a click
         Edit,  // F2: editors open with the cursor after their text; flags stay
-        Type,  // a typed character: as F2, the character replacing the text
+        Type,  // a typed character: as a click, but flags stay; the editor takes it
     };
 
     void CreateEditors();

@@ -78,17 +78,33 @@ void DropDownListTest::listsOpenWithTwelveRowsAtMost() {
     QCOMPARE(ShownRows(channels->ToneEditor()), DropDownList::kVisibleItems);
     QVERIFY(!channels->ToneEditor()->isHidden()); // the edit goes on
 
-    // The in-place list of a dialog's grid (the FM presets).
+    // The in-place list of a dialog's grid (the FM presets): opened on a
+    // cell, it stays open while its list is down and gives the cell the item
+    // chosen there.
     QWidget dialog;
     auto* dialogGrid = new CMSFlexGrid(&dialog);
+    dialogGrid->setGeometry(0, 0, 300, 200);
+    CGridCellEditor::SetUpNumberedGrid(dialogGrid, 5, 1500, 0);
     auto* presets = new QComboBox(&dialog);
     for (int i = 0; i < 100; ++i)
         presets->addItem(QString::number(i));
     CGridCellEditor editor(
-        dialogGrid, presets, 1, [](const QString&) {}, [] { return QString(); });
+        dialogGrid, presets, 1, [presets](const QString&) { presets->setCurrentIndex(0); },
+        [presets] { return presets->currentText(); });
     dialog.show();
-    presets->show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(dialogGrid->SetCurrentCell(2, 1));
+    editor.Open(false);
+    QVERIFY(editor.IsOpen());
     QCOMPARE(ShownRows(presets), DropDownList::kVisibleItems);
+    QVERIFY(editor.IsOpen());
+    presets->showPopup();
+    QTest::keyClick(presets->view(), Qt::Key_Down);
+    QTest::keyClick(presets->view(), Qt::Key_Return);
+    QVERIFY(editor.IsOpen());
+    editor.Commit();
+    QCOMPARE(dialogGrid->TextMatrix(2, 1), QStringLiteral("1"));
 }
 
 void DropDownListTest::typingAPrefixPicksAnItem() {

@@ -2,7 +2,7 @@
 // in its editors: new and deleted channels, corrected frequencies, flag flips,
 // the two banks of the VHF + UHF range, Tab/Enter/Escape, the name rules, and
 // grid edits arriving in a saved data file byte for byte.
-#include "FormDriver.h"
+#include "GridDriver.h"
 
 #include "core/codec/FieldCodec.h"
 #include "core/codec/FieldTables.h"
@@ -80,16 +80,7 @@ struct Form {
     CMSFlexGrid* grid = nullptr;
 };
 
-// A session on a data file made by tevcli in the given range.
-struct FileSession {
-    FileSession(int range, const std::vector<std::string>& sets)
-        : ini(IniWithRange(range)), s(ini.c_str()) {
-        ok = MakeFile(s, "grid.dat", range, sets) && s.app->OpenDocumentFile(s.QPath("grid.dat"));
-    }
-    std::string ini;
-    GuiSession s;
-    bool ok = false;
-};
+using griddriver::FileSession;
 
 } // namespace
 

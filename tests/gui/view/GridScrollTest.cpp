@@ -26,6 +26,15 @@ QRect Part(QScrollBar* bar, QStyle::SubControl part) {
     return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
 }
 
+// One notch of a mouse wheel over the cells: down for a negative notch.
+void Wheel(GridForm& f, int notches) {
+    QWidget* cells = f.grid->viewport();
+    const QPoint at = f.Center(3, kColDecode);
+    QWheelEvent wheel(at, cells->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(cells, &wheel);
+}
+
 int Lightness(QRgb colour) {
     return QColor(colour).lightness();
 }
@@ -160,17 +169,11 @@ void GridScrollTest::wheelOverTheCellsMovesTheRows() {
     GridForm f(s);
     QVERIFY(f.active);
     QScrollBar* bar = f.grid->verticalScrollBar();
-    QWidget* cells = f.grid->viewport();
-    const QPoint at = f.Center(3, kColDecode);
-    QWheelEvent down(at, cells->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
-                     Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(cells, &down);
+    Wheel(f, -1);
     QVERIFY(bar->value() > 0);
     QCOMPARE(f.FirstShownRow(), bar->value() + 1);
     CheckThumbShowsTheRows(f);
-    QWheelEvent up(at, cells->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
-                   Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(cells, &up);
+    Wheel(f, 1);
     QCOMPARE(bar->value(), 0);
     QCOMPARE(f.FirstShownRow(), 1);
 }
