@@ -51,6 +51,7 @@ private slots:
     void clicksOnChannelNumbersSelectRows_data();
     void clicksOnChannelNumbersSelectRows();
     void shiftArrowsExtendTheSelection();
+    void draggingOverNumbersSelectsTheRowsPassed();
     void selectedRowsAreHighlighted();
     void clickOnACellClearsTheSelectionAndActsAsBefore();
     void selectChannelsInBothBanks_data();
@@ -122,6 +123,25 @@ void GridSelectionTest::shiftArrowsExtendTheSelection() {
     QVERIFY(f.grid->hasFocus());
     QTest::keyClick(f.grid, Qt::Key_Up, Qt::ShiftModifier);
     QCOMPARE(f.channels->SelectedChannels(), Channels({9, 10}));
+}
+
+void GridSelectionTest::draggingOverNumbersSelectsTheRowsPassed() {
+    const std::string ini = IniWithRange(0);
+    GuiSession s(ini.c_str());
+    GridForm f(s);
+    QVERIFY(f.active);
+    QWidget* cells = f.grid->viewport();
+    QTest::mousePress(cells, Qt::LeftButton, {}, f.Center(6, 0));
+    QTest::mouseMove(cells, f.Center(8, 0));
+    QTest::mouseMove(cells, f.Center(4, 0));
+    QTest::mouseRelease(cells, Qt::LeftButton, {}, f.Center(4, 0));
+    QCOMPARE(f.channels->SelectedChannels(), Channels({4, 5, 6}));
+    QCOMPARE(f.grid->Row(), 4);
+    // A drag over the cells is no selection of rows.
+    QTest::mousePress(cells, Qt::LeftButton, {}, f.Center(6, kColTx));
+    QTest::mouseMove(cells, f.Center(8, kColTx));
+    QTest::mouseRelease(cells, Qt::LeftButton, {}, f.Center(8, kColTx));
+    QVERIFY(f.grid->SelectedRows().empty());
 }
 
 // The grid as painted: a selected row differs from the same row unselected,
