@@ -128,9 +128,14 @@ void FilteredEdit::keyPressEvent(QKeyEvent* event) {
         QLineEdit::keyPressEvent(event);
         return;
     }
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        event->accept();
+        return;
+    }
     const int key = event->key();
     if ((event->modifiers() & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z) {
-        Beep(); // a control character (Ctrl+A among them): never in an allowed set
+        Beep(); // a control character: never in an allowed set
         event->accept();
         return;
     }

@@ -1,9 +1,11 @@
 #include "gui/dialogs/GridCellEditor.h"
 
 #include "core/settings/Settings.h"
+#include "gui/controls/DropDownList.h"
 #include "gui/frame/Utf8.h"
 #include "gui/view/MSFlexGrid.h"
 
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -17,6 +19,8 @@ CGridCellEditor::CGridCellEditor(CMSFlexGrid* grid, QWidget* editor, int column,
       m_take(std::move(take)) {
     m_pEditor->hide();
     m_pEditor->installEventFilter(this);
+    if (auto* list = qobject_cast<QComboBox*>(m_pEditor))
+        DropDownList::Limit(list);
     // Rows tall enough for the editor laid over them.
     m_pGrid->verticalHeader()->setDefaultSectionSize(
         std::max(m_pGrid->fontMetrics().height() + 6, m_pEditor->minimumSizeHint().height()));
@@ -102,7 +106,7 @@ bool CGridCellEditor::eventFilter(QObject* watched, QEvent* event) {
         // A context menu or a drop-down list takes the focus only for a
         // moment: the edit goes on.
         if (event->type() == QEvent::FocusOut &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            !DropDownList::IsFocusInPopup(static_cast<QFocusEvent*>(event)))
             Commit();
         // Escape leaves the cell as it was, not the dialog.
         if (event->type() == QEvent::KeyPress &&

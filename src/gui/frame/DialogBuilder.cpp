@@ -1,6 +1,7 @@
 #include "gui/frame/DialogBuilder.h"
 
 #include "core/settings/Settings.h"
+#include "gui/controls/DropDownList.h"
 #include "gui/frame/ToolIcons.h"
 
 #include <QCheckBox>
@@ -118,7 +119,7 @@ QWidget* CreateStandard(const DialogControl& c, QWidget* parent) {
         return new QRadioButton(caption, parent);
     case ControlKind::Combo: {
         auto* combo = new QComboBox(parent);
-        combo->setMaxVisibleItems(12);
+        DropDownList::Limit(combo);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(1);
         return combo;

@@ -6,10 +6,12 @@
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
 #include "gui/app/TEVApp.h"
+#include "gui/controls/DropDownList.h"
 #include "gui/controls/FrequencyEdit.h"
 #include "gui/frame/DialogBuilder.h"
 #include "gui/view/MSFlexGrid.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -18,6 +20,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -63,10 +66,12 @@ const std::vector<std::string>& ToneList() {
 
 CChannelGrid::CChannelGrid(CMSFlexGrid* grid, ViewModel& model, QObject* parent)
     : QObject(parent), m_pGrid(grid), m_model(model) {
-    connect(m_pGrid, &CMSFlexGrid::Click, this, [this] { Activate(true); });
+    connect(m_pGrid, &CMSFlexGrid::Click, this, [this] { Activate(Start::Click); });
     connect(m_pGrid, &CMSFlexGrid::KeyPress, this, [this](int ch) {
         if (ch == kKeySpace)
-            Activate(false);
+            Activate(Start::Space);
+        else
+            TypeIntoCell(ch);
     });
     // The cells move under an open editor: it commits where it was opened.
     connect(m_pGrid, &CMSFlexGrid::Scroll, this, &CChannelGrid::CommitEditors);
@@ -136,6 +141,7 @@ void CChannelGrid::SetUp() {
     }
     for (int row = 1; row <= ViewModel::kChannelCount; ++row)
         SetCell(row, 0, std::to_string(row));
+    m_pGrid->SetRowSelectionEnabled(true);
     CreateEditors();
     FitColumnWidths();
 }
@@ -150,6 +156,7 @@ void CChannelGrid::CreateEditors() {
     m_pNameEdit->SetAllowed(kNameCharacters);
     m_pNameEdit->setMaxLength(kNameLength);
     m_pToneEdit->resize(90, 250);
+    DropDownList::Limit(m_pToneEdit);
     // Typed text stands where the cell shows it.
     m_pFrequencyEdit->setAlignment(Qt::AlignCenter);
     m_pNameEdit->setAlignment(Qt::AlignCenter);
@@ -254,6 +261,10 @@ void CChannelGrid::FillGrid(int vfo) {
         CloseEditor(editor);
     const int count = ShownChannelCount();
     m_pGrid->SetRedraw(false);
+    // Selected rows stand for channels: the other bank's rows are others.
+    if (vfo != m_nFilledVfo)
+        m_pGrid->ClearRowSelection();
+    m_nFilledVfo = vfo;
     m_pGrid->SetRows(count + 1);
     SetBandsFromRange();
     for (int row = 1; row <= count; ++row) {
@@ -273,6 +284,15 @@ void CChannelGrid::FillGrid(int vfo) {
         FillRowFields(row, c);
     }
     m_pGrid->SetRedraw(true);
+}
+
+void CChannelGrid::ShowFirstChannel() {
+    CommitEditors();
+    m_pGrid->ClearRowSelection();
+    m_pGrid->setCurrentCell(-1, -1);
+    m_pGrid->clearSelection();
+    m_pGrid->scrollToTop();
+    m_pGrid->horizontalScrollBar()->setValue(0);
 }
 
 void CChannelGrid::StoreRow(int row, int vfo) {
@@ -326,23 +346,28 @@ void CChannelGrid::StoreGrid(int vfo) {
 
 // --- Activation -----------------------------------------------------------------
 
-// A click, or the space key, on a cell: frequency, tone and name cells open
-// their editor, flag cells flip. Any cell of an empty channel opens its RX
-// editor. The row then goes into its channel record, so the record store holds
-// what the row shows.
-void CChannelGrid::Activate(bool byMouse) {
+// A click, the space key, F2 or a typed character on a cell: frequency, tone
+// and name cells open their editor; flag cells flip at a click or the space
+// key. Any cell of an empty channel opens its RX editor. The row then goes
+// into its channel record, so the record store holds what the row shows.
+void CChannelGrid::Activate(Start how) {
     if (!m_pRadioData)
         return;
     int row = m_pGrid->Row();
     int col = m_pGrid->Col();
-    // The space key works on the current cell wherever the mouse rests.
-    if (byMouse && (m_pGrid->MouseRow() == 0 || m_pGrid->MouseCol() == 0))
+    // The keyboard works on the current cell wherever the mouse rests.
+    if (how == Start::Click && (m_pGrid->MouseRow() == 0 || m_pGrid->MouseCol() == 0))
         return;
     if (row < 1 || col < 1 || col >= kColumnCount || row > ViewModel::kChannelCount ||
         row >= m_pGrid->Rows())
         return;
+    const bool byKey = how == Start::Edit || how == Start::Type;
+    // F2 and typing edit texts: a flag of a channel has none.
+    if (byKey && ColumnInfo(col).kind == fields::ColumnKind::Flag && !Cell(row, kColRx).empty())
+        return;
     // An editor still open (its window never lost the focus) commits first.
     CommitEditors();
+    m_pGrid->ClearRowSelection();
     m_nCurrentRow = row - 1;
     if (col > kColRx && Cell(row, kColRx).empty()) {
         col = kColRx;
@@ -355,10 +380,10 @@ void CChannelGrid::Activate(bool byMouse) {
     case fields::ColumnKind::RxFreq:
     case fields::ColumnKind::TxFreq:
         SetBandsFromRange();
-        OpenLineEditor(m_pFrequencyEdit, row, col);
+        OpenLineEditor(m_pFrequencyEdit, row, col, how != Start::Edit);
         break;
     case fields::ColumnKind::Name:
-        OpenLineEditor(m_pNameEdit, row, col);
+        OpenLineEditor(m_pNameEdit, row, col, how != Start::Edit);
         break;
     case fields::ColumnKind::DecodeTone:
     case fields::ColumnKind::EncodeTone:
@@ -369,6 +394,21 @@ void CChannelGrid::Activate(bool byMouse) {
         break;
     }
     m_pRadioData->EncodeChannel(channel, m_model);
+}
+
+// A character typed on a cell opens its editor and goes into it as if typed
+// there: it replaces the text (frequency, name) or picks the first item it
+// begins (tone), and the editor's own filter refuses what it never takes.
+void CChannelGrid::TypeIntoCell(int ch) {
+    Activate(Start::Type);
+    QWidget* editor = OpenEditor();
+    if (!editor)
+        return;
+    const QChar character(ch);
+    // Key codes of printable Latin-1 characters are their upper-case codes.
+    QKeyEvent key(QEvent::KeyPress, character.toUpper().unicode(), Qt::NoModifier,
+                  QString(character));
+    QApplication::sendEvent(editor, &key);
 }
 
 void CChannelGrid::FlipFlag(int row, int col) {
@@ -382,10 +422,17 @@ void CChannelGrid::FlipFlag(int row, int col) {
 }
 
 std::vector<int> CChannelGrid::SelectedChannels() const {
+    const int vfo = ShownVfo();
+    std::vector<int> channels;
+    for (int row : m_pGrid->SelectedRows())
+        if (row <= ShownChannelCount())
+            channels.push_back(ChannelOfRow(row, vfo));
+    if (!channels.empty())
+        return channels;
     const int row = m_pGrid->Row();
     if (row < 1 || row > ShownChannelCount())
         return {};
-    return {ChannelOfRow(row, ShownVfo())};
+    return {ChannelOfRow(row, vfo)};
 }
 
 void CChannelGrid::SelectChannels(int first, int count) {
@@ -395,8 +442,8 @@ void CChannelGrid::SelectChannels(int first, int count) {
     if (row < 1 || row > ShownChannelCount())
         return;
     m_pGrid->SetCurrentCell(row, std::max(m_pGrid->Col(), kColRx));
-    if (QTableWidgetItem* item = m_pGrid->currentItem())
-        m_pGrid->scrollToItem(item, QAbstractItemView::EnsureVisible);
+    m_pGrid->SelectRows(row, std::min(count, ShownChannelCount() - row + 1));
+    ShowCurrentCell();
 }
 
 // The cell's rectangle on the form page, where the editors live.
@@ -406,7 +453,9 @@ QRect CChannelGrid::EditorRect(int row, int col) const {
     return cell.translated(host ? m_pGrid->mapTo(host, QPoint(0, 0)) : m_pGrid->pos());
 }
 
-void CChannelGrid::OpenLineEditor(QLineEdit* editor, int row, int col) {
+// selectAll: the text selected, so that typing replaces it; otherwise the
+// cursor stands after it.
+void CChannelGrid::OpenLineEditor(QLineEdit* editor, int row, int col, bool selectAll) {
     if (!editor)
         return;
     const QRect rect = EditorRect(row, col);
@@ -416,7 +465,10 @@ void CChannelGrid::OpenLineEditor(QLineEdit* editor, int row, int col) {
     editor->show();
     editor->raise();
     editor->setFocus(Qt::MouseFocusReason);
-    editor->selectAll();
+    if (selectAll)
+        editor->selectAll();
+    else
+        editor->end(false);
 }
 
 void CChannelGrid::OpenToneEditor(int row, int col) {
@@ -454,14 +506,17 @@ QWidget* CChannelGrid::OpenEditor() const {
     return nullptr;
 }
 
-// Hides an editor; when it holds the focus the grid takes it, so the focus
-// never wanders to another control of the form.
+// Hides an editor without committing it; when it holds the focus the grid
+// takes it, so the focus never wanders to another control of the form.
 void CChannelGrid::CloseEditor(QWidget* editor) {
     if (!IsOpen(editor))
         return;
+    // The focus moving away must not commit what is being closed.
+    const bool committing = std::exchange(m_bCommitting, true);
     if (editor->hasFocus() || editor->window()->focusWidget() == editor)
         m_pGrid->setFocus(Qt::OtherFocusReason);
     editor->hide();
+    m_bCommitting = committing;
 }
 
 void CChannelGrid::CommitEditors() {
@@ -547,23 +602,27 @@ void CChannelGrid::CommitName() {
 bool CChannelGrid::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress)
         return HandleKey(watched, static_cast<QKeyEvent*>(event));
-    if (event->type() == QEvent::FocusOut && watched != m_pGrid) {
-        // A context menu or the tone list's drop-down takes the focus only for
-        // a moment: the edit goes on.
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-            CommitEditor(qobject_cast<QWidget*>(watched));
-    }
+    // A context menu or the tone list's drop-down takes the focus only for a
+    // moment: the edit goes on.
+    if (event->type() == QEvent::FocusOut && watched != m_pGrid &&
+        !DropDownList::IsFocusInPopup(static_cast<QFocusEvent*>(event)))
+        CommitEditor(qobject_cast<QWidget*>(watched));
     return QObject::eventFilter(watched, event);
 }
 
-// Tab and Enter commit an open editor and move to the next cell, scrolling one
-// line when the row changes; Escape commits and goes back to the grid. With no
-// editor open, Tab and Enter move the grid's cursor, and at the last cell they
-// are left to the form.
+// Tab and Enter commit an open editor and move to the next cell, scrolling
+// only as far as it takes to show it; Escape closes an editor without taking
+// its text and goes back to the grid; F2 on the grid opens the current cell's
+// editor with its text kept. With no editor open, Tab and Enter move the
+// grid's cursor, and at the last cell they are left to the form.
 bool CChannelGrid::HandleKey(QObject* target, QKeyEvent* event) {
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))
         return false;
     const int key = event->key();
+    if (key == Qt::Key_F2 && target == m_pGrid && !OpenEditor()) {
+        Activate(Start::Edit);
+        return true;
+    }
     const bool advanceKey = key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter;
     if (!advanceKey && key != Qt::Key_Escape)
         return false;
@@ -577,16 +636,15 @@ bool CChannelGrid::HandleKey(QObject* target, QKeyEvent* event) {
     if (key == Qt::Key_Escape) {
         if (!open)
             return false;
-        CommitEditor(open);
+        CloseEditor(open);
         m_pGrid->setFocus(Qt::OtherFocusReason);
         return true;
     }
     if (open)
         CommitEditor(open);
-    const int row = m_pGrid->Row();
     const bool moved = Advance();
-    if (moved && m_pGrid->Row() != row)
-        ScrollLineDown();
+    if (moved)
+        ShowCurrentCell();
     return open || moved;
 }
 
@@ -602,10 +660,8 @@ bool CChannelGrid::Advance() {
     return moved;
 }
 
-// One line down, as the grid's own line-down scroll does, and never so far
-// that the current cell leaves the view.
-void CChannelGrid::ScrollLineDown() {
-    m_pGrid->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+// The grid scrolls only when the current cell is not wholly in view.
+void CChannelGrid::ShowCurrentCell() {
     if (QTableWidgetItem* item = m_pGrid->currentItem())
         m_pGrid->scrollToItem(item, QAbstractItemView::EnsureVisible);
 }

@@ -18,7 +18,10 @@ struct ViewModel;
 
 // The channel grid of the form: one row per shown channel, one column per
 // channel field. Frequency, tone and name cells open an in-place editor laid
-// over the cell; the six flag cells flip at a click. The cells are the newest
+// over the cell at a click, the space key, F2 (the text kept) or a typed
+// character (which the editor takes as its first); the six flag cells flip at
+// a click or the space key. Tab and Enter commit an editor, Escape cancels
+// it. Whole channels are selected by their numbers (column 0). The cells are the newest
 // state of the channels: StoreGrid moves them into the view model, FillGrid
 // rebuilds them from it. In the VHF + UHF range the grid shows one bank of 49
 // channels, 1 to 49 with VFO A shown and 51 to 99 with VFO B.
@@ -52,6 +55,8 @@ public:
     void StoreGrid(int vfo);
     // Commits whichever editor is open into the cell it was opened on.
     void CommitEditors();
+    // A new document is shown: channel 1 at the top, no cursor, no selection.
+    void ShowFirstChannel();
 
     int ShownChannelCount() const;
     // Grid row (from 1) to channel index (0 to 98) for the shown VFO.
@@ -82,12 +87,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // How an edit of the current cell starts.
+    enum class Start {
+        Click, // the mouse: flags flip, editors open with their text selected
+        Space, // the space key: as a click
+        Edit,  // F2: editors open with the cursor after their text; flags stay
+        Type,  // a typed character: as a click, but flags stay; the editor takes it
+    };
+
     void CreateEditors();
     void DetachEditors();
     void FitColumnWidths();
-    void Activate(bool byMouse);
+    void Activate(Start how);
+    void TypeIntoCell(int ch);
     void FlipFlag(int row, int col);
-    void OpenLineEditor(QLineEdit* editor, int row, int col);
+    void OpenLineEditor(QLineEdit* editor, int row, int col, bool selectAll);
     void OpenToneEditor(int row, int col);
     QRect EditorRect(int row, int col) const;
     void CommitFrequency();
@@ -99,7 +113,7 @@ private:
     bool IsOpen(const QWidget* editor) const;
     bool HandleKey(QObject* target, QKeyEvent* event);
     bool Advance();
-    void ScrollLineDown();
+    void ShowCurrentCell();
     void StoreRows(int vfo);
     void StoreRow(int row, int vfo);
     void FillRowFields(int row, int channel);
@@ -122,5 +136,6 @@ private:
     QPoint m_toneCell;
     QPoint m_nameCell;
     int m_nCurrentRow = 0;
+    int m_nFilledVfo = -1; // the bank the rows show, for the row selection
     bool m_bCommitting = false;
 };

@@ -1,12 +1,20 @@
 #include "gui/view/MSFlexGrid.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyleFactory>
+#include <QStyleOptionSlider>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -38,6 +46,13 @@ int FromQt(Qt::Alignment alignment) {
     return CMSFlexGrid::kLeftCenter;
 }
 
+// Keys that move the cursor to another row: with Shift they extend the row
+// selection.
+bool IsRowKey(int key) {
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+           key == Qt::Key_PageDown;
+}
+
 bool IsNavigationKey(int key) {
     switch (key) {
     case Qt::Key_Left:
@@ -54,6 +69,74 @@ bool IsNavigationKey(int key) {
     }
 }
 
+// The grid's scroll bars with the thumb drawn dark on a light track, so that
+// its place and length read at a glance as the part of the rows in view. The
+// platform style draws a light thumb on a darker track, which reads the other
+// way round: the track below the thumb looks like the thumb.
+class ScrollBarStyle : public QProxyStyle {
+public:
+    ScrollBarStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || !bar)
+            return;
+        const QRect groove = subControlRect(control, option, SC_ScrollBarGroove, widget);
+        const QRect thumb = subControlRect(control, option, SC_ScrollBarSlider, widget);
+        const bool vertical = bar->orientation == Qt::Vertical;
+        painter->save();
+        painter->fillRect(groove, option->palette.base());
+        painter->setPen(option->palette.color(QPalette::Midlight));
+        if (vertical)
+            painter->drawLine(groove.topLeft(), groove.bottomLeft());
+        else
+            painter->drawLine(groove.topLeft(), groove.topRight());
+        if (bar->maximum > bar->minimum && thumb.isValid() && (option->state & State_Enabled)) {
+            const bool pressed =
+                (option->state & State_Sunken) && (bar->activeSubControls & SC_ScrollBarSlider);
+            const bool hovered =
+                (option->state & State_MouseOver) && (bar->activeSubControls & SC_ScrollBarSlider);
+            const QColor color = pressed   ? option->palette.color(QPalette::Dark)
+                                 : hovered ? option->palette.color(QPalette::Mid).darker(115)
+                                           : option->palette.color(QPalette::Mid);
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(color);
+            painter->drawRoundedRect(
+                vertical ? thumb.adjusted(3, 1, -2, -1) : thumb.adjusted(1, 3, -1, -2), 3, 3);
+        }
+        painter->restore();
+    }
+};
+
+// One style for the scroll bars of every grid, living as long as the application.
+QStyle* SharedScrollBarStyle() {
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new ScrollBarStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
+// Draws the rows of the row selection as selected, their labels included.
+class RowSelectionDelegate : public QStyledItemDelegate {
+public:
+    explicit RowSelectionDelegate(CMSFlexGrid* grid) : QStyledItemDelegate(grid), m_pGrid(grid) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (m_pGrid->IsRowSelected(index.row() + 1))
+            option->state |= QStyle::State_Selected;
+    }
+
+private:
+    CMSFlexGrid* m_pGrid;
+};
+
 } // namespace
 
 CMSFlexGrid::CMSFlexGrid(QWidget* parent) : QTableWidget(parent) {
@@ -68,6 +151,9 @@ CMSFlexGrid::CMSFlexGrid(QWidget* parent) : QTableWidget(parent) {
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setItemDelegate(new RowSelectionDelegate(this));
+    verticalScrollBar()->setStyle(SharedScrollBarStyle());
+    horizontalScrollBar()->setStyle(SharedScrollBarStyle());
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CMSFlexGrid::Scroll);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &CMSFlexGrid::Scroll);
     connect(this, &QTableWidget::currentCellChanged, this,
@@ -79,6 +165,11 @@ CMSFlexGrid::CMSFlexGrid(QWidget* parent) : QTableWidget(parent) {
 
 void CMSFlexGrid::SetRows(int rows) {
     setRowCount(std::max(0, rows - 1));
+    if (m_nAnchorRow > rowCount())
+        m_nAnchorRow = 0;
+    std::vector<char> selected = m_selectedRows;
+    selected.resize(static_cast<std::size_t>(rowCount()), 0);
+    SetRowSelection(std::move(selected));
 }
 
 void CMSFlexGrid::SetCols(int cols) {
@@ -234,9 +325,55 @@ void CMSFlexGrid::TrackMouse(const QPoint& pos) {
 }
 
 // A press on the label column or outside the cells leaves the current cell
-// where it is, as a press on a fixed cell does.
+// where it is, as a press on a fixed cell does; with row selection on, a
+// press on a row label selects rows instead.
 void CMSFlexGrid::mousePressEvent(QMouseEvent* event) {
     TrackMouse(event->position().toPoint());
+    const bool left = event->button() == Qt::LeftButton;
+    if (m_nMouseRow == 0 || m_nMouseCol == 0) {
+        if (m_bRowSelection && m_nMouseRow > 0 && left) {
+            setFocus(Qt::MouseFocusReason);
+            PressRowLabel(event->modifiers());
+        }
+        event->accept();
+        return;
+    }
+    if (left)
+        ClearRowSelection();
+    QTableWidget::mousePressEvent(event);
+}
+
+void CMSFlexGrid::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_bDraggingLabels) {
+        QTableWidget::mouseMoveEvent(event);
+        return;
+    }
+    if (event->buttons() & Qt::LeftButton) {
+        const int y = std::clamp(event->position().toPoint().y(), 0, viewport()->height() - 1);
+        const int row = rowAt(y);
+        if (row >= 0) {
+            ExtendRowSelection(row + 1);
+            MoveCurrentRow(row + 1);
+        }
+    }
+    event->accept();
+}
+
+void CMSFlexGrid::mouseReleaseEvent(QMouseEvent* event) {
+    m_bDraggingLabels = false;
+    QTableWidget::mouseReleaseEvent(event);
+    TrackMouse(event->position().toPoint());
+    const bool endsDoubleClick = std::exchange(m_bDoubleClickPressed, false);
+    if (event->button() == Qt::LeftButton && !endsDoubleClick)
+        emit Click();
+}
+
+// The second press of a double click on a data cell moves the current cell
+// like the first; on a row label it changes the selection no further. Its
+// release is not a second Click: a flag clicked twice that fast flips once.
+void CMSFlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    TrackMouse(event->position().toPoint());
+    m_bDoubleClickPressed = event->button() == Qt::LeftButton;
     if (m_nMouseRow == 0 || m_nMouseCol == 0) {
         event->accept();
         return;
@@ -244,24 +381,111 @@ void CMSFlexGrid::mousePressEvent(QMouseEvent* event) {
     QTableWidget::mousePressEvent(event);
 }
 
-void CMSFlexGrid::mouseReleaseEvent(QMouseEvent* event) {
-    QTableWidget::mouseReleaseEvent(event);
-    TrackMouse(event->position().toPoint());
-    if (event->button() == Qt::LeftButton)
-        emit Click();
+// --- Row selection --------------------------------------------------------------
+
+void CMSFlexGrid::SetRowSelectionEnabled(bool on) {
+    m_bRowSelection = on;
+    if (!on)
+        ClearRowSelection();
 }
 
-// The second press of a double click is a press like the first.
-void CMSFlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
-    mousePressEvent(event);
+std::vector<int> CMSFlexGrid::SelectedRows() const {
+    std::vector<int> rows;
+    for (std::size_t i = 0; i < m_selectedRows.size(); ++i)
+        if (m_selectedRows[i])
+            rows.push_back(static_cast<int>(i) + 1);
+    return rows;
+}
+
+bool CMSFlexGrid::IsRowSelected(int row) const {
+    return row >= 1 && row <= static_cast<int>(m_selectedRows.size()) &&
+           m_selectedRows[static_cast<std::size_t>(row - 1)];
+}
+
+void CMSFlexGrid::SelectRows(int first, int count) {
+    std::vector<char> rows(static_cast<std::size_t>(rowCount()), 0);
+    for (int row = std::max(first, 1); row < first + count && row <= rowCount(); ++row)
+        rows[static_cast<std::size_t>(row - 1)] = 1;
+    m_nAnchorRow = first >= 1 && first <= rowCount() ? first : 0;
+    SetRowSelection(std::move(rows));
+}
+
+void CMSFlexGrid::ClearRowSelection() {
+    m_nAnchorRow = 0;
+    SetRowSelection(std::vector<char>(static_cast<std::size_t>(rowCount()), 0));
+}
+
+void CMSFlexGrid::SetRowSelection(std::vector<char> rows) {
+    if (rows == m_selectedRows)
+        return;
+    m_selectedRows = std::move(rows);
+    viewport()->update();
+    emit RowSelectionChanged();
+}
+
+// A plain press selects the row alone, Ctrl adds or removes it, Shift selects
+// the rows from the anchor to it (in addition to the others with Ctrl too).
+void CMSFlexGrid::PressRowLabel(Qt::KeyboardModifiers modifiers) {
+    const int row = m_nMouseRow;
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    if (modifiers & Qt::ShiftModifier) {
+        if (m_nAnchorRow == 0)
+            m_nAnchorRow = Row() >= 1 ? Row() : row;
+        m_extendBase = ctrl ? m_selectedRows : std::vector<char>();
+        ExtendRowSelection(row);
+    } else {
+        std::vector<char> rows =
+            ctrl ? m_selectedRows : std::vector<char>(static_cast<std::size_t>(rowCount()), 0);
+        char& selected = rows[static_cast<std::size_t>(row - 1)];
+        selected = ctrl ? !selected : 1;
+        m_extendBase = ctrl ? rows : std::vector<char>();
+        m_nAnchorRow = row;
+        SetRowSelection(std::move(rows));
+    }
+    MoveCurrentRow(row);
+    m_bDraggingLabels = true;
+}
+
+// The rows from the anchor to row, added to the rows the extension started with.
+void CMSFlexGrid::ExtendRowSelection(int row) {
+    if (m_nAnchorRow < 1 || row < 1 || row > rowCount())
+        return;
+    std::vector<char> rows = m_extendBase;
+    rows.resize(static_cast<std::size_t>(rowCount()), 0);
+    for (int r = std::min(m_nAnchorRow, row); r <= std::max(m_nAnchorRow, row); ++r)
+        rows[static_cast<std::size_t>(r - 1)] = 1;
+    SetRowSelection(std::move(rows));
+}
+
+// The cursor follows the rows being selected, in the column it was in.
+void CMSFlexGrid::MoveCurrentRow(int row) {
+    if (Cols() > 1 && row >= 1 && row <= rowCount() && row != Row())
+        setCurrentCell(row - 1, std::max(currentColumn(), 1));
 }
 
 void CMSFlexGrid::keyPressEvent(QKeyEvent* event) {
     if (IsNavigationKey(event->key())) {
-        QTableWidget::keyPressEvent(event);
+        const bool shift = event->modifiers() & Qt::ShiftModifier;
+        const bool extend = m_bRowSelection && shift && IsRowKey(event->key());
+        if (extend) {
+            if (m_nAnchorRow == 0 || SelectedRows().empty())
+                m_nAnchorRow = Row();
+            m_extendBase.clear();
+            // The cursor moves as without Shift; the rows it passes are selected.
+            QKeyEvent move(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
+                           event->text(), event->isAutoRepeat(), event->count());
+            QTableWidget::keyPressEvent(&move);
+            event->setAccepted(move.isAccepted());
+        } else {
+            QTableWidget::keyPressEvent(event);
+        }
         // The label column is never the current cell.
         if (currentColumn() == 0 && Cols() > 1)
             setCurrentCell(currentRow(), 1);
+        if (extend)
+            ExtendRowSelection(Row());
+        else if (!shift)
+            ClearRowSelection();
         return;
     }
     const QString text = event->text();

@@ -8,9 +8,16 @@
 // row 0 is the fixed header row, column 0 the fixed label column, and cells
 // are addressed by (row, column) counted from them. Sizes are in twips
 // (1440 per logical inch). Click fires when the mouse button goes up, after
-// the current cell has moved to the cell under the mouse; KeyPress carries
-// each typed character; Scroll fires whenever the cells move under the
-// control; EnterCell when the current cell changes.
+// the current cell has moved to the cell under the mouse (the release that
+// ends a double click is not a second Click); KeyPress carries each typed
+// character; Scroll fires whenever the cells move under the control;
+// EnterCell when the current cell changes.
+//
+// Whole rows can be selected by their labels when the owner turns it on: a
+// click on a label selects its row, Ctrl+click adds or removes a row,
+// Shift+click, a drag over the labels and Shift+Up/Down extend the selection
+// from the row last clicked. A click on a data cell and a move of the cursor
+// without Shift clear it. Selected rows are drawn highlighted.
 class CMSFlexGrid : public QTableWidget {
     Q_OBJECT
 
@@ -79,16 +86,28 @@ public:
     int TwipsPerPixelX() const;
     int TwipsPerPixelY() const;
 
+    void SetRowSelectionEnabled(bool on);
+    bool RowSelectionEnabled() const { return m_bRowSelection; }
+    // The selected rows, counted from 1, in ascending order.
+    std::vector<int> SelectedRows() const;
+    bool IsRowSelected(int row) const;
+    // Selects count rows from first (those inside the grid) in place of the
+    // selection, and makes first the row a Shift extension starts from.
+    void SelectRows(int first, int count);
+    void ClearRowSelection();
+
 signals:
     void Click();
     void KeyPress(int ch);
     void Scroll();
     void EnterCell();
+    void RowSelectionChanged();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void keyboardSearch(const QString& search) override;
@@ -97,9 +116,19 @@ private:
     void TrackMouse(const QPoint& pos);
     QTableWidgetItem* CellItem(int row, int col);
     void StyleItem(QTableWidgetItem* item, int col) const;
+    void PressRowLabel(Qt::KeyboardModifiers modifiers);
+    void ExtendRowSelection(int row);
+    void SetRowSelection(std::vector<char> rows);
+    void MoveCurrentRow(int row);
 
     std::vector<int> m_alignments; // per column
     int m_nMouseRow = 0;
     int m_nMouseCol = 0;
     bool m_bRedraw = true;
+    bool m_bDoubleClickPressed = false; // the next release ends a double click
+    bool m_bRowSelection = false;
+    bool m_bDraggingLabels = false;
+    std::vector<char> m_selectedRows; // per data row, from row 1
+    int m_nAnchorRow = 0;             // where Shift extensions start; 0 none
+    std::vector<char> m_extendBase;   // the rows an extension adds its range to
 };

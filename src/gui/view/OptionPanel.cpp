@@ -4,6 +4,7 @@
 #include "core/codec/FieldTables.h"
 #include "core/codec/RadioData.h"
 #include "core/settings/DialogTemplate.h"
+#include "gui/controls/DropDownList.h"
 #include "gui/view/TEVView.h"
 
 #include <QComboBox>
@@ -15,7 +16,7 @@ namespace {
 class PrioListBox : public QComboBox {
 public:
     explicit PrioListBox(QWidget* parent) : QComboBox(parent) {
-        setMaxVisibleItems(12);
+        DropDownList::Limit(this);
         setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         setMinimumContentsLength(1);
     }
@@ -52,6 +53,8 @@ void COptionPanel::SetUp() {
     }
     if (auto* prio = dynamic_cast<PrioListBox*>(m_view.GetDlgItem(kIdPrio)))
         prio->SetDropDownHandler([this] { OnPrioDropDown(); });
+    // The panel is set up last of the form: every list has its items now.
+    DropDownList::FitWidths(m_view.Page());
 }
 
 void COptionPanel::Refresh() {

@@ -18,7 +18,8 @@ public:
     // nullptr for every other control.
     static QWidget* CreateControl(const DialogControl& control, QWidget* parent);
 
-    // First initial update: the ID list "01" to "80".
+    // First initial update: the ID list "01" to "80"; then, the form's last
+    // set-up step, every list of the form as wide as its items need.
     void SetUp();
     // View model into the controls, then the enable rules and the PRIO list.
     void Refresh();

@@ -91,6 +91,8 @@ void CTEVView::OnInitialUpdate() {
         m_bFirstUpdate = false;
     }
     RefreshFromRadioData();
+    if (m_pChannelGrid)
+        m_pChannelGrid->ShowFirstChannel();
 }
 
 // --- Set-up -------------------------------------------------------------------
@@ -177,6 +179,8 @@ void CTEVView::RefreshFromRadioData() {
 void CTEVView::ReloadAfterTransfer() {
     m_pFrame->UpdatePanes();
     RefreshFromRadioData();
+    if (m_pChannelGrid)
+        m_pChannelGrid->ShowFirstChannel();
 }
 
 // --- VFO group and grid -------------------------------------------------------

@@ -167,7 +167,7 @@ void NoEditNoChangeGuiTest::gridEditsChangeOnlyTheirFields() {
         editor->selectAll();
         QTest::keyClick(editor, Qt::Key_Backspace);
         QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Escape);
+        QTest::keyClick(editor, Qt::Key_Return);
     };
     // A receive-only channel stays receive-only; only its RX bytes change.
     typeRx(2, QStringLiteral("145.6"));

@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(counter.Beeps(), beeps);
     }
 
-    void copyCutUndoWorkAndCtrlABeeps() {
+    void copyCutUndoAndSelectAllWorkOtherCtrlKeysBeep() {
         BeepCounter counter;
         FilteredEdit edit;
         edit.SetAllowed(kDigits, 10);
@@ -170,6 +170,12 @@ private slots:
 
         edit.setCursorPosition(1);
         QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(counter.Beeps(), 0);
+        QCOMPARE(edit.selectedText(), QString("456"));
+
+        // Any other Ctrl+letter types a control character, which no field takes.
+        edit.setCursorPosition(1);
+        QTest::keyClick(&edit, Qt::Key_B, Qt::ControlModifier);
         QCOMPARE(counter.Beeps(), 1);
         QCOMPARE(edit.text(), QString("456"));
         QVERIFY(!edit.hasSelectedText());

@@ -1,3 +1,3 @@
-foreach(suite BandLimitEditTest FilteredEditTest FrequencyEditTest NumericRangeEditTest)
+foreach(suite BandLimitEditTest DropDownListTest FilteredEditTest FrequencyEditTest NumericRangeEditTest)
     tev_gui_test(${suite} ${suite}.cpp)
 endforeach()

@@ -71,7 +71,7 @@ inline void TypeAndTab(QLineEdit* edit, const QString& typed) {
 }
 
 // Clicks a channel's receive cell and types into its editor as a user does;
-// commit leaves the editor with Escape, otherwise it stays open.
+// commit leaves the editor with Enter, otherwise it stays open.
 inline bool TypeRx(GuiSession& s, int channel, const QString& typed, bool commit) {
     CChannelGrid* channels = s.app->View()->ChannelGrid();
     CMSFlexGrid* grid = channels->Grid();
@@ -84,7 +84,7 @@ inline bool TypeRx(GuiSession& s, int channel, const QString& typed, bool commit
     QTest::keyClick(editor, Qt::Key_Backspace);
     QTest::keyClicks(editor, typed);
     if (commit)
-        QTest::keyClick(editor, Qt::Key_Escape);
+        QTest::keyClick(editor, Qt::Key_Return);
     return true;
 }
 

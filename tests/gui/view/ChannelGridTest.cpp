@@ -2,7 +2,7 @@
 // in its editors: new and deleted channels, corrected frequencies, flag flips,
 // the two banks of the VHF + UHF range, Tab/Enter/Escape, the name rules, and
 // grid edits arriving in a saved data file byte for byte.
-#include "FormDriver.h"
+#include "GridDriver.h"
 
 #include "core/codec/FieldCodec.h"
 #include "core/codec/FieldTables.h"
@@ -60,9 +60,9 @@ struct Form {
         }
         return editor;
     }
-    // Types into a cell and leaves the editor with Escape, which commits.
+    // Types into a cell and leaves the editor with Enter, which commits.
     void Enter(int row, int col, const QString& typed) {
-        QTest::keyClick(Type(row, col, typed), Qt::Key_Escape);
+        QTest::keyClick(Type(row, col, typed), Qt::Key_Return);
     }
 
     // The record store's channel record (index 0 is channel 1).
@@ -80,16 +80,7 @@ struct Form {
     CMSFlexGrid* grid = nullptr;
 };
 
-// A session on a data file made by tevcli in the given range.
-struct FileSession {
-    FileSession(int range, const std::vector<std::string>& sets)
-        : ini(IniWithRange(range)), s(ini.c_str()) {
-        ok = MakeFile(s, "grid.dat", range, sets) && s.app->OpenDocumentFile(s.QPath("grid.dat"));
-    }
-    std::string ini;
-    GuiSession s;
-    bool ok = false;
-};
+using griddriver::FileSession;
 
 } // namespace
 
@@ -111,7 +102,7 @@ private slots:
     void flippingAFlagTwiceRestoresTheStore();
     void secondBankWithVfoB();
     void tabAndEnterAdvanceAndScroll();
-    void escapeCommitsTheToneEditor();
+    void escapeCancelsTheToneEditor();
     void namesAreUpperCaseAndFiltered();
     void editorsCommitIntoTheCellTheyWereOpenedOn();
     void gridEditsReachTheSavedFileByteForByte();
@@ -183,7 +174,7 @@ void ChannelGridTest::rxInAnEmptyRowFillsTheRow() {
     // Laid over the cell it edits.
     const QPoint center = f.grid->viewport()->mapTo(f.grid->parentWidget(), f.Center(3, kColRx));
     QVERIFY(editor->geometry().contains(center));
-    QTest::keyClick(editor, Qt::Key_Escape);
+    QTest::keyClick(editor, Qt::Key_Return);
     QVERIFY(editor->isHidden());
     QVERIFY(f.grid->hasFocus());
 
@@ -232,7 +223,7 @@ void ChannelGridTest::emptyingFrequencies() {
     QCOMPARE(f.Cell(2, kColTx), QStringLiteral("145.60000"));
     QLineEdit* editor = f.Type(row, col, QString());
     QCOMPARE(editor->text(), QString());
-    QTest::keyClick(editor, Qt::Key_Escape);
+    QTest::keyClick(editor, Qt::Key_Return);
     QVERIFY(editor->isHidden());
     QTEST(f.Cell(row, kColRx), "rx");
     QTEST(f.Cell(row, kColTx), "tx");
@@ -379,7 +370,7 @@ void ChannelGridTest::tabAndEnterAdvanceAndScroll() {
     QTest::keyClick(f.grid, Qt::Key_Return);
     QCOMPARE(f.grid->Row(), 2);
     QCOMPARE(f.grid->Col(), kColRx);
-    QCOMPARE(bar->value(), 1);
+    QCOMPARE(bar->value(), 0); // row 2 was in view
     QVERIFY(f.grid->hasFocus());
 
     // Space opens the current cell's editor; Enter commits it and moves on.
@@ -399,7 +390,7 @@ void ChannelGridTest::tabAndEnterAdvanceAndScroll() {
     QTest::keyClick(f.channels->NameEditor(), Qt::Key_Tab);
     QCOMPARE(f.Cell(2, kColName), QStringLiteral("X"));
     QCOMPARE(f.grid->Row(), 3);
-    QCOMPARE(bar->value(), 2);
+    QCOMPARE(bar->value(), 0);
 
     // At the last cell nothing moves and Tab goes on to the form.
     QVERIFY(f.grid->SetCurrentCell(99, kLastCol));
@@ -415,7 +406,7 @@ void ChannelGridTest::tabAndEnterAdvanceAndScroll() {
     QVERIFY(left);
 }
 
-void ChannelGridTest::escapeCommitsTheToneEditor() {
+void ChannelGridTest::escapeCancelsTheToneEditor() {
     const std::string ini = GuiSession::ShippedIni();
     GuiSession s(ini.c_str());
     Form f(s);
@@ -425,13 +416,13 @@ void ChannelGridTest::escapeCommitsTheToneEditor() {
     QVERIFY(!tones->isHidden());
     QCOMPARE(tones->count(), 259);
     QCOMPARE(tones->currentText(), f.Cell(1, kColDecode));
+    const QString before = f.Cell(1, kColDecode);
     QTest::keyClick(tones, Qt::Key_Down);
-    const QString chosen = tones->currentText();
-    QVERIFY(chosen != f.Cell(1, kColDecode));
+    QVERIFY(tones->currentText() != before);
     QTest::keyClick(tones, Qt::Key_Escape);
     QVERIFY(tones->isHidden());
     QVERIFY(f.grid->hasFocus());
-    QCOMPARE(f.Cell(1, kColDecode), chosen);
+    QCOMPARE(f.Cell(1, kColDecode), before);
     // Enter in the tone editor commits and advances to the encode tone.
     f.ClickCell(1, kColDecode);
     QTest::keyClick(tones, Qt::Key_Down);
@@ -466,7 +457,7 @@ void ChannelGridTest::namesAreUpperCaseAndFiltered() {
     // Six positions at most.
     QTest::keyClicks(name, QStringLiteral("yx"));
     QCOMPARE(name->text(), QStringLiteral("ab+1zy"));
-    QTest::keyClick(name, Qt::Key_Escape);
+    QTest::keyClick(name, Qt::Key_Return);
     QVERIFY(name->isHidden());
     QCOMPARE(f.Cell(1, kColName), QStringLiteral("AB+1ZY"));
     s.app->View()->StoreToRadioData();

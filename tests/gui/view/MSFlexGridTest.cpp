@@ -37,6 +37,8 @@ private slots:
     void cellRectangleFollowsScrolling();
     void alignmentValuesReachTheCells();
     void tabbingInStartsAtTheFirstDataCell();
+    void doubleClickIsOneClick();
+    void rowLabelsSelectOnlyWhenTurnedOn();
 
 private:
     CMSFlexGrid* m_pGrid = nullptr;
@@ -209,6 +211,39 @@ void MSFlexGridTest::tabbingInStartsAtTheFirstDataCell() {
     QVERIFY(g.hasFocus());
     QCOMPARE(g.Row(), 1);
     QCOMPARE(g.Col(), 1);
+}
+
+// Through the window, as the platform delivers it: press, release, press,
+// double click, release.
+void MSFlexGridTest::doubleClickIsOneClick() {
+    CMSFlexGrid& g = *m_pGrid;
+    QSignalSpy clicks(&g, &CMSFlexGrid::Click);
+    QTest::mouseDClick(g.window()->windowHandle(), Qt::LeftButton, {},
+                       g.viewport()->mapTo(g.window(), CellCenter(g, 3, 2)));
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(g.Row(), 3);
+    // The next single click is a click again.
+    ClickCell(g, 4, 2);
+    QCOMPARE(clicks.count(), 2);
+}
+
+void MSFlexGridTest::rowLabelsSelectOnlyWhenTurnedOn() {
+    CMSFlexGrid& g = *m_pGrid;
+    QSignalSpy changes(&g, &CMSFlexGrid::RowSelectionChanged);
+    ClickCell(g, 5, 0);
+    QVERIFY(g.SelectedRows().empty());
+    g.SetRowSelectionEnabled(true);
+    ClickCell(g, 5, 0);
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ShiftModifier, CellCenter(g, 7, 0));
+    QCOMPARE(g.SelectedRows(), (std::vector<int>{5, 6, 7}));
+    QCOMPARE(changes.count(), 2);
+    // Fewer rows: the selection keeps what is left of it.
+    g.SetRows(7);
+    QCOMPARE(g.SelectedRows(), (std::vector<int>{5, 6}));
+    g.SelectRows(2, 2);
+    QCOMPARE(g.SelectedRows(), (std::vector<int>{2, 3}));
+    g.SetRowSelectionEnabled(false);
+    QVERIFY(g.SelectedRows().empty());
 }
 
 QTEST_MAIN(MSFlexGridTest)

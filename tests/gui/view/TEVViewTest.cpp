@@ -184,8 +184,8 @@ void TEVViewTest::formTextsShowWhole_data() {
     QTest::newRow("Chinese") << 1;
 }
 
-// Every label, check box, radio button and list of the form shows its text
-// whole at the form's own font: no caption is cut or has to shrink.
+// Every label, check box, radio button and list item of the form shows its
+// text whole at the form's own font: no caption is cut or has to shrink.
 void TEVViewTest::formTextsShowWhole() {
     QFETCH(int, language);
     const std::string ini = GuiSession::ShippedIniWith("Language", std::to_string(language));
@@ -211,19 +211,21 @@ void TEVViewTest::formTextsShowWhole() {
             QVERIFY2(w->sizeHint().width() <= w->width(), qPrintable(what));
             ++checked;
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            if (combo->currentText().isEmpty())
-                continue;
+            // Every item, not only the one shown: each may be chosen. The
+            // text is drawn a pixel in from each side of the field.
             QStyleOptionComboBox option;
             option.initFrom(combo);
-            option.currentText = combo->currentText();
             const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
                                                                QStyle::SC_ComboBoxEditField, combo);
-            QVERIFY2(combo->fontMetrics().horizontalAdvance(combo->currentText()) <= field.width(),
-                     qPrintable(what + QLatin1Char(' ') + combo->currentText()));
-            ++checked;
+            for (int i = 0; i < combo->count(); ++i) {
+                const QString item = combo->itemText(i);
+                QVERIFY2(combo->fontMetrics().horizontalAdvance(item) + 2 <= field.width(),
+                         qPrintable(what + QLatin1Char(' ') + item));
+                ++checked;
+            }
         }
     }
-    QVERIFY(checked > 60);
+    QVERIFY(checked > 600);
 }
 
 QTEST_MAIN(TEVViewTest)
