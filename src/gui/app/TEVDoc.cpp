@@ -9,7 +9,9 @@
 #include "gui/frame/Utf8.h"
 #include "gui/view/TEVView.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace {
 
@@ -168,6 +170,8 @@ bool CTEVDoc::ApplySnapshot(bool undo) {
     if (!app || !app->m_pImage)
         return false;
     CTEVView* view = app->View();
+    // The keyboard goes back where it was, unless that field closed.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     // An edit still open in the form is a step of its own, taken back first.
     if (view) {
         view->CommitEditors();
@@ -186,5 +190,7 @@ bool CTEVDoc::ApplySnapshot(bool undo) {
         frame->UpdatePanes();
         frame->UpdateEditActions();
     }
+    if (focus && focus->isVisible())
+        focus->setFocus(Qt::OtherFocusReason);
     return true;
 }

@@ -36,15 +36,19 @@ CRadioData* Begin(CTEVView& view) {
         return nullptr;
     view.CommitEditors();
     view.NoteEdit(std::string());
+    // The commands act on the grid's rows: the keyboard stays with it.
+    view.ChannelGrid()->Grid()->setFocus(Qt::OtherFocusReason);
     return app->GetRadioData();
 }
 
-// The store shown again, one step noted, the rows selected.
+// The store shown again, one step noted, the rows selected and the grid
+// ready for the next key (Alt+Down again moves the rows on).
 void Finish(CTEVView& view, int descriptionId, int first, int count) {
     view.ShowRecordStore();
     view.NoteEdit(Std(Text(descriptionId)));
     if (count > 0)
         view.ChannelGrid()->SelectChannels(first, count);
+    view.ChannelGrid()->Grid()->setFocus(Qt::OtherFocusReason);
 }
 
 // Why a command changed nothing (or not everything); silent for Unchanged.

@@ -1,4 +1,4 @@
-foreach(suite ChannelGridTest CustomFormViewTest DeviceRoundTripTest MSFlexGridTest OptionPanelTest TEVViewTest
+foreach(suite ChannelGridTest CustomFormViewTest DeviceRoundTripTest MSFlexGridTest OptionPanelTest RowCommandsTest TEVViewTest
               TypeGroupTest VfoGroupTest)
     tev_gui_test(${suite} ${suite}.cpp)
 endforeach()
