@@ -1,8 +1,8 @@
 #pragma once
 
 // Language numbers of the Edit menu: its title, the undo step descriptions
-// (texts, key S02) and the refusals of the channel-row commands (messages,
-// key S01). %1 and %2 are filled in by the caller.
+// and the refusals of the channel-row commands. All are texts (key S02), as
+// the caller fills in %1 to %3; messages (S01) are printf formats.
 namespace edittext {
 
 // Texts
@@ -28,15 +28,15 @@ constexpr int kAllTexts[] = {kMenuTitle, kUndoNamed, kRedoNamed, kEditCell, kEdi
                              kEditAni,   kEditFm,    kImport,    kCut,      kPaste,       kDelete,
                              kInsert,    kMoveUp,    kMoveDown,  kSortRx,   kSortName,    kEdit};
 
-// Messages
-constexpr int kMsgFirstKept = 2070;    // %1 the bank's first channel
-constexpr int kMsgLastFallsOff = 2071; // %1 the channel, %2 the bank's last channel
-constexpr int kMsgFirstEmpty = 2072;   // %1 the bank's first channel
-constexpr int kMsgNoRoom = 2073;       // %1 rows, %2 that fit, %3 the first channel
-constexpr int kMsgNothingToPaste = 2074;
-constexpr int kMsgPasteReport = 2075; // %1 pasted, %2 adapted, %3 skipped
-constexpr int kAllMessages[] = {kMsgFirstKept, kMsgLastFallsOff,   kMsgFirstEmpty,
-                                kMsgNoRoom,    kMsgNothingToPaste, kMsgPasteReport};
+// Texts of message boxes
+constexpr int kMsgFirstKept = 2088;    // %1 the bank's first channel
+constexpr int kMsgLastFallsOff = 2089; // %1 the channel, %2 the bank's last channel
+constexpr int kMsgFirstEmpty = 2090;   // %1 the bank's first channel
+constexpr int kMsgNoRoom = 2091;       // %1 rows, %2 that fit, %3 the first channel
+constexpr int kMsgNothingToPaste = 2092;
+constexpr int kMsgPasteReport = 2093; // %1 pasted, %2 adapted, %3 skipped
+constexpr int kBoxTexts[] = {kMsgFirstKept, kMsgLastFallsOff,   kMsgFirstEmpty,
+                             kMsgNoRoom,    kMsgNothingToPaste, kMsgPasteReport};
 
 // Edit menu commands; each entry's text has its command id as text number.
 constexpr int kCmdUndo = 32820;

@@ -20,8 +20,9 @@ QString Text(int number) {
     return Utf8(CSettings::Instance().GetText(number));
 }
 
+// Message boxes fill in %1 to %3, so their texts are texts, not printf messages.
 QString Message(int number) {
-    return Utf8(CSettings::Instance().GetMessage(number));
+    return Text(number);
 }
 
 std::string Std(const QString& text) {

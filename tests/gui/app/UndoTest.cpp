@@ -15,6 +15,7 @@
 #include "gui/frame/MainFrame.h"
 #include "gui/view/VfoGroup.h"
 
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -149,6 +150,8 @@ private slots:
     void newAndOpenStartANewHistory();
     void readStartsANewHistory();
     void undoKeepsTheBankShown();
+    void editMenuSpeaksBothLanguages_data();
+    void editMenuSpeaksBothLanguages();
 
 private:
     QTemporaryDir m_config;
@@ -438,6 +441,40 @@ void UndoTest::undoKeepsTheBankShown() {
     QVERIFY(Control<QAbstractButton>(s, CVfoGroup::kIdVfoB)->isChecked());
     QCOMPARE(s.app->View()->Grid()->item(9, CChannelGrid::kColRx)->text(),
              QStringLiteral("440.00000"));
+}
+
+void UndoTest::editMenuSpeaksBothLanguages_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("English") << QStringLiteral("0") << QStringLiteral("&Edit");
+    QTest::newRow("Chinese") << QStringLiteral("1") << QStringLiteral("编辑(&E)");
+}
+
+// Every text of the Edit menu, its steps and its boxes is in the language
+// file, and the menu shows the program's language.
+void UndoTest::editMenuSpeaksBothLanguages() {
+    QFETCH(QString, language);
+    QFETCH(QString, title);
+    const std::string ini = GuiSession::ShippedIniWith("Language", language.toStdString());
+    GuiSession s(ini.c_str());
+    for (int number : edittext::kAllTexts)
+        QVERIFY2(!s.settings->GetText(number).empty(), qPrintable(QString::number(number)));
+    for (int number : edittext::kBoxTexts)
+        QVERIFY2(!s.settings->GetText(number).empty(), qPrintable(QString::number(number)));
+    for (int id : edittext::kMenuEntries) {
+        QString expected = QString::fromStdString(s.settings->GetText(id));
+        QVERIFY2(!expected.isEmpty(), qPrintable(QString::number(id)));
+        QCOMPARE(MenuText(s, id), expected);
+    }
+    QCOMPARE(Frame(s)->EditMenu()->title(), title);
+    // The Edit menu stands after File; the template menus keep their places.
+    QCOMPARE(Frame(s)->menuBar()->actions().value(1), Frame(s)->EditMenu()->menuAction());
+    QCOMPARE(Frame(s)->TopMenuCount(), 5);
+    // A step's name in the program's language.
+    QVERIFY(Activate(s));
+    ClickCell(s, 1, kColPower);
+    const QString power = s.app->View()->Grid()->horizontalHeaderItem(kColPower)->text();
+    QVERIFY(MenuText(s, kIdUndo).contains(Text(s, edittext::kEditCell).arg(power).arg(1)));
 }
 
 QTEST_MAIN(UndoTest)

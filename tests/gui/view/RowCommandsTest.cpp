@@ -59,7 +59,7 @@ std::vector<int> SelectedChannels(GuiSession& s) {
 }
 
 QString Message(GuiSession& s, int number) {
-    return QString::fromStdString(s.settings->GetMessage(number));
+    return QString::fromStdString(s.settings->GetText(number));
 }
 
 std::size_t Steps(GuiSession& s) {
