@@ -89,9 +89,13 @@ void DeleteAs(CTEVView& view, int descriptionId) {
         return;
     const std::vector<int> channels = Selected(view);
     const channelrows::Bank bank = ShownBank(view);
-    const channelrows::Result result = channelrows::Delete(*data, bank, channels);
-    if (Changed(result))
+    channelrows::Result result = channelrows::Delete(*data, bank, channels);
+    if (result == channelrows::Result::Done ||
+        (result == channelrows::Result::FirstKept && channels.size() > 1))
         Finish(view, descriptionId, channels.front(), Span(channels));
+    // The first channel alone: nothing was emptied beside it.
+    if (result == channelrows::Result::FirstKept && channels.size() == 1)
+        result = channelrows::Result::FirstEmpty;
     Explain(result, bank, channels.empty() ? 0 : channels.front());
 }
 

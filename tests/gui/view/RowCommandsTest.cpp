@@ -125,7 +125,10 @@ void RowCommandsTest::copyPutsBothFormsOnTheClipboard() {
     GuiSession& s = f.s;
     Select(s, 2);
     const Image before = Packed(s);
-    QVERIFY(Run(s, kCmdCopy));
+    QApplication::clipboard()->clear();
+    CMSFlexGrid* grid = s.app->View()->ChannelGrid()->Grid();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
     QVERIFY(Packed(s) == before);
     QCOMPARE(Steps(s), std::size_t(0));
 
@@ -279,9 +282,9 @@ void RowCommandsTest::rowCommandsInEachBank() {
     QCOMPARE(GridRx(s, 3), QString::fromStdString(second));
     QCOMPARE(SelectedChannels(s), std::vector<int>{c + 1});
 
-    // Delete the moved row.
+    // Delete the moved row, with the key.
     Select(s, c + 2);
-    QVERIFY(Run(s, kCmdDelete));
+    QTest::keyClick(s.app->View()->ChannelGrid()->Grid(), Qt::Key_Delete);
     QCOMPARE(Rx(s, c + 2), std::string());
     QCOMPARE(s.boxes.size(), 0);
 
@@ -291,12 +294,13 @@ void RowCommandsTest::rowCommandsInEachBank() {
     QVERIFY(Run(s, kCmdDelete));
     QVERIFY(Packed(s) == kept);
     QCOMPARE(s.boxes.size(), 1);
-    QCOMPARE(s.boxes[0].text, Message(s, kMsgFirstKept).arg(c));
+    QCOMPARE(s.boxes[0].text, Message(s, kMsgFirstEmpty).arg(c));
     // Inserting above it would empty it.
     QVERIFY(Run(s, kCmdInsert));
     QVERIFY(Packed(s) == kept);
     QCOMPARE(s.boxes.size(), 2);
     QCOMPARE(s.boxes[1].text, Message(s, kMsgFirstEmpty).arg(c));
+    QVERIFY(s.app->View()->ChannelGrid()->Grid()->hasFocus());
 
     QCOMPARE(Steps(s), std::size_t(2));
     QVERIFY(outsideBank() == outside);
