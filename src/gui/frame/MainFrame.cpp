@@ -347,10 +347,12 @@ void CMainFrame::UpdateEditActions() {
         const bool enabled = step.can && m_handlers.contains(step.id);
         for (QAction* action : m_commandActions.values(step.id)) {
             action->setEnabled(enabled);
-            if (action == entry)
+            if (action == entry) {
                 action->setText(text);
-            else
+            } else {
                 action->setToolTip(ToolTipOf(text));
+                action->setStatusTip(ToolTipOf(text));
+            }
         }
     }
 }
