@@ -259,8 +259,12 @@ void CTEVView::ConnectEditNotes() {
         const int id = CDialogBuilder::ControlId(edit);
         if (id < 0 || id == CChannelGrid::kIdFrequencyEditor || id == CChannelGrid::kIdNameEditor)
             continue;
-        connect(edit, &QLineEdit::editingFinished, this,
-                [this, id] { NoteEdit(EditDescription(id)); });
+        // Return keeps the field open: its value is put on the raster and in
+        // the bands when it is left, and that is the edit.
+        connect(edit, &QLineEdit::editingFinished, this, [this, id, edit] {
+            if (!edit->hasFocus())
+                NoteEdit(EditDescription(id));
+        });
     }
     for (int id : {CTypeGroup::kIdUhfMin, CTypeGroup::kIdUhfMax, CTypeGroup::kIdVhfMin,
                    CTypeGroup::kIdVhfMax})

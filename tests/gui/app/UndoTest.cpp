@@ -7,6 +7,7 @@
 #include "ImageGenerator.h"
 #include "SimProcess.h"
 
+#include "core/codec/FieldCodec.h"
 #include "core/document/EditTexts.h"
 #include "gui/dialogs/AniCodeDlg.h"
 #include "gui/dialogs/ImportDialog.h"
@@ -143,6 +144,7 @@ private slots:
     void gridFrequencyEditIsNamedAndUndoneExactly();
     void everyKindOfEditIsOneStep_data();
     void everyKindOfEditIsOneStep();
+    void vfoFieldIsOneStepWhenLeft();
     void aniAndFmDialogsAreOneStepPerOk();
     void importIsOneStep();
     void keysAndToolbarReachUndoAndRedo();
@@ -243,6 +245,29 @@ void UndoTest::everyKindOfEditIsOneStep() {
     QVERIFY(Packed(s) == before);
     // The form shows the bytes put back: storing it changes none of them.
     QVERIFY(!s.app->Document()->IsModified(true));
+    QVERIFY(Packed(s) == before);
+}
+
+// Return in a VFO field keeps it open; the value it is left with (on the
+// raster, TX following) is the one step, never the raw typed text.
+void UndoTest::vfoFieldIsOneStepWhenLeft() {
+    const std::string ini = IniWithRange(0);
+    GuiSession s(ini.c_str());
+    QVERIFY(Activate(s));
+    const Image before = Packed(s);
+    auto* rx = Control<QLineEdit>(s, kVfoRx);
+    rx->setFocus(Qt::MouseFocusReason);
+    rx->selectAll();
+    QTest::keyClicks(rx, QStringLiteral("150.1234"));
+    QTest::keyClick(rx, Qt::Key_Return);
+    QCOMPARE(s.app->Document()->History().UndoCount(), std::size_t(0));
+    QTest::keyClick(rx, Qt::Key_Tab);
+    QCOMPARE(s.app->Document()->History().UndoCount(), std::size_t(1));
+    ViewModel model;
+    s.app->GetRadioData()->DecodeVfo(0, model);
+    QCOMPARE(codec::BcdToFrequencyText(model.Vfo(0).rxFreq), rx->text().toStdString());
+    QCOMPARE(rx->text().size(), 9); // five decimals: put on the raster
+    QVERIFY(Trigger(s, kIdUndo));
     QVERIFY(Packed(s) == before);
 }
 
