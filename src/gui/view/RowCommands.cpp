@@ -20,11 +20,6 @@ QString Text(int number) {
     return Utf8(CSettings::Instance().GetText(number));
 }
 
-// Message boxes fill in %1 to %3, so their texts are texts, not printf messages.
-QString Message(int number) {
-    return Text(number);
-}
-
 std::string Std(const QString& text) {
     return text.toUtf8().toStdString();
 }
@@ -56,15 +51,15 @@ void Finish(CTEVView& view, int descriptionId, int first, int count) {
 void Explain(channelrows::Result result, const channelrows::Bank& bank, int channel) {
     switch (result) {
     case channelrows::Result::FirstKept:
-        CTEVApp::DoMessageBox(Message(edittext::kMsgFirstKept).arg(bank.first + 1),
+        CTEVApp::DoMessageBox(Text(edittext::kMsgFirstKept).arg(bank.first + 1),
                               messages::kOk | messages::kIconInformation);
         break;
     case channelrows::Result::FirstEmpty:
-        CTEVApp::DoMessageBox(Message(edittext::kMsgFirstEmpty).arg(bank.first + 1));
+        CTEVApp::DoMessageBox(Text(edittext::kMsgFirstEmpty).arg(bank.first + 1));
         break;
     case channelrows::Result::LastFallsOff:
         CTEVApp::DoMessageBox(
-            Message(edittext::kMsgLastFallsOff).arg(channel + 1).arg(bank.Last() + 1));
+            Text(edittext::kMsgLastFallsOff).arg(channel + 1).arg(bank.Last() + 1));
         break;
     default:
         break;
@@ -90,12 +85,11 @@ void DeleteAs(CTEVView& view, int descriptionId) {
     const std::vector<int> channels = Selected(view);
     const channelrows::Bank bank = ShownBank(view);
     channelrows::Result result = channelrows::Delete(*data, bank, channels);
-    if (result == channelrows::Result::Done ||
-        (result == channelrows::Result::FirstKept && channels.size() > 1))
-        Finish(view, descriptionId, channels.front(), Span(channels));
     // The first channel alone: nothing was emptied beside it.
     if (result == channelrows::Result::FirstKept && channels.size() == 1)
         result = channelrows::Result::FirstEmpty;
+    if (Changed(result))
+        Finish(view, descriptionId, channels.front(), Span(channels));
     Explain(result, bank, channels.empty() ? 0 : channels.front());
 }
 
@@ -164,14 +158,14 @@ void Paste(CTEVView& view) {
     const int count =
         fromText ? static_cast<int>(plan.channels.size()) : static_cast<int>(rows.size());
     if (count == 0) {
-        CTEVApp::DoMessageBox(Message(edittext::kMsgNothingToPaste));
+        CTEVApp::DoMessageBox(Text(edittext::kMsgNothingToPaste));
         return;
     }
     const channelrows::Result result = fromText ? channelrows::PasteCsv(*data, bank, plan)
                                                 : channelrows::Paste(*data, bank, first, rows);
     if (result == channelrows::Result::NoRoom) {
         CTEVApp::DoMessageBox(
-            Message(edittext::kMsgNoRoom).arg(count).arg(bank.Last() - first + 1).arg(first + 1));
+            Text(edittext::kMsgNoRoom).arg(count).arg(bank.Last() - first + 1).arg(first + 1));
         return;
     }
     Explain(result, bank, first);
@@ -181,7 +175,7 @@ void Paste(CTEVView& view) {
     const int adapted = plan.Count(exchange::Outcome::Adapted);
     const int skipped = plan.Count(exchange::Outcome::Skipped);
     if (fromText && (adapted > 0 || skipped > 0)) {
-        QString report = Message(edittext::kMsgPasteReport).arg(count).arg(adapted).arg(skipped);
+        QString report = Text(edittext::kMsgPasteReport).arg(count).arg(adapted).arg(skipped);
         for (const exchange::RowReport& row : plan.rows)
             for (const exchange::Note& note : row.notes)
                 report += QStringLiteral("\n%1: %2")
