@@ -244,8 +244,10 @@ QString MenuLabel(QString text) {
     return text.simplified();
 }
 
+// The VFO group's value controls: RX CXC (1822) to BEATSHIFT (1847).
+constexpr int kIdVfoBeatShift = 1847;
 bool InVfoGroup(int id) {
-    return id > CVfoGroup::kIdVfoB && id <= CVfoGroup::kIdStepDir + 2;
+    return id > CVfoGroup::kIdVfoB && id <= kIdVfoBeatShift;
 }
 
 } // namespace
