@@ -1,4 +1,5 @@
-foreach(suite ChannelGridTest CustomFormViewTest DeviceRoundTripTest MSFlexGridTest OptionPanelTest RowCommandsTest TEVViewTest
+foreach(suite ChannelGridTest CustomFormViewTest DeviceRoundTripTest MSFlexGridTest OptionPanelTest TEVViewTest
               TypeGroupTest VfoGroupTest)
     tev_gui_test(${suite} ${suite}.cpp)
 endforeach()
+tev_gui_test(RowCommandsTest RowCommandsTest.cpp)
