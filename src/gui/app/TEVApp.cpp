@@ -2,6 +2,7 @@
 
 #include "core/codec/DisplayLists.h"
 #include "core/codec/RadioData.h"
+#include "core/document/EditTexts.h"
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
 #include "gui/app/QtTranslations.h"
@@ -15,6 +16,7 @@
 #include "gui/frame/Utf8.h"
 #include "gui/print/PrintCommands.h"
 #include "gui/service/AdjustCommand.h"
+#include "gui/view/RowCommands.h"
 #include "gui/view/TEVView.h"
 
 #include <QApplication>
@@ -131,6 +133,7 @@ bool CTEVApp::InitInstance(const QString& dataFile) {
         m_doc.OnNewDocument();
         InitialUpdate();
         m_doc.SetClean();
+        m_doc.ResetHistory();
     } else if (!OpenDocumentFile(dataFile)) {
         return false;
     }
@@ -176,10 +179,53 @@ void CTEVApp::RegisterCommands() {
     frame->SetCommandHandler(57606, [frame] { printcommands::OnFilePrintSetup(*frame); });
     CHelpWindow::Install(frame);
     frame->SetCommandHandler(32783, [frame] { EepromMapDialog::RunCommand(frame); });
-    frame->SetCommandHandler(32786, [frame] { CRadioDlg::RunCommand(frame); });
-    frame->SetCommandHandler(32788, [frame] { CAniCodeDlg::RunCommand(frame); });
-    frame->SetCommandHandler(32818, [] { channelexchange::OnImportChannels(); });
+    // The FM and ANI dialogs and an import are one undo step each.
+    frame->SetCommandHandler(32786, [this, frame] {
+        RunAsEditStep([frame] { CRadioDlg::RunCommand(frame); }, edittext::kEditFm);
+    });
+    frame->SetCommandHandler(32788, [this, frame] {
+        RunAsEditStep([frame] { CAniCodeDlg::RunCommand(frame); }, edittext::kEditAni);
+    });
+    frame->SetCommandHandler(32818, [this] {
+        RunAsEditStep([] { channelexchange::OnImportChannels(); }, edittext::kImport);
+    });
+    RegisterEditCommands();
     frame->SetCommandHandler(32819, [] { channelexchange::OnExportChannels(); });
+}
+
+void CTEVApp::RegisterEditCommands() {
+    CMainFrame* frame = m_pMainWnd.get();
+    using channelrows::SortKey;
+    frame->SetCommandHandler(edittext::kCmdUndo, [this] { m_doc.Undo(); });
+    frame->SetCommandHandler(edittext::kCmdRedo, [this] { m_doc.Redo(); });
+    const struct {
+        int id;
+        std::function<void(CTEVView&)> run;
+    } rows[] = {
+        {edittext::kCmdCut, rowcommands::Cut},
+        {edittext::kCmdCopy, rowcommands::Copy},
+        {edittext::kCmdPaste, rowcommands::Paste},
+        {edittext::kCmdDelete, rowcommands::Delete},
+        {edittext::kCmdInsert, rowcommands::InsertEmpty},
+        {edittext::kCmdMoveUp, [](CTEVView& v) { rowcommands::Move(v, -1); }},
+        {edittext::kCmdMoveDown, [](CTEVView& v) { rowcommands::Move(v, 1); }},
+        {edittext::kCmdSortRx, [](CTEVView& v) { rowcommands::Sort(v, SortKey::RxFrequency); }},
+        {edittext::kCmdSortName, [](CTEVView& v) { rowcommands::Sort(v, SortKey::Name); }},
+    };
+    for (const auto& row : rows)
+        frame->SetCommandHandler(row.id, [this, run = row.run] {
+            if (m_pView)
+                run(*m_pView);
+        });
+}
+
+void CTEVApp::RunAsEditStep(const std::function<void()>& command, int descriptionId) {
+    // What the form holds before the command is a step of its own.
+    if (m_pView)
+        m_pView->NoteEdit(std::string());
+    command();
+    if (m_pView)
+        m_pView->NoteEdit(CSettings::Instance().GetText(descriptionId));
 }
 
 int CTEVApp::Run() {
@@ -265,6 +311,7 @@ bool CTEVApp::OpenDocumentFile(const QString& path) {
     SetDocumentPath(path);
     InitialUpdate();
     m_doc.SetClean();
+    m_doc.ResetHistory();
     if (m_pMainWnd && m_pMainWnd->isVisible())
         m_pMainWnd->UpdateFrameTitle();
     return true;
@@ -301,6 +348,7 @@ void CTEVApp::OnFileNew() {
         return;
     InitialUpdate();
     m_doc.SetClean();
+    m_doc.ResetHistory();
     m_pMainWnd->UpdateFrameTitle();
 }
 

@@ -106,6 +106,9 @@ public:
 
 private:
     void RegisterCommands();
+    void RegisterEditCommands();
+    // Runs a command that changes the record store as one undo step.
+    void RunAsEditStep(const std::function<void()>& command, int descriptionId);
     void SetDocumentPath(const QString& path);
     void AddToRecentFileList(const QString& path);
     void RemoveFromRecentFileList(int index);

@@ -9,7 +9,9 @@
 #include "gui/frame/Utf8.h"
 #include "gui/view/TEVView.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace {
 
@@ -127,4 +129,68 @@ void CTEVDoc::OnComPort() {
     settings.m_nComPort = dialog.Selection() + 1;
     if (frame)
         frame->SetPortPane(settings.m_nComPort);
+}
+
+// --- Undo and redo ---------------------------------------------------------------
+
+// The image a save would write: the record store packed over the memory
+// image, so that the bytes no region covers are in every step as well.
+MemoryImage CTEVDoc::PackedStore() const {
+    CTEVApp* app = CTEVApp::Get();
+    MemoryImage image{};
+    if (app && app->m_pImage)
+        image = *app->m_pImage;
+    PackStore(image);
+    return image;
+}
+
+void CTEVDoc::ResetHistory() {
+    m_history.Reset(PackedStore());
+    if (CTEVApp* app = CTEVApp::Get(); app && app->MainFrame())
+        app->MainFrame()->UpdateEditActions();
+}
+
+bool CTEVDoc::NoteEdit(const std::string& description) {
+    const bool noted = m_history.Note(PackedStore(), description);
+    if (CTEVApp* app = CTEVApp::Get(); noted && app->MainFrame())
+        app->MainFrame()->UpdateEditActions();
+    return noted;
+}
+
+bool CTEVDoc::Undo() {
+    return ApplySnapshot(true);
+}
+
+bool CTEVDoc::Redo() {
+    return ApplySnapshot(false);
+}
+
+bool CTEVDoc::ApplySnapshot(bool undo) {
+    CTEVApp* app = CTEVApp::Get();
+    if (!app || !app->m_pImage)
+        return false;
+    CTEVView* view = app->View();
+    // The keyboard goes back where it was, unless that field closed.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    // An edit still open in the form is a step of its own, taken back first.
+    if (view) {
+        view->CommitEditors();
+        view->NoteEdit(std::string());
+    }
+    MemoryImage image{};
+    if (!(undo ? m_history.Undo(image) : m_history.Redo(image)))
+        return false;
+    // The image itself too: the bytes outside the record store's regions and
+    // the model and range an unpack reads come back as they were.
+    *app->m_pImage = image;
+    app->UnpackImage();
+    if (view)
+        view->ShowRecordStore();
+    if (CMainFrame* frame = app->MainFrame()) {
+        frame->UpdatePanes();
+        frame->UpdateEditActions();
+    }
+    if (focus && focus->isVisible())
+        focus->setFocus(Qt::OtherFocusReason);
+    return true;
 }

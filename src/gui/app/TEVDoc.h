@@ -2,6 +2,7 @@
 
 #include "core/codec/MemoryMap.h"
 #include "core/document/DataFile.h"
+#include "core/document/EditHistory.h"
 
 #include <QString>
 
@@ -46,10 +47,27 @@ public:
     void SetTitle(const QString& title) { m_strTitle = title; }
     const CDataFile& File() const { return m_file; }
 
+    // --- Undo and redo -------------------------------------------------------
+    // The record store as it is now starts a new history (New, Open, Read).
+    void ResetHistory();
+    // The record store as it is now, packed over the memory image, becomes
+    // an undo step when it differs from the last one the history saw. The
+    // caller has gathered the form into the record store.
+    bool NoteEdit(const std::string& description);
+    // Puts the bytes back from before the last step (after the next one) and
+    // shows them; false when there is nothing to undo (redo).
+    bool Undo();
+    bool Redo();
+    const EditHistory& History() const { return m_history; }
+
 private:
+    MemoryImage PackedStore() const;
+    bool ApplySnapshot(bool undo);
+
     CDataFile m_file; // keeps the header buffer from one read or write to the next
     QString m_strPathName;
     QString m_strTitle;
     MemoryImage m_cleanImage{}; // the record store packed when the document was clean
     bool m_bHasCleanImage = false;
+    EditHistory m_history;
 };

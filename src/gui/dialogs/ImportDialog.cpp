@@ -201,7 +201,7 @@ void OnImportChannels() {
     }
     exchange::ApplyImport(*data, dialog.Plan());
     if (CTEVView* view = app->View())
-        view->RefreshFromRadioData();
+        view->ShowRecordStore(); // the bank on screen stays there
 }
 
 void OnExportChannels() {

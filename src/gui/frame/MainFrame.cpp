@@ -1,5 +1,6 @@
 #include "gui/frame/MainFrame.h"
 
+#include "core/document/EditTexts.h"
 #include "core/link/ComPorts.h"
 #include "core/link/RadioIdentity.h"
 #include "core/link/TransferEngine.h"
@@ -24,6 +25,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 
@@ -79,8 +81,29 @@ const MenuEntry kMenu[] = {
     {4, 57664, "&About ..."},
 };
 
+// The Edit menu, after File. Its title and entries have language numbers of
+// their own (core/document/EditTexts.h); 0 is a separator.
+const MenuEntry kEditMenu[] = {
+    {0, edittext::kCmdUndo, "&Undo\tCtrl+Z"},
+    {0, edittext::kCmdRedo, "&Redo\tCtrl+Y"},
+    {0, kSeparator, ""},
+    {0, edittext::kCmdCut, "Cu&t\tCtrl+X"},
+    {0, edittext::kCmdCopy, "&Copy\tCtrl+C"},
+    {0, edittext::kCmdPaste, "&Paste\tCtrl+V"},
+    {0, edittext::kCmdDelete, "&Delete\tDel"},
+    {0, kSeparator, ""},
+    {0, edittext::kCmdInsert, "&Insert Empty Channel Above"},
+    {0, edittext::kCmdMoveUp, "Move &Up\tAlt+Up"},
+    {0, edittext::kCmdMoveDown, "Move Do&wn\tAlt+Down"},
+    {0, kSeparator, ""},
+    {0, edittext::kCmdSortRx, "Sort by R&X Frequency"},
+    {0, edittext::kCmdSortName, "Sort by &Name"},
+};
+
 // Toolbar buttons, left to right; 0 is a separator.
-const int kToolBar[] = {57600, 57601, 57603, 0, 57607, 0, 32772, 0, 32771, 32773, 0, 57664};
+const int kToolBar[] = {
+    57600, 57601, 57603, 0,    edittext::kCmdUndo, edittext::kCmdRedo, 0, 57607, 0, 32772, 0,
+    32771, 32773, 0,     57664};
 
 // Accelerators of the main window. F1 and Shift+F1 reach help and context
 // help; pane switching has no command behind it and does nothing; copy, cut, paste and undo are
@@ -158,6 +181,7 @@ CMainFrame::CMainFrame() {
     setObjectName(QStringLiteral("MainFrame"));
     setWindowIcon(toolicons::AppIcon());
     CreateMenus();
+    CreateEditMenu();
     CreateToolBar();
     CreateStatusBar();
     SetRangePane();
@@ -179,6 +203,8 @@ void CMainFrame::SetView(CTEVView* view) {
     setCentralWidget(view);
     if (!view)
         return;
+    if (view->Grid())
+        CreateGridShortcuts(view->Grid());
     // A restored (un-maximised) window shows the whole form, as far as the
     // screen allows.
     const QWidget* page = view->widget();
@@ -251,6 +277,86 @@ void CMainFrame::CreateMenus() {
         it.value()->setEnabled(m_handlers.contains(it.key()));
 }
 
+void CMainFrame::CreateEditMenu() {
+    m_pEditMenu = new QMenu(LanguageText(edittext::kMenuTitle, "&Edit"), this);
+    m_pEditMenu->setObjectName(QStringLiteral("EditMenu"));
+    menuBar()->insertMenu(m_topMenus.value(1)->menuAction(), m_pEditMenu);
+    for (const MenuEntry& e : kEditMenu) {
+        if (e.id == kSeparator) {
+            m_pEditMenu->addSeparator();
+            continue;
+        }
+        QAction* action = CommandAction(e.id, MenuText(e.text));
+        action->setProperty("plainText", action->text());
+        action->setEnabled(false);
+        m_pEditMenu->addAction(action);
+        m_menuActions.insert(e.id, action);
+    }
+}
+
+// Keys of the channel rows, taken only while the grid has the keyboard focus:
+// elsewhere Delete and Alt+arrows belong to the fields and lists.
+void CMainFrame::CreateGridShortcuts(QWidget* grid) {
+    const Accelerator keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_X), edittext::kCmdCut},
+        {QKeySequence(Qt::CTRL | Qt::Key_C), edittext::kCmdCopy},
+        {QKeySequence(Qt::CTRL | Qt::Key_V), edittext::kCmdPaste},
+        {QKeySequence(Qt::Key_Delete), edittext::kCmdDelete},
+        {QKeySequence(Qt::ALT | Qt::Key_Up), edittext::kCmdMoveUp},
+        {QKeySequence(Qt::ALT | Qt::Key_Down), edittext::kCmdMoveDown},
+    };
+    for (const Accelerator& a : keys) {
+        auto* shortcut = new QShortcut(a.key, grid);
+        shortcut->setContext(Qt::WidgetShortcut);
+        const int id = a.id;
+        connect(shortcut, &QShortcut::activated, this, [this, id] { OnCommand(id); });
+    }
+}
+
+void CMainFrame::UpdateEditActions() {
+    CTEVApp* app = CTEVApp::Get();
+    const EditHistory* history = app ? &app->Document()->History() : nullptr;
+    const CSettings& settings = CSettings::Instance();
+    struct Step {
+        int id;
+        int namedText;
+        bool can;
+        std::string description;
+    };
+    const Step steps[] = {
+        {edittext::kCmdUndo, edittext::kUndoNamed, history && history->CanUndo(),
+         history ? history->UndoDescription() : std::string()},
+        {edittext::kCmdRedo, edittext::kRedoNamed, history && history->CanRedo(),
+         history ? history->RedoDescription() : std::string()},
+    };
+    for (const Step& step : steps) {
+        QAction* entry = m_menuActions.value(step.id, nullptr);
+        if (!entry)
+            continue;
+        // "Undo Edit RX Freq of channel 12", with the entry's shortcut kept.
+        QString plain = MenuText(settings.GetText(step.id));
+        if (plain.isEmpty())
+            plain = entry->property("plainText").toString();
+        entry->setProperty("plainText", plain);
+        const int tab = static_cast<int>(plain.indexOf(QLatin1Char('\t')));
+        const QString shortcut = tab < 0 ? QString() : plain.mid(tab);
+        const QString named = Utf8(settings.GetText(step.namedText));
+        QString text = plain;
+        if (step.can && !step.description.empty() && !named.isEmpty())
+            text = named.arg(Utf8(step.description)) + shortcut;
+        const bool enabled = step.can && m_handlers.contains(step.id);
+        for (QAction* action : m_commandActions.values(step.id)) {
+            action->setEnabled(enabled);
+            if (action == entry) {
+                action->setText(text);
+            } else {
+                action->setToolTip(ToolTipOf(text));
+                action->setStatusTip(ToolTipOf(text));
+            }
+        }
+    }
+}
+
 void CMainFrame::CreateToolBar() {
     m_pToolBar = new QToolBar(this);
     m_pToolBar->setObjectName(QStringLiteral("ToolBar"));
@@ -312,6 +418,11 @@ void CMainFrame::CreateAccelerators() {
         {QKeySequence(Qt::CTRL | Qt::Key_W), 32773},
         // Exit, through the same close question as the close box.
         {QKeySequence(Qt::CTRL | Qt::Key_Q), 57665},
+        // Undo and redo of the document; an edit field with the focus keeps
+        // these keys for its own text.
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), edittext::kCmdUndo},
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), edittext::kCmdRedo},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), edittext::kCmdRedo},
         // F5 reaches the EEPROM map whether or not its menu entry is there.
         {QKeySequence(Qt::Key_F5), kIdE2Map},
         {QKeySequence(Qt::Key_F1), 57670},
@@ -352,6 +463,8 @@ void CMainFrame::SetCommandHandler(int id, std::function<void()> handler) {
         m_handlers.remove(id);
     for (QAction* action : m_commandActions.values(id))
         action->setEnabled(m_handlers.contains(id));
+    if (id == edittext::kCmdUndo || id == edittext::kCmdRedo)
+        UpdateEditActions();
 }
 
 bool CMainFrame::OnCommand(int id) {
@@ -425,6 +538,13 @@ void CMainFrame::RelabelMenus() {
         if (QAction* action = m_menuActions.value(id, nullptr))
             action->setText(MenuText(settings.GetText(id)));
     }
+    m_pEditMenu->setTitle(MenuText(settings.GetText(edittext::kMenuTitle)));
+    for (int id : edittext::kMenuEntries) {
+        const std::string text = settings.GetText(id);
+        if (QAction* action = m_menuActions.value(id, nullptr); action && !text.empty())
+            action->setText(MenuText(text));
+    }
+    UpdateEditActions();
     UpdateToolTips();
     menuBar()->update();
 }

@@ -57,6 +57,11 @@ public:
     // Runs the handler of a command; answers false when it has none.
     bool OnCommand(int id);
 
+    // Undo and Redo name the step they would take back, and are enabled only
+    // when there is one (after every change of the document's history).
+    void UpdateEditActions();
+    QMenu* EditMenu() const { return m_pEditMenu; }
+
     // The entry of a command in the menu; nullptr when it is not there (E2 Map
     // below menu level 9).
     QAction* MenuAction(int id) const;
@@ -80,6 +85,8 @@ private:
     void CreateToolBar();
     void CreateStatusBar();
     void CreateAccelerators();
+    void CreateEditMenu();
+    void CreateGridShortcuts(QWidget* grid);
     void ApplyMenuLevel(int level);
     void UpdateToolTips();
     QAction* CommandAction(int id, const QString& text);
@@ -90,6 +97,7 @@ private:
     QLabel* m_pPortPane = nullptr;
     QLabel* m_pRangePane = nullptr;
     QMenu* m_pFileMenu = nullptr;
+    QMenu* m_pEditMenu = nullptr; // beside the template menus, not one of them
     QAction* m_pRecentPlaceholder = nullptr;
     QList<QAction*> m_recentActions;
     QList<QMenu*> m_topMenus;

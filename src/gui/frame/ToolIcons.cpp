@@ -145,6 +145,26 @@ void About(QPainter& p) {
     p.drawRect(QRectF(7, 7, 2, 5.5));
 }
 
+// A curved arrow turning back to the left; Redo is its mirror image.
+void UndoArrow(QPainter& p) {
+    p.setPen(QPen(QColor(40, 90, 160), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath arc;
+    arc.moveTo(4.5, 6.5);
+    arc.cubicTo(9.0, 3.0, 15.0, 5.0, 13.5, 10.5);
+    arc.cubicTo(12.8, 12.5, 11.0, 13.5, 9.0, 13.5);
+    p.drawPath(arc);
+    p.setPen(QPen(QColor(40, 90, 160), 1));
+    p.setBrush(QColor(40, 90, 160));
+    p.drawPolygon(QPolygonF({{1.5, 7.5}, {6.5, 2.5}, {7.5, 9.5}}));
+}
+
+void RedoArrow(QPainter& p) {
+    p.translate(16, 0);
+    p.scale(-1, 1);
+    UndoArrow(p);
+}
+
 void AppRadio(QPainter& p) {
     Radio(p, 4.5);
 }
@@ -170,8 +190,8 @@ struct CommandPainter {
 };
 
 const CommandPainter kCommandIcons[] = {
-    {57600, Page}, {57601, Folder}, {57603, Floppy}, {57607, Printer},
-    {32772, Read}, {32771, Port},   {32773, Write},  {57664, About},
+    {57600, Page}, {57601, Folder}, {57603, Floppy}, {57607, Printer},   {32772, Read},
+    {32771, Port}, {32773, Write},  {57664, About},  {32820, UndoArrow}, {32821, RedoArrow},
 };
 
 } // namespace

@@ -2,10 +2,12 @@
 
 #include "core/codec/FieldCodec.h"
 #include "core/codec/RadioData.h"
+#include "core/document/EditTexts.h"
 #include "core/document/ReadBackup.h"
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
 #include "gui/app/TEVApp.h"
+#include "gui/controls/BandLimitEdit.h"
 #include "gui/dialogs/TransferDialog.h"
 #include "gui/frame/MainFrame.h"
 #include "gui/frame/Relabel.h"
@@ -20,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -88,6 +91,7 @@ void CTEVView::OnInitialUpdate() {
         relabel::RelabelDialog(Page(), kTemplateId, CSettings::Instance());
         SetUpGrid();
         SetUpLists();
+        ConnectEditNotes();
         m_bFirstUpdate = false;
     }
     RefreshFromRadioData();
@@ -118,11 +122,15 @@ void CTEVView::ConnectCommands() {
         if (id < 0)
             continue;
         if (auto* button = qobject_cast<QAbstractButton*>(w))
-            connect(button, &QAbstractButton::clicked, this,
-                    [this, id] { OnControlCommand(id, true); });
+            connect(button, &QAbstractButton::clicked, this, [this, id] {
+                OnControlCommand(id, true);
+                NoteEdit(EditDescription(id));
+            });
         else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            connect(combo, &QComboBox::activated, this,
-                    [this, id] { OnControlCommand(id, false); });
+            connect(combo, &QComboBox::activated, this, [this, id] {
+                OnControlCommand(id, false);
+                NoteEdit(EditDescription(id));
+            });
             // The wheel over a list scrolls the form; it changes the list
             // only while the list has the keyboard focus.
             combo->setFocusPolicy(Qt::StrongFocus);
@@ -226,6 +234,124 @@ void CTEVView::CommitEditors() {
         window()->setFocus(Qt::OtherFocusReason);
 }
 
+// --- Undo steps -----------------------------------------------------------------
+
+namespace {
+
+QString Text(int number) {
+    return Utf8(CSettings::Instance().GetText(number));
+}
+
+// A label as the menu names it: no mnemonic, no line break.
+QString MenuLabel(QString text) {
+    text.remove(QLatin1Char('&'));
+    return text.simplified();
+}
+
+// The VFO group's value controls: RX CXC (1822) to BEATSHIFT (1847).
+constexpr int kIdVfoBeatShift = 1847;
+bool InVfoGroup(int id) {
+    return id > CVfoGroup::kIdVfoB && id <= kIdVfoBeatShift;
+}
+
+} // namespace
+
+// Every edit field of the form says when its edit ends; the band limits say
+// it after their question, the grid after each committed cell.
+void CTEVView::ConnectEditNotes() {
+    const QList<QLineEdit*> edits =
+        Page()->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QLineEdit* edit : edits) {
+        const int id = CDialogBuilder::ControlId(edit);
+        if (id < 0 || id == CChannelGrid::kIdFrequencyEditor || id == CChannelGrid::kIdNameEditor)
+            continue;
+        // Return keeps the field open: its value is put on the raster and in
+        // the bands when it is left, and that is the edit.
+        connect(edit, &QLineEdit::editingFinished, this, [this, id, edit] {
+            if (!edit->hasFocus())
+                NoteEdit(EditDescription(id));
+        });
+    }
+    for (int id : {CTypeGroup::kIdUhfMin, CTypeGroup::kIdUhfMax, CTypeGroup::kIdVhfMin,
+                   CTypeGroup::kIdVhfMax})
+        if (auto* edit = Item<BandLimitEdit>(id))
+            connect(edit, &BandLimitEdit::bandLimitCommitted, this,
+                    [this, id] { NoteEdit(EditDescription(id)); });
+    if (m_pChannelGrid)
+        connect(m_pChannelGrid, &CChannelGrid::Edited, this, [this](int channel, int col) {
+            const QString header = MenuLabel(Grid()->horizontalHeaderItem(col)
+                                                 ? Grid()->horizontalHeaderItem(col)->text()
+                                                 : QString());
+            NoteEdit(ToStd(Text(edittext::kEditCell).arg(header).arg(channel + 1)));
+        });
+}
+
+void CTEVView::NoteEdit(const std::string& description) {
+    CTEVApp* app = CTEVApp::Get();
+    if (!app || !m_pRadioData || m_bNoting || m_bShowing)
+        return;
+    m_bNoting = true;
+    StoreToRadioData();
+    StoreVfoToRadioData();
+    m_bNoting = false;
+    app->Document()->NoteEdit(description.empty() ? ToStd(Text(edittext::kEdit)) : description);
+}
+
+void CTEVView::ShowRecordStore() {
+    const bool vfoB = !IsVfoAShown();
+    m_bShowing = true;
+    RefreshFromRadioData();
+    const QWidget* buttonB = GetDlgItem(CVfoGroup::kIdVfoB);
+    if (vfoB && buttonB && buttonB->isEnabled()) {
+        SetCheck(CVfoGroup::kIdVfoA, 0);
+        SetCheck(CVfoGroup::kIdVfoB, 1);
+        m_pVfoGroup->OnVfoClicked(1);
+    }
+    m_bShowing = false;
+}
+
+// The static text on the control's row to its left, or else the nearest one
+// above it (FREQ RANGE stands over its list).
+QWidget* CTEVView::LabelOf(const QWidget* control) const {
+    const QRect at = control->geometry();
+    QWidget* best = nullptr;
+    int bestDistance = 0;
+    const QList<QLabel*> labels =
+        Page()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QLabel* label : labels) {
+        if (label->isHidden() || label->text().isEmpty())
+            continue;
+        const QRect r = label->geometry();
+        int distance = -1;
+        if (r.bottom() >= at.top() && r.top() <= at.bottom() && r.right() <= at.left() + 2)
+            distance = at.left() - r.right();
+        else if (r.bottom() <= at.top() + 2 && r.right() >= at.left() && r.left() <= at.right())
+            distance = 1000 + at.top() - r.bottom();
+        if (distance >= 0 && (!best || distance < bestDistance)) {
+            best = label;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+std::string CTEVView::EditDescription(int id) const {
+    const QWidget* control = GetDlgItem(id);
+    if (!control)
+        return ToStd(Text(edittext::kEdit));
+    QString label;
+    if (auto* button = qobject_cast<const QAbstractButton*>(control))
+        label = MenuLabel(button->text());
+    else if (auto* text = qobject_cast<QLabel*>(LabelOf(control)))
+        label = MenuLabel(text->text());
+    if (label.isEmpty())
+        return ToStd(Text(edittext::kEdit));
+    if (InVfoGroup(id))
+        return ToStd(Text(edittext::kEditVfo)
+                         .arg(label, IsVfoAShown() ? QStringLiteral("A") : QStringLiteral("B")));
+    return ToStd(Text(edittext::kEditControl).arg(label));
+}
+
 // --- Device commands ------------------------------------------------------------
 
 namespace {
@@ -259,6 +385,7 @@ void CTEVView::OnDeviceRead() {
     app->UnpackImage();
     ReloadAfterTransfer();
     app->Document()->SetClean(); // what the radio holds is what edits are measured from
+    app->Document()->ResetHistory();
     QApplication::restoreOverrideCursor();
     if (ReadBackup::Write(buffer).empty())
         CTEVApp::DoMessageBox(Utf8(ReadBackup::FailureMessage(CSettings::Instance())));

@@ -40,6 +40,17 @@ public:
     // Gives the focus to the active window so that an open editor commits.
     void CommitEditors();
 
+    // After an edit of the user: the form into the record store, and one undo
+    // step when the store changed (an empty description reads "Edit"). What
+    // the form shows of the store (a refresh, an undo) notes nothing.
+    void NoteEdit(const std::string& description);
+    // The record store shown again with the VFO (and so the bank) on screen
+    // kept, noting nothing.
+    void ShowRecordStore();
+    // What an edit of the control is called in the Edit menu: its label, with
+    // the VFO for the VFO group's controls.
+    std::string EditDescription(int id) const;
+
     // Device > Read: unsaved edits are offered a save first (Cancel reads
     // nothing); the transfer dialog reads into a zero-filled buffer; only
     // a complete read reaches the image, the record store and the form, is
@@ -63,6 +74,8 @@ private:
     void SetUpLists();
     void ConnectCommands();
     void OnControlCommand(int id, bool isButton);
+    void ConnectEditNotes();
+    QWidget* LabelOf(const QWidget* control) const;
 
     // The panel's groups reach the view model, the record store, the grid
     // and the control helpers below.
@@ -95,6 +108,8 @@ private:
     ViewModel m_model;
     CChannelGrid* m_pChannelGrid = nullptr; // child of the view
     bool m_bFirstUpdate = true;
+    bool m_bNoting = false;  // NoteEdit stores the form, which may commit an editor
+    bool m_bShowing = false; // ShowRecordStore is putting values into the controls
     std::unique_ptr<COptionPanel> m_pOptionPanel;
     std::unique_ptr<CTypeGroup> m_pTypeGroup;
     std::unique_ptr<CVfoGroup> m_pVfoGroup;

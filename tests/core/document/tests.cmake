@@ -1,3 +1,3 @@
-foreach(suite DataFileTest RadioImageTest ReadBackupTest)
+foreach(suite ChannelRowsTest DataFileTest EditHistoryTest RadioImageTest ReadBackupTest)
     tev_core_test(${suite} ${suite}.cpp)
 endforeach()

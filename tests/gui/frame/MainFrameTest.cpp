@@ -227,7 +227,8 @@ void MainFrameTest::toolbarButtonsHaveIcons() {
         ids.append(a->data().toInt());
         QVERIFY2(!a->icon().isNull(), qPrintable(QString::number(a->data().toInt())));
     }
-    QCOMPARE(ids, QList<int>({57600, 57601, 57603, 57607, 32772, 32771, 32773, 57664}));
+    QCOMPARE(ids,
+             QList<int>({57600, 57601, 57603, 32820, 32821, 57607, 32772, 32771, 32773, 57664}));
     // Each button has a picture of its own.
     QList<QImage> pictures;
     for (QAction* a : s.app->MainFrame()->ToolBar()->actions()) {

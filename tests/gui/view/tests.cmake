@@ -2,3 +2,4 @@ foreach(suite ChannelGridTest GridEditingTest GridScrollTest GridSelectionTest C
               TypeGroupTest VfoGroupTest)
     tev_gui_test(${suite} ${suite}.cpp)
 endforeach()
+tev_gui_test(RowCommandsTest RowCommandsTest.cpp)

@@ -1,0 +1,383 @@
+// The Edit menu's channel-row commands on the grid: the clipboard in our own
+// form and as CSV text, paste of both, cut, delete, insert, move and sort in
+// both banks of the VHF + UHF range and in the single bank of 99, the
+// refusals with their messages, one undo step per command.
+#include "FormDriver.h"
+
+#include "core/codec/FieldCodec.h"
+#include "core/document/ChannelRows.h"
+#include "core/document/EditTexts.h"
+#include "gui/view/VfoGroup.h"
+
+#include <QClipboard>
+#include <QMimeData>
+#include <QTemporaryDir>
+
+using namespace formdriver;
+
+namespace {
+
+using namespace edittext;
+
+CMainFrame* Frame(GuiSession& s) {
+    return s.app->MainFrame();
+}
+
+bool Run(GuiSession& s, int id) {
+    QAction* action = Frame(s)->MenuAction(id);
+    if (!action || !action->isEnabled())
+        return false;
+    action->trigger();
+    return true;
+}
+
+std::string Rx(GuiSession& s, int channel) {
+    const std::uint32_t bcd =
+        codec::Get32(s.app->GetRadioData()->GetStore().channels[channel - 1] + memmap::kRecRx);
+    return bcd == 0xFFFFFFFFu ? std::string() : codec::BcdToFrequencyText(bcd);
+}
+
+std::string Name(GuiSession& s, int channel) {
+    return s.app->GetRadioData()->GetChannelName(channel - 1);
+}
+
+QString GridRx(GuiSession& s, int row) {
+    const QTableWidgetItem* item = s.app->View()->Grid()->item(row - 1, CChannelGrid::kColRx);
+    return item ? item->text() : QString();
+}
+
+// Selects one channel (counted from 1) as a click on its row would.
+void Select(GuiSession& s, int channel) {
+    s.app->View()->ChannelGrid()->SelectChannels(channel - 1, 1);
+}
+
+std::vector<int> SelectedChannels(GuiSession& s) {
+    std::vector<int> channels;
+    for (int index : s.app->View()->ChannelGrid()->SelectedChannels())
+        channels.push_back(index + 1);
+    return channels;
+}
+
+QString Message(GuiSession& s, int number) {
+    return QString::fromStdString(s.settings->GetText(number));
+}
+
+std::size_t Steps(GuiSession& s) {
+    return s.app->Document()->History().UndoCount();
+}
+
+// Channels 1 to 4 in VHF and, for the VHF + UHF range, 51 to 54 in UHF; the
+// last channel of each bank is left empty.
+struct Fixture {
+    explicit Fixture(int range, bool bankB = false)
+        : ini(IniWithRange(range)), s(ini.c_str()), first(bankB ? 51 : 1),
+          last(range == 2 ? first + 48 : 99) {
+        std::vector<std::string> sets;
+        const char* names[] = {"DELTA", "ALPHA", "CHARLY", "BRAVO"};
+        const int mhz[] = {147, 145, 146, 144};
+        for (int k = 0; k < 4; ++k) {
+            const int channel = first + k;
+            const int f = bankB ? mhz[k] + 300 : mhz[k];
+            sets.push_back(std::to_string(channel) + " rx=" + std::to_string(f) +
+                           ".00000 tx=" + std::to_string(f) + ".00000 name=" + names[k]);
+        }
+        if (range == 2 && !bankB)
+            sets.push_back("51 rx=440.00000 tx=440.00000");
+        ok = MakeFile(s, "rows.dat", range, sets) && s.app->OpenDocumentFile(s.QPath("rows.dat")) &&
+             Activate(s);
+        if (ok && bankB)
+            Click(s, CVfoGroup::kIdVfoB);
+        ok = ok && s.app->View()->IsVfoAShown() == !bankB;
+    }
+
+    std::string ini;
+    GuiSession s;
+    int first; // the bank's first channel
+    int last;  // its last channel
+    bool ok = false;
+};
+
+} // namespace
+
+class RowCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(GuiSession::IsolateRecentFiles(m_config)); }
+    void copyPutsBothFormsOnTheClipboard();
+    void pasteTakesOurOwnFormFirst();
+    void pasteOfTextFollowsTheImportRules();
+    void pasteRefusesWhatDoesNotFit();
+    void cutEmptiesAndIsOneStep();
+    void rowCommandsInEachBank_data();
+    void rowCommandsInEachBank();
+    void insertRefusesToLoseTheLastChannel();
+    void moveKeysKeepTheRowSelected();
+    void sortIsOneStepAndUndoesExactly();
+
+private:
+    QTemporaryDir m_config;
+};
+
+void RowCommandsTest::copyPutsBothFormsOnTheClipboard() {
+    Fixture f(0);
+    QVERIFY(f.ok);
+    GuiSession& s = f.s;
+    Select(s, 2);
+    const Image before = Packed(s);
+    QApplication::clipboard()->clear();
+    CMSFlexGrid* grid = s.app->View()->ChannelGrid()->Grid();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(Packed(s) == before);
+    QCOMPARE(Steps(s), std::size_t(0));
+
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    QVERIFY(mime);
+    const QByteArray own = mime->data(QString::fromLatin1(channelrows::kMimeType));
+    std::vector<channelrows::Row> rows;
+    QVERIFY(channelrows::DecodeRows(own.toStdString(), rows));
+    QCOMPARE(rows.size(), std::size_t(1));
+    QVERIFY(rows[0] == channelrows::GetRow(*s.app->GetRadioData(), 1));
+
+    // The text a spreadsheet gets: the exchange header and the one row.
+    const QStringList lines = mime->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines[0].startsWith(QStringLiteral("Location,Name,Frequency")));
+    QVERIFY2(lines[1].startsWith(QStringLiteral("2,ALPHA,145.")), qPrintable(lines[1]));
+}
+
+void RowCommandsTest::pasteTakesOurOwnFormFirst() {
+    Fixture f(0);
+    QVERIFY(f.ok);
+    GuiSession& s = f.s;
+    Select(s, 3);
+    QVERIFY(Run(s, kCmdCopy));
+    // The text beside our form names another channel: our form wins.
+    auto* mime = new QMimeData;
+    mime->setData(
+        QString::fromLatin1(channelrows::kMimeType),
+        QApplication::clipboard()->mimeData()->data(QString::fromLatin1(channelrows::kMimeType)));
+    mime->setText(QStringLiteral("Name,Frequency\nOTHER,150.000\n"));
+    QApplication::clipboard()->setMimeData(mime);
+
+    const Image before = Packed(s);
+    Select(s, 10);
+    QVERIFY(Run(s, kCmdPaste));
+    const channelrows::Row pasted = channelrows::GetRow(*s.app->GetRadioData(), 9);
+    QVERIFY(pasted == channelrows::GetRow(*s.app->GetRadioData(), 2));
+    QCOMPARE(GridRx(s, 10), QStringLiteral("146.00000"));
+    QCOMPARE(Steps(s), std::size_t(1));
+    QCOMPARE(s.app->Document()->History().UndoDescription(), s.settings->GetText(kPaste));
+    QVERIFY(Run(s, kCmdUndo));
+    QVERIFY(Packed(s) == before);
+}
+
+void RowCommandsTest::pasteOfTextFollowsTheImportRules() {
+    Fixture f(0);
+    QVERIFY(f.ok);
+    GuiSession& s = f.s;
+    // Rows as a text editor holds them: one on the raster, one off it, one
+    // outside the bands.
+    QApplication::clipboard()->setText(
+        QStringLiteral("Name,Frequency\nAIR,145.500\nOFF,145.5031\nFAR,300.000\n"));
+    Select(s, 20);
+    QVERIFY(Run(s, kCmdPaste));
+    QCOMPARE(Rx(s, 20), std::string("145.50000"));
+    QCOMPARE(Name(s, 20), std::string("AIR"));
+    QCOMPARE(Rx(s, 21), std::string("145.50500")); // put on the raster
+    QCOMPARE(Rx(s, 22), std::string());            // skipped
+    QCOMPARE(Steps(s), std::size_t(1));
+    // The user is told what the rules changed.
+    QCOMPARE(s.boxes.size(), 1);
+    QVERIFY2(s.boxes[0].text.startsWith(Message(s, kMsgPasteReport).arg(2).arg(1).arg(1)),
+             qPrintable(s.boxes[0].text));
+    QCOMPARE(s.boxes[0].type, unsigned(messages::kOk | messages::kIconInformation));
+
+    // Text that is no channel list pastes nothing and says so.
+    QApplication::clipboard()->setText(QStringLiteral("just some words"));
+    const Image before = Packed(s);
+    QVERIFY(Run(s, kCmdPaste));
+    QVERIFY(Packed(s) == before);
+    QCOMPARE(s.boxes.size(), 2);
+    QCOMPARE(s.boxes[1].text, Message(s, kMsgNothingToPaste));
+}
+
+void RowCommandsTest::pasteRefusesWhatDoesNotFit() {
+    Fixture f(2);
+    QVERIFY(f.ok);
+    GuiSession& s = f.s;
+    s.app->View()->ChannelGrid()->SelectChannels(0, 1);
+    QVERIFY(Run(s, kCmdCopy));
+    QApplication::clipboard()->setText(QStringLiteral("Name,Frequency\nA,145.5\nB,146.5\n"));
+    Select(s, f.last); // channel 49: two rows would run into channel 50
+    const Image before = Packed(s);
+    QVERIFY(Run(s, kCmdPaste));
+    QVERIFY(Packed(s) == before);
+    QCOMPARE(Steps(s), std::size_t(0));
+    QCOMPARE(s.boxes.size(), 1);
+    QCOMPARE(s.boxes[0].text, Message(s, kMsgNoRoom).arg(2).arg(1).arg(f.last));
+}
+
+void RowCommandsTest::cutEmptiesAndIsOneStep() {
+    Fixture f(0);
+    QVERIFY(f.ok);
+    GuiSession& s = f.s;
+    const Image before = Packed(s);
+    Select(s, 3);
+    QVERIFY(Run(s, kCmdCut));
+    QCOMPARE(Rx(s, 3), std::string());
+    QCOMPARE(GridRx(s, 3), QString());
+    QCOMPARE(Steps(s), std::size_t(1));
+    QCOMPARE(s.app->Document()->History().UndoDescription(), s.settings->GetText(kCut));
+    std::vector<channelrows::Row> rows;
+    QVERIFY(channelrows::DecodeRows(QApplication::clipboard()
+                                        ->mimeData()
+                                        ->data(QString::fromLatin1(channelrows::kMimeType))
+                                        .toStdString(),
+                                    rows));
+    QCOMPARE(rows.size(), std::size_t(1));
+    // Paste it back where it came from: the bytes of before, one more step.
+    QVERIFY(Run(s, kCmdPaste));
+    QVERIFY(Packed(s) == before);
+    QCOMPARE(Steps(s), std::size_t(2));
+}
+
+void RowCommandsTest::rowCommandsInEachBank_data() {
+    QTest::addColumn<int>("range");
+    QTest::addColumn<bool>("bankB");
+    QTest::newRow("VHF, 99 channels") << 0 << false;
+    QTest::newRow("VHF + UHF, channels 1-49") << 2 << false;
+    QTest::newRow("VHF + UHF, channels 51-99") << 2 << true;
+}
+
+// Delete, insert and the refusal to empty the bank's first channel, in each
+// bank; channels outside the bank keep every byte.
+void RowCommandsTest::rowCommandsInEachBank() {
+    QFETCH(int, range);
+    QFETCH(bool, bankB);
+    Fixture f(range, bankB);
+    QVERIFY(f.ok);
+    GuiSession& s = f.s;
+    const int c = f.first;
+    const auto outsideBank = [&] {
+        Image image = Packed(s);
+        for (int ch = f.first; ch <= f.last; ++ch) {
+            for (int b = 0; b < memmap::kRecordSize; ++b)
+                image[memmap::kChannels + (ch - 1) * memmap::kRecordSize + b] = 0;
+            for (int b = 0; b < memmap::kNameSize; ++b)
+                image[memmap::kNames + (ch - 1) * memmap::kNameSize + b] = 0;
+        }
+        return image;
+    };
+    const Image outside = outsideBank();
+    const std::string second = Rx(s, c + 1);
+
+    // Insert above the second row: rows 2 to 4 move down one.
+    Select(s, c + 1);
+    QVERIFY(Run(s, kCmdInsert));
+    QCOMPARE(Rx(s, c + 1), std::string());
+    QCOMPARE(Rx(s, c + 2), second);
+    QCOMPARE(Name(s, c + 4), std::string("BRAVO"));
+    QCOMPARE(GridRx(s, 3), QString::fromStdString(second));
+    QCOMPARE(SelectedChannels(s), std::vector<int>{c + 1});
+
+    // Delete the moved row, with the key.
+    Select(s, c + 2);
+    QTest::keyClick(s.app->View()->ChannelGrid()->Grid(), Qt::Key_Delete);
+    QCOMPARE(Rx(s, c + 2), std::string());
+    QCOMPARE(s.boxes.size(), 0);
+
+    // The bank's first row is kept, and the user told why.
+    const Image kept = Packed(s);
+    Select(s, c);
+    QVERIFY(Run(s, kCmdDelete));
+    QVERIFY(Packed(s) == kept);
+    QCOMPARE(s.boxes.size(), 1);
+    QCOMPARE(s.boxes[0].text, Message(s, kMsgFirstEmpty).arg(c));
+    // Inserting above it would empty it.
+    QVERIFY(Run(s, kCmdInsert));
+    QVERIFY(Packed(s) == kept);
+    QCOMPARE(s.boxes.size(), 2);
+    QCOMPARE(s.boxes[1].text, Message(s, kMsgFirstEmpty).arg(c));
+    QVERIFY(s.app->View()->ChannelGrid()->Grid()->hasFocus());
+
+    QCOMPARE(Steps(s), std::size_t(2));
+    QVERIFY(outsideBank() == outside);
+    QCOMPARE(s.app->View()->IsVfoAShown(), !bankB);
+}
+
+void RowCommandsTest::insertRefusesToLoseTheLastChannel() {
+    Fixture f(2, true);
+    QVERIFY(f.ok);
+    GuiSession& s = f.s;
+    Select(s, 99);
+    QApplication::clipboard()->setText(QStringLiteral("Name,Frequency\nLAST,440.5\n"));
+    QVERIFY(Run(s, kCmdPaste));
+    QCOMPARE(Rx(s, 99), std::string("440.50000"));
+    const Image before = Packed(s);
+    const std::size_t steps = Steps(s);
+    Select(s, 53);
+    QVERIFY(Run(s, kCmdInsert));
+    QVERIFY(Packed(s) == before);
+    QCOMPARE(Steps(s), steps);
+    QCOMPARE(s.boxes.last().text, Message(s, kMsgLastFallsOff).arg(53).arg(99));
+}
+
+void RowCommandsTest::moveKeysKeepTheRowSelected() {
+    Fixture f(2, true);
+    QVERIFY(f.ok);
+    GuiSession& s = f.s;
+    const Image before = Packed(s);
+    CMSFlexGrid* grid = s.app->View()->ChannelGrid()->Grid();
+    Select(s, 52);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(Name(s, 53), std::string("ALPHA"));
+    QCOMPARE(Name(s, 52), std::string("CHARLY"));
+    QCOMPARE(SelectedChannels(s), std::vector<int>{53});
+    QTest::keyClick(grid, Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(Name(s, 54), std::string("ALPHA"));
+    QCOMPARE(Steps(s), std::size_t(2));
+    QCOMPARE(s.app->Document()->History().UndoDescription(), s.settings->GetText(kMoveDown));
+    QTest::keyClick(grid, Qt::Key_Up, Qt::AltModifier);
+    QTest::keyClick(grid, Qt::Key_Up, Qt::AltModifier);
+    QVERIFY(Packed(s) == before);
+    QCOMPARE(SelectedChannels(s), std::vector<int>{52});
+    // Moving the second row above an empty first is fine; the first row up
+    // is at the edge and moves nothing.
+    Select(s, 51);
+    QTest::keyClick(grid, Qt::Key_Up, Qt::AltModifier);
+    QVERIFY(Packed(s) == before);
+    QCOMPARE(s.boxes.size(), 0);
+}
+
+void RowCommandsTest::sortIsOneStepAndUndoesExactly() {
+    Fixture f(2);
+    QVERIFY(f.ok);
+    GuiSession& s = f.s;
+    const Image before = Packed(s);
+    QVERIFY(Run(s, kCmdSortRx));
+    QCOMPARE((std::vector<std::string>{Name(s, 1), Name(s, 2), Name(s, 3), Name(s, 4)}),
+             (std::vector<std::string>{"BRAVO", "ALPHA", "CHARLY", "DELTA"}));
+    QCOMPARE(GridRx(s, 1), QStringLiteral("144.00000"));
+    QCOMPARE(Rx(s, 51), std::string("440.00000")); // the other bank stays
+    QVERIFY(Run(s, kCmdSortName));
+    QCOMPARE((std::vector<std::string>{Name(s, 1), Name(s, 2), Name(s, 3), Name(s, 4)}),
+             (std::vector<std::string>{"ALPHA", "BRAVO", "CHARLY", "DELTA"}));
+    QCOMPARE(Steps(s), std::size_t(2));
+    QCOMPARE(s.app->Document()->History().UndoDescription(), s.settings->GetText(kSortName));
+    QVERIFY(Run(s, kCmdUndo));
+    QVERIFY(Run(s, kCmdUndo));
+    QVERIFY(Packed(s) == before);
+    // Sorting a sorted bank is no step.
+    QVERIFY(Run(s, kCmdRedo));
+    const Image sorted = Packed(s);
+    QVERIFY(Run(s, kCmdSortRx));
+    QVERIFY(Packed(s) == sorted);
+    QCOMPARE(Steps(s), std::size_t(1));
+    QVERIFY(Frame(s)->MenuAction(kCmdRedo)->isEnabled()); // no new step dropped it
+}
+
+QTEST_MAIN(RowCommandsTest)
+#include "RowCommandsTest.moc"
