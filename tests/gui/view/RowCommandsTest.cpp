@@ -2,7 +2,7 @@
 // form and as CSV text, paste of both, cut, delete, insert, move and sort in
 // both banks of the VHF + UHF range and in the single bank of 99, the
 // refusals with their messages, one undo step per command.
-#include "FormDriver.h"
+#include "GridDriver.h"
 
 #include "core/codec/FieldCodec.h"
 #include "core/document/ChannelRows.h"
@@ -114,6 +114,7 @@ private slots:
     void insertRefusesToLoseTheLastChannel();
     void moveKeysKeepTheRowSelected();
     void sortIsOneStepAndUndoesExactly();
+    void commandsActOnRowsSelectedByClicks();
 
 private:
     QTemporaryDir m_config;
@@ -377,6 +378,53 @@ void RowCommandsTest::sortIsOneStepAndUndoesExactly() {
     QVERIFY(Packed(s) == sorted);
     QCOMPARE(Steps(s), std::size_t(1));
     QVERIFY(Frame(s)->MenuAction(kCmdRedo)->isEnabled()); // no new step dropped it
+}
+
+// Rows chosen as a user chooses them, by clicks on their numbers: a Shift
+// range is copied and pasted whole, a Ctrl selection with a gap is deleted
+// without touching the row between, and a range moves down together and
+// stays selected.
+void RowCommandsTest::commandsActOnRowsSelectedByClicks() {
+    Fixture f(0);
+    QVERIFY(f.ok);
+    GuiSession& s = f.s;
+    griddriver::GridForm g(s);
+    QVERIFY(g.active && g.grid);
+    const channelrows::Row alpha = channelrows::GetRow(*s.app->GetRadioData(), 1);
+    const channelrows::Row charly = channelrows::GetRow(*s.app->GetRadioData(), 2);
+    const channelrows::Row bravo = channelrows::GetRow(*s.app->GetRadioData(), 3);
+
+    g.ClickCell(2, 0);
+    g.ClickCell(3, 0, Qt::ShiftModifier);
+    QCOMPARE(SelectedChannels(s), (std::vector<int>{2, 3}));
+    QVERIFY(Run(s, kCmdCopy));
+    g.ClickCell(10, 0);
+    QVERIFY(Run(s, kCmdPaste));
+    QVERIFY(channelrows::GetRow(*s.app->GetRadioData(), 9) == alpha);
+    QVERIFY(channelrows::GetRow(*s.app->GetRadioData(), 10) == charly);
+    QCOMPARE(Rx(s, 12), std::string());
+    QCOMPARE(Steps(s), std::size_t(1));
+
+    const Image beforeDelete = Packed(s);
+    g.ClickCell(2, 0);
+    g.ClickCell(4, 0, Qt::ControlModifier);
+    QCOMPARE(SelectedChannels(s), (std::vector<int>{2, 4}));
+    QVERIFY(Run(s, kCmdDelete));
+    QCOMPARE(Rx(s, 2), std::string());
+    QCOMPARE(Rx(s, 4), std::string());
+    QCOMPARE(Rx(s, 3), std::string("146.00000"));
+    QCOMPARE(Steps(s), std::size_t(2));
+    QVERIFY(Run(s, kCmdUndo));
+    QVERIFY(Packed(s) == beforeDelete);
+
+    g.ClickCell(2, 0);
+    g.ClickCell(3, 0, Qt::ShiftModifier);
+    QVERIFY(Run(s, kCmdMoveDown));
+    QVERIFY(channelrows::GetRow(*s.app->GetRadioData(), 1) == bravo);
+    QVERIFY(channelrows::GetRow(*s.app->GetRadioData(), 2) == alpha);
+    QVERIFY(channelrows::GetRow(*s.app->GetRadioData(), 3) == charly);
+    QCOMPARE(SelectedChannels(s), (std::vector<int>{3, 4}));
+    QCOMPARE(g.Cell(3, CChannelGrid::kColName), QStringLiteral("ALPHA"));
 }
 
 QTEST_MAIN(RowCommandsTest)
