@@ -93,7 +93,7 @@ const MenuEntry kEditMenu[] = {
     {0, edittext::kCmdDelete, "&Delete\tDel"},
     {0, kSeparator, ""},
     {0, edittext::kCmdInsert, "&Insert Empty Channel Above"},
-    {0, edittext::kCmdMoveUp, "Move &Up\tAlt+Up"},
+    {0, edittext::kCmdMoveUp, "M&ove Up\tAlt+Up"},
     {0, edittext::kCmdMoveDown, "Move Do&wn\tAlt+Down"},
     {0, kSeparator, ""},
     {0, edittext::kCmdSortRx, "Sort by R&X Frequency"},
