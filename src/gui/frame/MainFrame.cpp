@@ -11,6 +11,7 @@
 #include "gui/frame/Utf8.h"
 #include "gui/view/TEVView.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
@@ -311,6 +312,15 @@ void CMainFrame::CreateGridShortcuts(QWidget* grid) {
         const int id = a.id;
         connect(shortcut, &QShortcut::activated, this, [this, id] { OnCommand(id); });
     }
+    // The right mouse button on the grid opens the Edit menu where it was
+    // pressed, on the rows the press chose.
+    auto* view = qobject_cast<QAbstractScrollArea*>(grid);
+    QWidget* area = view ? view->viewport() : grid;
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this, [this, area](const QPoint& pos) {
+        UpdateEditActions();
+        m_pEditMenu->popup(area->mapToGlobal(pos));
+    });
 }
 
 void CMainFrame::UpdateEditActions() {

@@ -330,15 +330,24 @@ void CMSFlexGrid::TrackMouse(const QPoint& pos) {
 void CMSFlexGrid::mousePressEvent(QMouseEvent* event) {
     TrackMouse(event->position().toPoint());
     const bool left = event->button() == Qt::LeftButton;
+    // A right press on a selected row keeps the selection for the context
+    // menu; on any other row it chooses that row first, as a click would.
+    const bool right = event->button() == Qt::RightButton;
+    if (right && m_bRowSelection && m_nMouseRow > 0 && IsRowSelected(m_nMouseRow)) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
     if (m_nMouseRow == 0 || m_nMouseCol == 0) {
-        if (m_bRowSelection && m_nMouseRow > 0 && left) {
+        if (m_bRowSelection && m_nMouseRow > 0 && (left || right)) {
             setFocus(Qt::MouseFocusReason);
-            PressRowLabel(event->modifiers());
+            PressRowLabel(left ? event->modifiers() : Qt::NoModifier);
+            m_bDraggingLabels = left;
         }
         event->accept();
         return;
     }
-    if (left)
+    if (left || right)
         ClearRowSelection();
     QTableWidget::mousePressEvent(event);
 }

@@ -4,6 +4,8 @@
 // banks of the VHF + UHF range.
 #include "GridDriver.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QSignalSpy>
 
 using namespace formdriver;
@@ -57,6 +59,8 @@ private slots:
     void selectChannelsInBothBanks_data();
     void selectChannelsInBothBanks();
     void otherBankStartsWithoutSelection();
+    void rightButtonChoosesRowsAndOpensTheEditMenu();
+    void escapeDropsTheSelection();
 
 private:
     QTemporaryDir m_config;
@@ -250,6 +254,57 @@ void GridSelectionTest::otherBankStartsWithoutSelection() {
     // The same bank filled again (a refresh): the same channels stay selected.
     f.channels->FillGrid(1);
     QCOMPARE(f.channels->SelectedChannels(), Channels({52, 53}));
+}
+
+// The right button keeps a selection it is pressed on, chooses the row it is
+// pressed on otherwise, and opens the Edit menu there, whose commands then
+// act on those rows.
+void GridSelectionTest::rightButtonChoosesRowsAndOpensTheEditMenu() {
+    const std::string ini = IniWithRange(0);
+    GuiSession s(ini.c_str());
+    GridForm f(s);
+    QVERIFY(f.active);
+    QWidget* cells = f.grid->viewport();
+    ClickLabels(f, QStringLiteral("5 7s"));
+    QTest::mousePress(cells, Qt::RightButton, {}, f.Center(6, 0));
+    QTest::mouseRelease(cells, Qt::RightButton, {}, f.Center(6, 0));
+    QCOMPARE(f.channels->SelectedChannels(), Channels({5, 6, 7}));
+    QTest::mousePress(cells, Qt::RightButton, {}, f.Center(6, kColName));
+    QTest::mouseRelease(cells, Qt::RightButton, {}, f.Center(6, kColName));
+    QCOMPARE(f.channels->SelectedChannels(), Channels({5, 6, 7}));
+    QVERIFY(f.channels->NameEditor()->isHidden());
+
+    QTest::mousePress(cells, Qt::RightButton, {}, f.Center(10, 0));
+    QTest::mouseRelease(cells, Qt::RightButton, {}, f.Center(10, 0));
+    QCOMPARE(f.channels->SelectedChannels(), Channels({10}));
+    // On a cell outside the selection: the selection goes, the cell's row is
+    // the one the commands act on, and no editor opens.
+    QTest::mousePress(cells, Qt::RightButton, {}, f.Center(3, kColRx));
+    QTest::mouseRelease(cells, Qt::RightButton, {}, f.Center(3, kColRx));
+    QVERIFY(f.grid->SelectedRows().empty());
+    QCOMPARE(f.channels->SelectedChannels(), Channels({3}));
+    QVERIFY(f.channels->FrequencyEditor()->isHidden());
+
+    QMenu* edit = s.app->MainFrame()->EditMenu();
+    QVERIFY(edit && !edit->isVisible());
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, f.Center(3, kColRx),
+                           cells->mapToGlobal(f.Center(3, kColRx)));
+    QApplication::sendEvent(cells, &menu);
+    QTRY_VERIFY(edit->isVisible());
+    QVERIFY(s.app->MainFrame()->MenuAction(32823)->isEnabled()); // Copy
+    edit->close();
+}
+
+void GridSelectionTest::escapeDropsTheSelection() {
+    const std::string ini = IniWithRange(0);
+    GuiSession s(ini.c_str());
+    GridForm f(s);
+    QVERIFY(f.active);
+    ClickLabels(f, QStringLiteral("4 6s"));
+    QCOMPARE(f.channels->SelectedChannels(), Channels({4, 5, 6}));
+    QTest::keyClick(f.grid, Qt::Key_Escape);
+    QVERIFY(f.grid->SelectedRows().empty());
+    QCOMPARE(f.channels->SelectedChannels(), Channels({6}));
 }
 
 QTEST_MAIN(GridSelectionTest)
