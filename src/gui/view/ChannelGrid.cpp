@@ -616,6 +616,11 @@ bool CChannelGrid::eventFilter(QObject* watched, QEvent* event) {
 // editor with its text kept. With no editor open, Tab and Enter move the
 // grid's cursor, and at the last cell they are left to the form.
 bool CChannelGrid::HandleKey(QObject* target, QKeyEvent* event) {
+    // Ctrl+A on the grid selects every channel of the bank shown.
+    if (target == m_pGrid && event->matches(QKeySequence::SelectAll) && !OpenEditor()) {
+        SelectChannels(ChannelOfRow(1, ShownVfo()), ShownChannelCount());
+        return true;
+    }
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))
         return false;
     const int key = event->key();

@@ -61,6 +61,7 @@ private slots:
     void otherBankStartsWithoutSelection();
     void rightButtonChoosesRowsAndOpensTheEditMenu();
     void escapeDropsTheSelection();
+    void ctrlASelectsTheBankShown();
 
 private:
     QTemporaryDir m_config;
@@ -305,6 +306,31 @@ void GridSelectionTest::escapeDropsTheSelection() {
     QTest::keyClick(f.grid, Qt::Key_Escape);
     QVERIFY(f.grid->SelectedRows().empty());
     QCOMPARE(f.channels->SelectedChannels(), Channels({6}));
+}
+
+// Ctrl+A on the grid takes every channel of the bank on show, and only it.
+void GridSelectionTest::ctrlASelectsTheBankShown() {
+    for (const bool bankB : {false, true}) {
+        const std::string ini = IniWithRange(2);
+        GuiSession s(ini.c_str());
+        GridForm f(s);
+        QVERIFY(f.active);
+        if (bankB)
+            Click(s, kVfoB);
+        f.grid->setFocus();
+        QTest::keyClick(f.grid, Qt::Key_A, Qt::ControlModifier);
+        std::vector<int> bank;
+        for (int channel = bankB ? 51 : 1; channel <= (bankB ? 99 : 49); ++channel)
+            bank.push_back(channel - 1);
+        QCOMPARE(f.channels->SelectedChannels(), bank);
+    }
+    const std::string ini = IniWithRange(0);
+    GuiSession s(ini.c_str());
+    GridForm f(s);
+    QVERIFY(f.active);
+    f.grid->setFocus();
+    QTest::keyClick(f.grid, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(f.channels->SelectedChannels().size(), std::size_t(99));
 }
 
 QTEST_MAIN(GridSelectionTest)
