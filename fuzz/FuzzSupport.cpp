@@ -1,6 +1,7 @@
 #include "FuzzSupport.h"
 
 #include "core/platform/Files.h"
+#include "core/settings/Settings.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -87,4 +88,18 @@ std::string ReadFile(const std::string& path) {
 void fuzzsupport_fail(const char* what, const char* file, int line) {
     std::fprintf(stderr, "%s:%d: property failed: %s\n", file, line, what);
     std::abort();
+}
+
+std::unique_ptr<CSettings> fuzzsupport::ShippedSettings(const std::string& dir) {
+    ::mkdir(dir.c_str(), 0700);
+    for (const char* name : {"Settings.ini", "QLB_EN.lng"}) {
+        std::vector<unsigned char> bytes;
+        if (!files::ReadWholeFile(std::string(TEV_RES_DIR) + "/" + name, bytes))
+            std::abort();
+        WriteFile(dir + name, bytes.data(), bytes.size());
+    }
+    auto settings = std::make_unique<CSettings>(dir + "tev");
+    settings->m_bWriteBackAtExit = false;
+    settings->LoadLanguage();
+    return settings;
 }

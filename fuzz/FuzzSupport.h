@@ -2,7 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+class CSettings;
 
 // What the harnesses share: a scratch folder of their own and a check that
 // stops the run (libFuzzer reports the input) when a property fails.
@@ -17,6 +20,9 @@ const std::string& ScratchDir();
 std::string FreshDir();
 void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size);
 std::string ReadFile(const std::string& path);
+// Settings of the shipped Settings.ini and English language file, copied
+// into the folder dir (made when missing); nothing is written back at exit.
+std::unique_ptr<CSettings> ShippedSettings(const std::string& dir);
 
 } // namespace fuzzsupport
 

@@ -5,12 +5,10 @@
 
 #include "core/document/RadioImage.h"
 #include "core/exchange/ChannelCsv.h"
-#include "core/platform/Files.h"
 #include "core/settings/Settings.h"
 
 #include <memory>
 #include <set>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -20,17 +18,7 @@ struct Setup {
     std::unique_ptr<CRadioImage> radio;
     MemoryImage base{};
     Setup() {
-        const std::string dir = fuzzsupport::ScratchDir() + "csv/";
-        ::mkdir(dir.c_str(), 0700);
-        for (const char* name : {"Settings.ini", "QLB_EN.lng"}) {
-            std::vector<unsigned char> bytes;
-            if (!files::ReadWholeFile(std::string(TEV_RES_DIR) + "/" + name, bytes))
-                std::abort();
-            fuzzsupport::WriteFile(dir + name, bytes.data(), bytes.size());
-        }
-        settings = std::make_unique<CSettings>(dir + "tev");
-        settings->m_bWriteBackAtExit = false;
-        settings->LoadLanguage();
+        settings = fuzzsupport::ShippedSettings(fuzzsupport::ScratchDir() + "csv/");
         radio = std::make_unique<CRadioImage>(*settings);
         radio->NewDocument();
         // A few programmed channels, so that every placement meets taken

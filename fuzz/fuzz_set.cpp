@@ -5,11 +5,9 @@
 
 #include "Verb.h"
 #include "core/document/RadioImage.h"
-#include "core/platform/Files.h"
 #include "core/settings/Settings.h"
 
 #include <memory>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -18,17 +16,7 @@ struct Setup {
     std::string dir;
     std::string base;
     std::unique_ptr<CSettings> settings;
-    Setup() : dir(fuzzsupport::ScratchDir() + "set/") {
-        ::mkdir(dir.c_str(), 0700);
-        for (const char* name : {"Settings.ini", "QLB_EN.lng"}) {
-            std::vector<unsigned char> bytes;
-            if (!files::ReadWholeFile(std::string(TEV_RES_DIR) + "/" + name, bytes))
-                std::abort();
-            fuzzsupport::WriteFile(dir + name, bytes.data(), bytes.size());
-        }
-        settings = std::make_unique<CSettings>(dir + "tev");
-        settings->m_bWriteBackAtExit = false;
-        settings->LoadLanguage();
+    Setup() : dir(fuzzsupport::ScratchDir() + "set/"), settings(fuzzsupport::ShippedSettings(dir)) {
         CRadioImage radio(*settings);
         radio.NewDocument();
         radio.PackImage();

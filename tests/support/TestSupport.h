@@ -23,6 +23,18 @@ private:
     std::string m_path;
 };
 
+// Settings.ini with the three ranges VHF, UHF and VHF + UHF (the last one
+// active), model KV240 and English.
+inline constexpr const char* kThreeRangesIni = "[Setting]\n"
+                                               "ModelName=KV240\n"
+                                               "FreqRange=2\n"
+                                               "Language=0\n"
+                                               "[FreqNums]\n"
+                                               "Number=3\n"
+                                               "Freq0=136,174,136,174,0,VHF\n"
+                                               "Freq1=400,470,400,470,1,UHF\n"
+                                               "Freq2=136,174,400,470,2,VHF + UHF\n";
+
 // A program folder for a settings object: the shipped language files copied
 // in, and Settings.ini with the given content (none when content is null).
 // ExePath() is the path a settings object is constructed with.

@@ -9,6 +9,7 @@
 #include "gui/controls/DropDownList.h"
 #include "gui/controls/FrequencyEdit.h"
 #include "gui/frame/DialogBuilder.h"
+#include "gui/frame/Utf8.h"
 #include "gui/view/MSFlexGrid.h"
 
 #include <QApplication>
@@ -46,14 +47,6 @@ const fields::ChannelColumn& ColumnInfo(int col) {
 
 int ColumnId(int col) {
     return col == 0 ? textid::kColChannel : ColumnInfo(col).columnId;
-}
-
-QString Utf8(const std::string& text) {
-    return QString::fromUtf8(text.c_str());
-}
-
-std::string ToStd(const QString& text) {
-    return text.toUtf8().toStdString();
 }
 
 const std::vector<std::string>& ToneList() {

@@ -20,28 +20,35 @@ QString Text(int number) {
     return Utf8(CSettings::Instance().GetText(number));
 }
 
-std::string Std(const QString& text) {
-    return text.toUtf8().toStdString();
-}
+// What a command works on: the record store, the selected channels and the
+// bank shown.
+struct Target {
+    CRadioData* data = nullptr;
+    std::vector<int> channels;
+    channelrows::Bank bank;
+};
 
 // The form's edits so far go into the record store (and their own step)
-// before a command moves channels.
-CRadioData* Begin(CTEVView& view) {
+// before a command moves channels. False when there is no form to work on.
+bool Begin(CTEVView& view, Target& target) {
     CTEVApp* app = CTEVApp::Get();
     if (!app || !app->GetRadioData() || !view.ChannelGrid())
-        return nullptr;
+        return false;
     view.CommitEditors();
     view.NoteEdit(std::string());
     // The commands act on the grid's rows: the keyboard stays with it.
     view.ChannelGrid()->Grid()->setFocus(Qt::OtherFocusReason);
-    return app->GetRadioData();
+    target.data = app->GetRadioData();
+    target.channels = view.ChannelGrid()->SelectedChannels();
+    target.bank = ShownBank(view);
+    return true;
 }
 
 // The store shown again, one step noted, the rows selected and the grid
 // ready for the next key (Alt+Down again moves the rows on).
 void Finish(CTEVView& view, int descriptionId, int first, int count) {
     view.ShowRecordStore();
-    view.NoteEdit(Std(Text(descriptionId)));
+    view.NoteEdit(ToStd(Text(descriptionId)));
     if (count > 0)
         view.ChannelGrid()->SelectChannels(first, count);
     view.ChannelGrid()->Grid()->setFocus(Qt::OtherFocusReason);
@@ -70,27 +77,29 @@ bool Changed(channelrows::Result result) {
     return result == channelrows::Result::Done || result == channelrows::Result::FirstKept;
 }
 
-std::vector<int> Selected(const CTEVView& view) {
-    return view.ChannelGrid()->SelectedChannels();
-}
-
 int Span(const std::vector<int>& channels) {
     return channels.empty() ? 0 : channels.back() - channels.front() + 1;
 }
 
-void DeleteAs(CTEVView& view, int descriptionId) {
-    CRadioData* data = Begin(view);
-    if (!data)
-        return;
-    const std::vector<int> channels = Selected(view);
-    const channelrows::Bank bank = ShownBank(view);
-    channelrows::Result result = channelrows::Delete(*data, bank, channels);
+// The selected rows onto the clipboard: our own form and CSV text.
+void CopyToClipboard(const Target& t) {
+    const std::string own = channelrows::EncodeRows(channelrows::CopyRows(*t.data, t.channels));
+    const std::string csv = channelrows::RowsAsCsv(*t.data, CSettings::Instance(), t.channels);
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(channelrows::kMimeType),
+                  QByteArray(own.data(), static_cast<qsizetype>(own.size())));
+    mime->setText(Utf8(csv));
+    QApplication::clipboard()->setMimeData(mime);
+}
+
+void DeleteAs(CTEVView& view, const Target& t, int descriptionId) {
+    channelrows::Result result = channelrows::Delete(*t.data, t.bank, t.channels);
     // The first channel alone: nothing was emptied beside it.
-    if (result == channelrows::Result::FirstKept && channels.size() == 1)
+    if (result == channelrows::Result::FirstKept && t.channels.size() == 1)
         result = channelrows::Result::FirstEmpty;
     if (Changed(result))
-        Finish(view, descriptionId, channels.front(), Span(channels));
-    Explain(result, bank, channels.empty() ? 0 : channels.front());
+        Finish(view, descriptionId, t.channels.front(), Span(t.channels));
+    Explain(result, t.bank, t.channels.empty() ? 0 : t.channels.front());
 }
 
 } // namespace
@@ -106,39 +115,33 @@ channelrows::Bank ShownBank(const CTEVView& view) {
 }
 
 void Copy(CTEVView& view) {
-    CRadioData* data = Begin(view);
-    if (!data)
-        return;
-    const std::vector<int> channels = Selected(view);
-    if (channels.empty())
-        return;
-    const std::string own = channelrows::EncodeRows(channelrows::CopyRows(*data, channels));
-    const std::string csv = channelrows::RowsAsCsv(*data, CSettings::Instance(), channels);
-    auto* mime = new QMimeData;
-    mime->setData(QString::fromLatin1(channelrows::kMimeType),
-                  QByteArray(own.data(), static_cast<qsizetype>(own.size())));
-    mime->setText(Utf8(csv));
-    QApplication::clipboard()->setMimeData(mime);
+    Target t;
+    if (Begin(view, t) && !t.channels.empty())
+        CopyToClipboard(t);
 }
 
 void Cut(CTEVView& view) {
-    Copy(view);
-    DeleteAs(view, edittext::kCut);
+    Target t;
+    if (!Begin(view, t))
+        return;
+    if (!t.channels.empty())
+        CopyToClipboard(t);
+    DeleteAs(view, t, edittext::kCut);
 }
 
 void Delete(CTEVView& view) {
-    DeleteAs(view, edittext::kDelete);
+    Target t;
+    if (Begin(view, t))
+        DeleteAs(view, t, edittext::kDelete);
 }
 
 void Paste(CTEVView& view) {
-    CRadioData* data = Begin(view);
-    if (!data)
+    Target t;
+    if (!Begin(view, t) || t.channels.empty())
         return;
-    const std::vector<int> channels = Selected(view);
-    if (channels.empty())
-        return;
-    const int first = channels.front();
-    const channelrows::Bank bank = ShownBank(view);
+    CRadioData* data = t.data;
+    const channelrows::Bank& bank = t.bank;
+    const int first = t.channels.front();
     const QMimeData* mime = QApplication::clipboard()->mimeData();
     const QString ownType = QString::fromLatin1(channelrows::kMimeType);
     std::vector<channelrows::Row> rows;
@@ -152,8 +155,8 @@ void Paste(CTEVView& view) {
     if (rows.empty() && mime && mime->hasText()) {
         std::string error;
         fromText = channelrows::PlanCsvPaste(
-            Std(mime->text()), *data, exchange::ImportOptions::FromSettings(CSettings::Instance()),
-            first, plan, error);
+            ToStd(mime->text()), *data,
+            exchange::ImportOptions::FromSettings(CSettings::Instance()), first, plan, error);
     }
     const int count =
         fromText ? static_cast<int>(plan.channels.size()) : static_cast<int>(rows.size());
@@ -186,41 +189,35 @@ void Paste(CTEVView& view) {
 }
 
 void InsertEmpty(CTEVView& view) {
-    CRadioData* data = Begin(view);
-    if (!data)
+    Target t;
+    if (!Begin(view, t) || t.channels.empty())
         return;
-    const std::vector<int> channels = Selected(view);
-    if (channels.empty())
-        return;
-    const channelrows::Bank bank = ShownBank(view);
-    const channelrows::Result result = channelrows::InsertEmpty(*data, bank, channels.front());
+    const int first = t.channels.front();
+    const channelrows::Result result = channelrows::InsertEmpty(*t.data, t.bank, first);
     if (Changed(result))
-        Finish(view, edittext::kInsert, channels.front(), 1);
-    Explain(result, bank, channels.front());
+        Finish(view, edittext::kInsert, first, 1);
+    Explain(result, t.bank, first);
 }
 
 void Move(CTEVView& view, int direction) {
-    CRadioData* data = Begin(view);
-    if (!data)
+    Target t;
+    if (!Begin(view, t))
         return;
-    std::vector<int> channels = Selected(view);
-    const channelrows::Bank bank = ShownBank(view);
-    const channelrows::Result result = channelrows::Move(*data, bank, channels, direction);
+    const channelrows::Result result = channelrows::Move(*t.data, t.bank, t.channels, direction);
     if (Changed(result))
-        Finish(view, direction < 0 ? edittext::kMoveUp : edittext::kMoveDown, channels.front(),
-               Span(channels));
-    Explain(result, bank, channels.empty() ? 0 : channels.front());
+        Finish(view, direction < 0 ? edittext::kMoveUp : edittext::kMoveDown, t.channels.front(),
+               Span(t.channels));
+    Explain(result, t.bank, t.channels.empty() ? 0 : t.channels.front());
 }
 
 void Sort(CTEVView& view, channelrows::SortKey key) {
-    CRadioData* data = Begin(view);
-    if (!data)
+    Target t;
+    if (!Begin(view, t))
         return;
-    const channelrows::Bank bank = ShownBank(view);
-    const channelrows::Result result = channelrows::Sort(*data, bank, key);
+    const channelrows::Result result = channelrows::Sort(*t.data, t.bank, key);
     if (Changed(result))
         Finish(view, key == channelrows::SortKey::Name ? edittext::kSortName : edittext::kSortRx,
-               bank.first, 1);
+               t.bank.first, 1);
 }
 
 } // namespace rowcommands

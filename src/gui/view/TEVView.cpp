@@ -11,6 +11,7 @@
 #include "gui/dialogs/TransferDialog.h"
 #include "gui/frame/MainFrame.h"
 #include "gui/frame/Relabel.h"
+#include "gui/frame/Utf8.h"
 #include "gui/view/ChannelGrid.h"
 #include "gui/view/MSFlexGrid.h"
 #include "gui/view/OptionPanel.h"
@@ -32,13 +33,6 @@ namespace {
 constexpr int kIdGrid = 1703;
 
 constexpr const char* kGridSnapshotFile = "TempSaveGridData.tmp";
-
-QString Utf8(const std::string& text) {
-    return QString::fromUtf8(text.c_str());
-}
-std::string ToStd(const QString& text) {
-    return text.toUtf8().toStdString();
-}
 
 } // namespace
 

@@ -15,15 +15,7 @@
 
 namespace {
 
-const char* const kSettingsIni = "[Setting]\n"
-                                 "ModelName=KV240\n"
-                                 "FreqRange=2\n"
-                                 "Language=0\n"
-                                 "[FreqNums]\n"
-                                 "Number=3\n"
-                                 "Freq0=136,174,136,174,0,VHF\n"
-                                 "Freq1=400,470,400,470,1,UHF\n"
-                                 "Freq2=136,174,400,470,2,VHF + UHF\n";
+const char* const kSettingsIni = testsupport::kThreeRangesIni;
 
 using channelrows::Bank;
 using channelrows::Result;
