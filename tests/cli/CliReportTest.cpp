@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -148,6 +151,68 @@ TEST_F(CliReportTest, PdfHasThePrintedPages) {
     EXPECT_NE(text.out.find("Tessaline KV240"), std::string::npos); // the header title
     EXPECT_NE(text.out.find("Page 2 of 2"), std::string::npos);
     EXPECT_NE(text.out.find("446.00625"), std::string::npos);
+}
+
+// A narrow channel, BeatShift beside Name, limits the radio holds that make
+// no band: the text and the PDF show each value whole, the limits as stored.
+TEST_F(CliReportTest, ValuesPrintWholeAndLimitsAsStored) {
+    const std::string path = TwoChannels();
+    ASSERT_EQ(Cli("set " + Quote(path) +
+                  " 3 rx=446.00625 wide=NARROW beatshift=ON rxtone=D754I txtone=D754I")
+                  .status,
+              0);
+    // The image follows the file's 128-byte header; the limit words are at
+    // image bytes 8 (UHF) and 12 (VHF), low byte first.
+    std::vector<unsigned char> bytes = testsupport::ReadBytes(path);
+    ASSERT_EQ(bytes.size(), 8320u);
+    const unsigned char limits[] = {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x13, 0x00, 0x18};
+    std::copy(std::begin(limits), std::end(limits), bytes.begin() + 128 + 8);
+    testsupport::WriteBytes(path, bytes);
+
+    struct Case {
+        int language;
+        const char* note;
+    };
+    for (const Case& c : {Case{0, "not a usable band"}, Case{1, "不是可用频段"}}) {
+        SCOPED_TRACE("language " + std::to_string(c.language));
+        UseLanguage(c.language);
+        const RunResult r = Cli("report " + Quote(path));
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<std::string> uhf = Split(Split(r.out, '\n').at(4), '\t');
+        const std::vector<std::string> vhf = Split(Split(r.out, '\n').at(5), '\t');
+        ASSERT_EQ(uhf.size(), 3u);
+        ASSERT_EQ(vhf.size(), 3u);
+        EXPECT_EQ(Trim(uhf[1]), "0xFFFF - 0xFFFF");
+        EXPECT_EQ(uhf[2], c.note);
+        EXPECT_EQ(Trim(vhf[1]), "130 - 180 MHz");
+        EXPECT_EQ(vhf[2], c.note);
+
+        const std::string pdf = File("whole.pdf");
+        if (!files::FileExists(std::string(TEV_BIN_DIR) + "/tevcli-pdf"))
+            continue; // refused, as PdfHasThePrintedPages shows
+        ASSERT_EQ(Cli("report " + Quote(path) + " --pdf " + Quote(pdf)).status, 0);
+        const std::string layout = testsupport::Run("pdftotext -layout " + Quote(pdf) + " -").out;
+        EXPECT_NE(layout.find("130 - 180 MHz"), std::string::npos);
+        EXPECT_NE(layout.find("0xFFFF - 0xFFFF"), std::string::npos);
+        EXPECT_NE(layout.find(c.note), std::string::npos);
+        if (c.language != 0)
+            continue;
+        // Words with their boxes: NARROW whole, BeatShift clear of Name.
+        const std::string boxes = testsupport::Run("pdftotext -bbox " + Quote(pdf) + " -").out;
+        const auto box = [&boxes](const std::string& word, double& xMin, double& xMax) {
+            const std::size_t at = boxes.find("\">" + word + "</word>");
+            if (at == std::string::npos)
+                return false;
+            const std::size_t start = boxes.rfind("<word", at);
+            return std::sscanf(boxes.c_str() + start,
+                               "<word xMin=\"%lf\" yMin=\"%*f\" xMax=\"%lf\"", &xMin, &xMax) == 2;
+        };
+        double narrowMin = 0, narrowMax = 0, beatMin = 0, beatMax = 0, nameMin = 0, nameMax = 0;
+        EXPECT_TRUE(box("NARROW", narrowMin, narrowMax)) << layout;
+        ASSERT_TRUE(box("BeatShift", beatMin, beatMax)) << layout;
+        ASSERT_TRUE(box("Name", nameMin, nameMax)) << layout;
+        EXPECT_GT(nameMin - beatMax, 72.0 / 25.4) << "less than 1 mm between BeatShift and Name";
+    }
 }
 
 TEST_F(CliReportTest, BadInputIsRefusedAndNothingIsWritten) {

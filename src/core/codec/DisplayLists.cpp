@@ -29,14 +29,13 @@ std::vector<std::string> BuildToneList(const CSettings& settings) {
 std::vector<std::string> BuildFmList(const CSettings& settings) {
     std::vector<std::string> list;
     list.reserve(kFmCount);
+    // Megahertz with a dot whatever the locale, as the radio's display and
+    // the station lists show them; typing "95.5" picks 95.5 MHz.
     char buf[32];
-    for (int mhz = 87; mhz <= 107; ++mhz) {
-        for (int tenth = 0; tenth <= 9; ++tenth) {
-            std::snprintf(buf, sizeof buf, "%dM%d", mhz, tenth);
-            list.push_back(buf);
-        }
+    for (int tenths = 870; tenths <= 1080; ++tenths) {
+        std::snprintf(buf, sizeof buf, "%d.%d", tenths / 10, tenths % 10);
+        list.push_back(buf);
     }
-    list.push_back("108M0");
     list.push_back(settings.GetText(textid::kFmNoFrequency));
     return list;
 }

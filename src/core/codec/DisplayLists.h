@@ -19,7 +19,7 @@ constexpr int kFmCount = 212; // 87.0 to 108.0 MHz in 0.1 MHz steps, then "no fr
 // separator; DCS as "D%03dN" and "D%03dI".
 std::vector<std::string> BuildToneList(const CSettings& settings);
 
-// "87M0" ... "107M9", "108M0", then language text 901.
+// "87.0" ... "107.9", "108.0" (always a dot), then language text 901.
 std::vector<std::string> BuildFmList(const CSettings& settings);
 
 } // namespace displaylists

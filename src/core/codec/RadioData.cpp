@@ -256,6 +256,19 @@ void CRadioData::GetBandLimits(BandLimits& out) {
     }
 }
 
+bool CRadioData::GetStoredBandLimits(StoredBandLimits& out) const {
+    if (!m_bFilled)
+        return false;
+    const unsigned char* h = m_store.header;
+    out.uhfLow = codec::Get16(h + memmap::kUhfLow);
+    out.uhfHigh = codec::Get16(h + memmap::kUhfHigh);
+    out.vhfLow = codec::Get16(h + memmap::kVhfLow);
+    out.vhfHigh = codec::Get16(h + memmap::kVhfHigh);
+    out.uhfUsable = UsableBand(out.uhfLow, out.uhfHigh);
+    out.vhfUsable = UsableBand(out.vhfLow, out.vhfHigh);
+    return true;
+}
+
 void CRadioData::SetDefaults() {
     std::memset(&m_store, 0xFF, sizeof m_store);
     m_bFilled = true;

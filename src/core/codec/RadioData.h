@@ -19,6 +19,17 @@ struct BandLimits {
     std::uint16_t vhfHigh = 0;
 };
 
+// The band limit words as the record store holds them (4 BCD digits of
+// 0.1 MHz each) and whether each pair makes a usable band (GetStoredBandLimits).
+struct StoredBandLimits {
+    std::uint16_t uhfLow = 0;
+    std::uint16_t uhfHigh = 0;
+    std::uint16_t vhfLow = 0;
+    std::uint16_t vhfHigh = 0;
+    bool uhfUsable = false;
+    bool vhfUsable = false;
+};
+
 // Kind of a tone-list text (ParseTone).
 enum ToneKind { kToneCtcss = 0, kToneDcs = 1, kToneNone = 2 };
 
@@ -71,6 +82,10 @@ public:
     // answers the active range.
     void GetBandLimits(BandLimits& out);
     bool LimitsDefaulted() const { return m_bLimitsDefaulted; }
+    // The stored limit words and whether each band is usable, judged as
+    // GetBandLimits judges them; changes nothing. False for a store that was
+    // never filled.
+    bool GetStoredBandLimits(StoredBandLimits& out) const;
 
     // --- FM presets and ANI codes ------------------------------------------
     void GetFmPresets(std::array<int, memmap::kFmBytes>& out) const;

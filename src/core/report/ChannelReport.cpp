@@ -63,6 +63,34 @@ std::string CChannelReport::LimitsText(int lowMhz, int highMhz) {
     return text;
 }
 
+namespace {
+
+bool DecimalWord(std::uint16_t word) {
+    for (int shift = 0; shift < 16; shift += 4)
+        if (((word >> shift) & 0xF) > 9)
+            return false;
+    return true;
+}
+
+std::string LimitWordText(std::uint16_t word) {
+    char text[16];
+    if (DecimalWord(word))
+        std::snprintf(text, sizeof text, "%d", codec::BandLimitToMhz(word));
+    else
+        std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(word));
+    return text;
+}
+
+} // namespace
+
+std::string CChannelReport::LimitWordsText(std::uint16_t low, std::uint16_t high) {
+    // A word that holds no decimal digits (an erased radio's 0xFFFF) is no
+    // megahertz figure: it prints as the word itself.
+    if (DecimalWord(low) && DecimalWord(high))
+        return LimitsText(codec::BandLimitToMhz(low), codec::BandLimitToMhz(high));
+    return LimitWordText(low) + " - " + LimitWordText(high);
+}
+
 void CChannelReport::Build(CRadioData& radioData, CSettings& settings) {
     m_lines.clear();
     AddRadioSection(radioData, settings);
@@ -74,8 +102,9 @@ void CChannelReport::AddTitle(const std::string& title) {
     m_lines.push_back({CPrintLine::kKindTitle, {"", title, ""}, {1, 1, 1}});
 }
 
-void CChannelReport::AddLabelValue(const std::string& label, const std::string& value) {
-    m_lines.push_back({CPrintLine::kKindNormal, {label, value, ""}, {2, 1, 1}});
+void CChannelReport::AddLabelValue(const std::string& label, const std::string& value,
+                                   const std::string& note) {
+    m_lines.push_back({CPrintLine::kKindNormal, {label, value, note}, {2, 1, 1}});
 }
 
 void CChannelReport::AddBlank() {
@@ -83,22 +112,31 @@ void CChannelReport::AddBlank() {
 }
 
 void CChannelReport::AddRadioSection(CRadioData& radioData, CSettings& settings) {
+    // Reading the limits moves the band byte into the range index; the sheet
+    // then prints the limit words as the radio holds them, not the default
+    // band the editors fall back on, with a note where they make no band.
     BandLimits limits;
     radioData.GetBandLimits(limits);
+    std::string uhf = LimitsText(limits.uhfLow, limits.uhfHigh);
+    std::string vhf = LimitsText(limits.vhfLow, limits.vhfHigh);
+    std::string uhfNote;
+    std::string vhfNote;
+    StoredBandLimits stored;
+    if (radioData.GetStoredBandLimits(stored)) {
+        const std::string unusable = settings.GetText(textid::kReportUnusableBand);
+        uhf = LimitWordsText(stored.uhfLow, stored.uhfHigh);
+        vhf = LimitWordsText(stored.vhfLow, stored.vhfHigh);
+        uhfNote = stored.uhfUsable ? std::string() : unusable;
+        vhfNote = stored.vhfUsable ? std::string() : unusable;
+    }
     AddTitle(settings.GetText(textid::kReportRadio));
     AddTitle(std::string());
     AddLabelValue(settings.GetText(textid::kLabelModel), settings.m_strModelName);
     AddLabelValue(settings.GetText(textid::kLabelFreqRange), settings.ActiveRange().name);
-    const std::string uhf = LimitsText(limits.uhfLow, limits.uhfHigh);
-    const std::string vhf = LimitsText(limits.vhfLow, limits.vhfHigh);
-    if (settings.m_nFreqRange == 0) {
-        AddLabelValue(settings.GetText(textid::kLabelVhfFreq), vhf);
-    } else if (settings.m_nFreqRange == 1) {
-        AddLabelValue(settings.GetText(textid::kLabelUhfFreq), uhf);
-    } else {
-        AddLabelValue(settings.GetText(textid::kLabelUhfFreq), uhf);
-        AddLabelValue(settings.GetText(textid::kLabelVhfFreq), vhf);
-    }
+    if (settings.m_nFreqRange != 0)
+        AddLabelValue(settings.GetText(textid::kLabelUhfFreq), uhf, uhfNote);
+    if (settings.m_nFreqRange != 1)
+        AddLabelValue(settings.GetText(textid::kLabelVhfFreq), vhf, vhfNote);
     AddBlank();
 }
 

@@ -3,6 +3,7 @@
 #include "core/report/PrintLine.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,8 @@ class CRadioData;
 class CSettings;
 
 // The channel report as a list of lines: a radio section (model, frequency
-// range, band limits), an option section (every option with its value) and a
+// range, band limits as stored, with a note beside limits that make no usable
+// band), an option section (every option with its value) and a
 // channel table (one row per channel with an RX frequency). The printed page,
 // the preview and tevcli all show this list.
 class CChannelReport {
@@ -32,6 +34,10 @@ public:
     static ColumnWeights ChannelColumnWeights(int language);
     // "136 - 174 MHz".
     static std::string LimitsText(int lowMhz, int highMhz);
+    // Two stored limit words (4 BCD digits of 0.1 MHz) in whole megahertz as
+    // LimitsText puts them; a word that is no decimal figure prints as itself
+    // ("0xFFFF - 0xFFFF").
+    static std::string LimitWordsText(std::uint16_t low, std::uint16_t high);
 
     // The lines as plain text, one text line per report line: cells separated
     // by a tab, each cell but the last padded with blanks to the widest cell
@@ -43,7 +49,8 @@ public:
 
 private:
     void AddTitle(const std::string& title);
-    void AddLabelValue(const std::string& label, const std::string& value);
+    void AddLabelValue(const std::string& label, const std::string& value,
+                       const std::string& note = std::string());
     void AddBlank();
     void AddRadioSection(CRadioData& radioData, CSettings& settings);
     void AddOptionSection(const CRadioData& radioData, const CSettings& settings);

@@ -1,6 +1,7 @@
 #include "core/report/PageLayout.h"
 
 #include <algorithm>
+#include <numeric>
 
 PageLayout PageLayout::ForPrintableArea(int width, int height) {
     PageLayout layout;
@@ -48,6 +49,68 @@ std::vector<PageLayout::Cell> PageLayout::Cells(const std::vector<unsigned>& wei
         const int right = kMargin + static_cast<int>((before + w) * usable / sum);
         cells.push_back({left, right - left});
         before += w;
+    }
+    return cells;
+}
+
+int PageLayout::UsableWidth() const {
+    return std::max(width - 2 * kMargin, 0);
+}
+
+std::vector<PageLayout::Cell> PageLayout::FitCells(const std::vector<unsigned>& weights,
+                                                   const std::vector<int>& needs) const {
+    const std::size_t count = weights.size();
+    if (std::accumulate(weights.begin(), weights.end(), 0ULL) == 0)
+        return {};
+    const auto need = [&needs](std::size_t i) {
+        return i < needs.size() ? std::max(needs[i], 0) : 0;
+    };
+    // Fixing a cell at its need leaves less for the others, so their shares
+    // only shrink: each pass fixes at least one more cell or ends.
+    std::vector<bool> fixed(count, false);
+    std::vector<long long> widths(count, 0);
+    for (;;) {
+        long long rest = UsableWidth();
+        unsigned long long freeWeight = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (fixed[i])
+                rest -= widths[i];
+            else
+                freeWeight += weights[i];
+        }
+        rest = std::max(rest, 0LL);
+        bool changed = false;
+        unsigned long long before = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (fixed[i])
+                continue;
+            const long long left =
+                freeWeight ? static_cast<long long>(before * rest / freeWeight) : 0;
+            const long long right =
+                freeWeight ? static_cast<long long>((before + weights[i]) * rest / freeWeight) : 0;
+            before += weights[i];
+            widths[i] = right - left;
+            if (widths[i] < need(i)) {
+                widths[i] = need(i);
+                fixed[i] = true;
+                changed = true;
+            }
+        }
+        if (!changed)
+            break;
+    }
+    // Room nobody shares (every cell fixed) goes to the last cell.
+    long long used = 0;
+    for (long long w : widths)
+        used += w;
+    if (count > 0 && used < UsableWidth())
+        widths.back() += UsableWidth() - used;
+
+    std::vector<Cell> cells;
+    long long x = kMargin;
+    for (long long w : widths) {
+        cells.push_back({static_cast<int>(x), static_cast<int>(w)});
+        x += w;
     }
     return cells;
 }

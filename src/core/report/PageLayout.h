@@ -38,6 +38,17 @@ struct PageLayout {
         int width;
     };
     std::vector<Cell> Cells(const std::vector<unsigned>& weights) const;
+    // Cells of a block of lines whose widest text of column i needs needs[i]
+    // units: a cell whose share by weight is too small for its need gets its
+    // need, and the others share the rest by weight as in Cells, so a table
+    // that fits keeps the weighted layout. While the needs together fit the
+    // usable width every cell holds its need and the cells fill the width;
+    // beyond that each cell gets its need and the line runs past the right
+    // margin (the painter makes the font smaller first). No cells when the
+    // weights add up to nothing, as in Cells.
+    std::vector<Cell> FitCells(const std::vector<unsigned>& weights,
+                               const std::vector<int>& needs) const;
+    int UsableWidth() const;
 
     // Header: the rule below the title; footer: the rule above the page
     // number and the date. Both lie inside the printable area, the header

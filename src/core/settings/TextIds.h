@@ -26,6 +26,8 @@ constexpr int kLabelModel = 1551;
 constexpr int kLabelFreqRange = 1553;
 constexpr int kLabelUhfFreq = 1562;
 constexpr int kLabelVhfFreq = 1565;
+// The report's note beside band limits that make no usable band.
+constexpr int kReportUnusableBand = 2220;
 constexpr int kTransferReadCaption = 1601;
 constexpr int kTransferWriteCaption = 1602;
 // Progress lines: printf formats with one integer (the percentage); the
@@ -183,6 +185,8 @@ constexpr int kAllTexts[] = {
     kLabelUhfFreq, kLabelVhfFreq, kTransferReadCaption, kTransferWriteCaption,
     kTransferReadProgress, kTransferWriteProgress, kReportChannels, kToneNone, kStatusReady,
     kRecentFileEmpty,
+    // the report
+    kReportUnusableBand,
     // grid columns
     kColChannel, kColRxFreq, kColDecode, kColTxFreq, kColEncode, kColPower, kColWide, kColBcl,
     kColBeatShift, kColScrambler, kColTxEnd, kColName,

@@ -23,7 +23,7 @@ class CRadioDlg : public CShownHookDialog {
     Q_OBJECT
 
 public:
-    // fmList: the application's 212 FM texts (87M0 ... 108M0, then the entry
+    // fmList: the application's 212 FM texts (87.0 ... 108.0, then the entry
     // for no frequency).
     CRadioDlg(CRadioData& radioData, const std::vector<std::string>& fmList,
               QWidget* parent = nullptr);

@@ -17,6 +17,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTransform>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -28,6 +31,8 @@ constexpr int kHeaderFontHeight = 30;
 constexpr int kNormalFontHeight = 35;
 constexpr int kTitleFontHeight = 50;
 constexpr int kRuleWidth = 2;
+// Room between a cell's text and the next cell's: 2.5 mm, three blanks.
+constexpr int kCellGap = 25;
 
 // Printers report their resolution per inch; the page works in 0.1 mm.
 constexpr double kTenthMmPerInch = 254.0;
@@ -44,6 +49,14 @@ QFont ReportFont(int height, QFont::Weight weight) {
     const qreal line = metrics.ascent() + metrics.descent();
     font.setPixelSize(line > 0 ? qMax(1, qRound(height * 1000.0 / line)) : height);
     return font;
+}
+
+// Units a cell needs for a text: its advance in the font and the gap that
+// keeps it off the next cell's text.
+int TextNeed(const QFont& font, const QString& text) {
+    if (text.isEmpty())
+        return 0;
+    return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + kCellGap;
 }
 
 } // namespace
@@ -129,7 +142,70 @@ void CReportPrinter::BeginReport(QPainter* painter, QPagedPaintDevice* device) {
     m_layout = PageLayout::ForPrintableArea(static_cast<int>(area.width()) * 10,
                                             static_cast<int>(area.height()) * 10);
     m_nPageCount = m_layout.PageCount(m_lines.size());
+    FitColumns();
     m_strDateTime = QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yyyy HH:mm:ss"));
+}
+
+std::vector<int> CReportPrinter::ColumnNeeds(const QFont& font, std::size_t first,
+                                             std::size_t end) const {
+    std::vector<int> needs;
+    for (std::size_t i = first; i < end; ++i) {
+        const std::vector<std::string>& texts = m_lines[i].m_texts;
+        if (needs.size() < texts.size())
+            needs.resize(texts.size(), 0);
+        for (std::size_t c = 0; c < texts.size(); ++c)
+            needs[c] = std::max(needs[c], TextNeed(font, Utf8(texts[c])));
+    }
+    return needs;
+}
+
+// Neighbouring lines of one kind and one set of weights form a block (the
+// channel table with its header, the option list): their columns line up,
+// each as wide as its widest text needs, across page breaks too. A block
+// whose texts together are wider than the paper gets a smaller font.
+void CReportPrinter::FitColumns() {
+    m_lineCells.assign(m_lines.size(), {});
+    m_lineFonts.assign(m_lines.size(), *m_pNormalFont);
+    const int usable = m_layout.UsableWidth();
+    for (std::size_t first = 0; first < m_lines.size();) {
+        std::size_t end = first + 1;
+        while (end < m_lines.size() && m_lines[end].m_nKind == m_lines[first].m_nKind &&
+               m_lines[end].m_weights == m_lines[first].m_weights)
+            ++end;
+        QFont font = m_lines[first].IsTitle() ? *m_pTitleFont : *m_pNormalFont;
+        std::vector<int> needs = ColumnNeeds(font, first, end);
+        long long total = std::accumulate(needs.begin(), needs.end(), 0LL);
+        if (total > usable && usable > 0) {
+            // Text widths follow the font size; the gaps do not, and glyph
+            // widths round, so step down until the block fits.
+            int size = std::max(1, static_cast<int>(font.pixelSize() * usable / total));
+            for (;;) {
+                font.setPixelSize(size);
+                needs = ColumnNeeds(font, first, end);
+                total = std::accumulate(needs.begin(), needs.end(), 0LL);
+                if (total <= usable || size == 1)
+                    break;
+                --size;
+            }
+        }
+        const std::vector<PageLayout::Cell> cells =
+            m_layout.FitCells(m_lines[first].m_weights, needs);
+        for (std::size_t i = first; i < end; ++i) {
+            m_lineCells[i] = cells;
+            m_lineFonts[i] = font;
+        }
+        first = end;
+    }
+}
+
+std::vector<PageLayout::Cell> CReportPrinter::LineCells(std::size_t line) const {
+    return line < m_lineCells.size() ? m_lineCells[line] : std::vector<PageLayout::Cell>();
+}
+
+QFont CReportPrinter::LineFont(std::size_t line) const {
+    if (line < m_lineFonts.size())
+        return m_lineFonts[line];
+    return m_pNormalFont ? *m_pNormalFont : QFont();
 }
 
 void CReportPrinter::ApplyPageMapping(QPainter& painter, const QPagedPaintDevice& device) {
@@ -213,20 +289,22 @@ void CReportPrinter::PrintPage(QPainter& painter, int page) {
 
     const std::size_t first = m_layout.FirstLineOfPage(page);
     const std::size_t end = m_layout.EndLineOfPage(page, m_lines.size());
-    for (std::size_t i = first; i < end; ++i) {
+    for (std::size_t i = first; i < end && i < m_lineCells.size(); ++i) {
         const CPrintLine& line = m_lines[i];
-        const QFont& font = line.IsTitle() ? *m_pTitleFont : *m_pNormalFont;
         const int top = m_layout.LineTop(static_cast<int>(i - first));
-        const std::vector<PageLayout::Cell> cells = m_layout.Cells(line.m_weights);
+        const std::vector<PageLayout::Cell>& cells = m_lineCells[i];
         for (std::size_t c = 0; c < cells.size() && c < line.m_texts.size(); ++c)
-            DrawText(painter, font, cells[c].x, top, cells[c].width, PageLayout::kLineHeight,
-                     Utf8(line.m_texts[c]), Qt::AlignLeft | Qt::AlignVCenter);
+            DrawText(painter, m_lineFonts[i], cells[c].x, top, cells[c].width,
+                     PageLayout::kLineHeight, Utf8(line.m_texts[c]),
+                     Qt::AlignLeft | Qt::AlignVCenter);
     }
     painter.setFont(remembered);
 }
 
 void CReportPrinter::EndReport() {
     m_lines.clear();
+    m_lineCells.clear();
+    m_lineFonts.clear();
     m_pHeaderFont.reset();
     m_pNormalFont.reset();
     m_pTitleFont.reset();

@@ -28,6 +28,8 @@ class QWidget;
 // While a page is painted the painter works in 0.1 mm with the y axis
 // pointing up and the origin at the top-left corner of the printable area
 // (PageLayout); the texts are drawn upright through a flip of that mapping.
+// No value is cut: the columns of a table widen to their widest text, and a
+// table too wide for the paper is drawn in a smaller font.
 class CReportPrinter : public QObject {
     Q_OBJECT
 
@@ -86,6 +88,10 @@ public:
     bool WritePdf(const QString& path);
 
     const std::vector<CPrintLine>& Lines() const { return m_lines; }
+    // Where the cells of a line lie and the font its texts are drawn in, from
+    // BeginReport to EndReport (empty and the normal font before).
+    std::vector<PageLayout::Cell> LineCells(std::size_t line) const;
+    QFont LineFont(std::size_t line) const;
     const QString& HeaderTitle() const { return m_strTitle; }
     bool IsPreview() const { return m_bPreview; }
     int PageCount() const { return m_nPageCount; }
@@ -100,6 +106,8 @@ public:
     static QStringList FontFamilies();
 
 private:
+    void FitColumns();
+    std::vector<int> ColumnNeeds(const QFont& font, std::size_t first, std::size_t end) const;
     void DrawText(QPainter& painter, const QFont& font, int x, int yTop, int width, int height,
                   const QString& text, Qt::Alignment align);
     QString FitText(const QFont& font, const QString& text, int width) const;
@@ -115,4 +123,8 @@ private:
     std::unique_ptr<QFont> m_pTitleFont;
     PageLayout m_layout;
     int m_nPageCount = 0;
+    // Per line: its cells, fitted to the widest text of each column among
+    // the neighbouring lines of its shape, and its font.
+    std::vector<std::vector<PageLayout::Cell>> m_lineCells;
+    std::vector<QFont> m_lineFonts;
 };

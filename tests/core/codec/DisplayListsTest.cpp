@@ -34,26 +34,31 @@ TEST_F(DisplayLists, ToneListHoldsNoToneCtcssAndBothDcsPolarities) {
         EXPECT_EQ(tones[static_cast<std::size_t>(e.first)], e.second) << "entry " << e.first;
 }
 
-TEST_F(DisplayLists, FmListRunsFrom87To108ThenNoFrequency) {
+TEST_F(DisplayLists, FmListRunsFrom87To108InMegahertzThenNoFrequency) {
     auto fm = displaylists::BuildFmList(*m_settings);
     ASSERT_EQ(fm.size(), 212u);
     const std::pair<int, const char*> expected[] = {
-        {0, "87M0"}, {9, "87M9"}, {10, "88M0"}, {209, "107M9"}, {210, "108M0"}, {211, "(none)"},
+        {0, "87.0"},    {9, "87.9"},    {10, "88.0"},    {85, "95.5"},
+        {209, "107.9"}, {210, "108.0"}, {211, "(none)"},
     };
     for (const auto& e : expected)
         EXPECT_EQ(fm[static_cast<std::size_t>(e.first)], e.second) << "entry " << e.first;
 }
 
-TEST_F(DisplayLists, CtcssTextsFollowTheLocaleSeparator) {
+// CTCSS tones take the locale's separator; FM frequencies keep the dot the
+// radio shows.
+TEST_F(DisplayLists, CtcssTextsFollowTheLocaleSeparatorFmKeepsTheDot) {
     std::string locale = testsupport::CommaLocale();
     if (locale.empty())
         GTEST_SKIP() << "no locale with a decimal comma installed";
     std::string saved = std::setlocale(LC_NUMERIC, nullptr);
     std::setlocale(LC_NUMERIC, locale.c_str());
     auto tones = displaylists::BuildToneList(*m_settings);
+    auto fm = displaylists::BuildFmList(*m_settings);
     std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_EQ(tones[1], "67,0");
     EXPECT_EQ(tones[51], "D023N");
+    EXPECT_EQ(fm[85], "95.5");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -168,6 +169,64 @@ TEST(ChannelReportTest, LimitsAreWholeMegahertz) {
     f.SetBand(1);
     EXPECT_EQ(ValueOf(f.Build(), f.Text(textid::kLabelUhfFreq)), "400 - 470 MHz");
 }
+
+// Limits the radio holds that make no usable band print as stored, with a
+// note; the other band of the same image prints without one.
+struct StoredLimitsCase {
+    const char* what;
+    std::uint16_t low;
+    std::uint16_t high;
+    const char* shown;
+    bool usable;
+};
+
+class ChannelReportStoredLimitsTest : public ::testing::TestWithParam<StoredLimitsCase> {};
+
+TEST_P(ChannelReportStoredLimitsTest, LimitsPrintAsStoredWithANoteWhenUnusable) {
+    const StoredLimitsCase c = GetParam();
+    for (const bool vhf : {true, false}) {
+        SCOPED_TRACE(vhf ? "VHF" : "UHF");
+        ReportFixture f(0, 2);
+        f.Data().SetBandLimits(140, 170, 410, 460);
+        unsigned char* header = f.Data().GetStore().header;
+        codec::Put16(header + (vhf ? memmap::kVhfLow : memmap::kUhfLow), c.low);
+        codec::Put16(header + (vhf ? memmap::kVhfHigh : memmap::kUhfHigh), c.high);
+        f.SetBand(2);
+        const std::vector<CPrintLine> lines = f.Build();
+        const int changed = vhf ? textid::kLabelVhfFreq : textid::kLabelUhfFreq;
+        const int other = vhf ? textid::kLabelUhfFreq : textid::kLabelVhfFreq;
+        const std::string note = c.usable ? "" : f.Text(textid::kReportUnusableBand);
+        for (const CPrintLine& line : lines) {
+            if (line.m_texts.size() != 3 || line.IsTitle())
+                continue;
+            if (line.m_texts[0] == f.Text(changed)) {
+                EXPECT_EQ(line.m_texts, (std::vector<std::string>{f.Text(changed), c.shown, note}));
+            } else if (line.m_texts[0] == f.Text(other)) {
+                EXPECT_EQ(line.m_texts[2], "");
+            }
+        }
+        EXPECT_EQ(ValueOf(lines, f.Text(changed)), c.shown);
+        EXPECT_EQ(ValueOf(lines, f.Text(other)), vhf ? "410 - 460 MHz" : "140 - 170 MHz");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, ChannelReportStoredLimitsTest,
+    ::testing::Values(StoredLimitsCase{"inside a band", 0x1440, 0x1500, "144 - 150 MHz", true},
+                      StoredLimitsCase{"wider than every band", 0x1300, 0x1800, "130 - 180 MHz",
+                                       false},
+                      StoredLimitsCase{"across both bands", 0x1360, 0x4700, "136 - 470 MHz", false},
+                      StoredLimitsCase{"erased", 0xFFFF, 0xFFFF, "0xFFFF - 0xFFFF", false},
+                      StoredLimitsCase{"one word erased", 0x1360, 0xFFFF, "136 - 0xFFFF", false},
+                      StoredLimitsCase{"zero", 0x0000, 0x0000, "0 - 0 MHz", false},
+                      StoredLimitsCase{"MIN above MAX", 0x1740, 0x1360, "174 - 136 MHz", false}),
+    [](const ::testing::TestParamInfo<StoredLimitsCase>& info) {
+        std::string name;
+        for (const char* p = info.param.what; *p; ++p)
+            if (std::isalnum(static_cast<unsigned char>(*p)))
+                name += *p;
+        return name;
+    });
 
 TEST(ChannelReportTest, OptionsShowListTextsAndCheckTexts) {
     ReportFixture f;

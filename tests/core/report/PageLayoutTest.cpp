@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -84,6 +86,99 @@ TEST(PageLayoutTest, CellsShareTheUsableWidthByWeight) {
     }
     EXPECT_TRUE(layout.Cells({}).empty());
     EXPECT_TRUE(layout.Cells({0, 0}).empty());
+}
+
+// The cells end where the next begin, from the left margin on.
+void ExpectContiguous(const std::vector<PageLayout::Cell>& cells) {
+    int x = PageLayout::kMargin;
+    for (const PageLayout::Cell& cell : cells) {
+        EXPECT_EQ(cell.x, x);
+        EXPECT_GE(cell.width, 0);
+        x = cell.x + cell.width;
+    }
+}
+
+TEST(PageLayoutTest, FittedCellsKeepTheWeightsWhereTheTextsFit) {
+    const PageLayout layout = PageLayout::ForPrintableArea(2870, 2000);
+    const std::vector<unsigned> weights = {100, 210, 210, 200, 200, 110,
+                                           90,  170, 110, 160, 90,  120};
+    // Needs below every share (and none at all) change nothing.
+    std::vector<int> small;
+    for (const PageLayout::Cell& cell : layout.Cells(weights))
+        small.push_back(cell.width);
+    for (const std::vector<int>& needs : {small, std::vector<int>{}}) {
+        const std::vector<PageLayout::Cell> fitted = layout.FitCells(weights, needs);
+        const std::vector<PageLayout::Cell> plain = layout.Cells(weights);
+        ASSERT_EQ(fitted.size(), plain.size());
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            EXPECT_EQ(fitted[i].x, plain[i].x) << i;
+            EXPECT_EQ(fitted[i].width, plain[i].width) << i;
+        }
+    }
+}
+
+TEST(PageLayoutTest, FittedCellsOfNoWeightAreNone) {
+    const PageLayout layout = PageLayout::ForPrintableArea(2870, 2000);
+    EXPECT_TRUE(layout.FitCells({}, {}).empty());
+    EXPECT_TRUE(layout.FitCells({0, 0}, {100, 100}).empty());
+}
+
+TEST(PageLayoutTest, FittedCellsWidenWhatDoesNotFitAndShareTheRestByWeight) {
+    const PageLayout layout = PageLayout::ForPrintableArea(2870, 2000); // V = 2570
+    const std::vector<unsigned> weights = {100, 210, 210, 200, 200, 110,
+                                           90,  170, 110, 160, 90,  120};
+    const std::vector<PageLayout::Cell> plain = layout.Cells(weights);
+    // Column 6 (90 of 1770: 130 units) needs 160, column 10 needs 140.
+    std::vector<int> needs(weights.size(), 60);
+    needs[6] = 160;
+    needs[10] = 140;
+    ASSERT_LT(plain[6].width, needs[6]);
+    ASSERT_LT(plain[10].width, needs[10]);
+    const std::vector<PageLayout::Cell> cells = layout.FitCells(weights, needs);
+    ASSERT_EQ(cells.size(), weights.size());
+    ExpectContiguous(cells);
+    EXPECT_EQ(cells.back().x + cells.back().width, 2870 - 150);
+    EXPECT_EQ(cells[6].width, 160);
+    EXPECT_EQ(cells[10].width, 140);
+    // The others give up the difference in proportion to their weights.
+    const int rest = 2570 - 160 - 140;
+    const unsigned restWeight = 1770 - 90 - 90;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i == 6 || i == 10)
+            continue;
+        EXPECT_NEAR(cells[i].width, static_cast<double>(rest) * weights[i] / restWeight, 1.0) << i;
+        EXPECT_LT(cells[i].width, plain[i].width) << i;
+    }
+}
+
+// Random weights and needs: every cell holds its need; while the needs fit,
+// the cells fill the usable width exactly, beyond it they run on.
+TEST(PageLayoutTest, FittedCellsHoldEveryNeed) {
+    std::mt19937 random(24);
+    for (int round = 0; round < 2000; ++round) {
+        const int width = 600 + static_cast<int>(random() % 3000);
+        const PageLayout layout = PageLayout::ForPrintableArea(width, 2000);
+        const std::size_t count = 1 + random() % 14;
+        std::vector<unsigned> weights;
+        std::vector<int> needs;
+        long long needSum = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            weights.push_back(1 + random() % 300);
+            needs.push_back(static_cast<int>(random() % 400));
+            needSum += needs.back();
+        }
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::vector<PageLayout::Cell> cells = layout.FitCells(weights, needs);
+        ASSERT_EQ(cells.size(), count);
+        ExpectContiguous(cells);
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_GE(cells[i].width, needs[i]) << i;
+        const int end = cells.back().x + cells.back().width;
+        if (needSum <= layout.UsableWidth())
+            EXPECT_EQ(end, width - PageLayout::kMargin);
+        else
+            EXPECT_EQ(end, PageLayout::kMargin + needSum);
+    }
 }
 
 TEST(PageLayoutTest, HeaderAndFooterStayInsideThePageAndOutsideTheBody) {

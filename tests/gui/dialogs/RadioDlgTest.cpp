@@ -79,6 +79,8 @@ private slots:
     void theEntryForNoFrequencyStores255();
     void editorOpensOnlyOverPresetCells();
     void vfoFreqChoiceStoresItsIndex();
+    void typedMegahertzPickTheirEntry_data();
+    void typedMegahertzPickTheirEntry();
     void vfoFreqWithoutEntrySelectsNothingAndKeepsItsByte_data();
     void vfoFreqWithoutEntrySelectsNothingAndKeepsItsByte();
     void cancelWritesNothing();
@@ -92,9 +94,9 @@ private slots:
 void RadioDlgTest::presetShownByItsIndex_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("text"); // empty: language text 901
-    QTest::newRow("0") << 0 << "87M0";
-    QTest::newRow("85") << 85 << "95M5";
-    QTest::newRow("210") << 210 << "108M0";
+    QTest::newRow("0") << 0 << "87.0";
+    QTest::newRow("85") << 85 << "95.5";
+    QTest::newRow("210") << 210 << "108.0";
     QTest::newRow("211, the entry for none") << 211 << "";
     QTest::newRow("212") << 212 << "";
     QTest::newRow("255, empty") << 255 << "";
@@ -108,7 +110,7 @@ void RadioDlgTest::presetShownByItsIndex() {
     RadioFixture f(bytes);
     QVERIFY(f.Open());
     QCOMPARE(f.Cell(7), text.isEmpty() ? f.NoFrequency() : text);
-    QCOMPARE(f.Cell(6), QStringLiteral("87M0"));
+    QCOMPARE(f.Cell(6), QStringLiteral("87.0"));
 }
 
 void RadioDlgTest::gridAndVfoFreqList() {
@@ -131,9 +133,9 @@ void RadioDlgTest::gridAndVfoFreqList() {
     // The 211 frequencies without the entry for none (which names no digit).
     QComboBox* vfo = f.dlg->VfoFreqList();
     QCOMPARE(vfo->count(), 211);
-    QCOMPARE(vfo->itemText(0), QStringLiteral("87M0"));
-    QCOMPARE(vfo->itemText(210), QStringLiteral("108M0"));
-    QCOMPARE(vfo->currentText(), QStringLiteral("95M5"));
+    QCOMPARE(vfo->itemText(0), QStringLiteral("87.0"));
+    QCOMPARE(vfo->itemText(210), QStringLiteral("108.0"));
+    QCOMPARE(vfo->currentText(), QStringLiteral("95.5"));
     QCOMPARE(f.dlg->Editor()->count(), 212);
 }
 
@@ -143,7 +145,7 @@ void RadioDlgTest::choosingAPresetStoresItsIndex() {
     QVERIFY(f.Open());
     f.Choose(3, 85);
     QVERIFY(f.dlg->Editor()->isHidden());
-    QCOMPARE(f.Cell(3), QStringLiteral("95M5"));
+    QCOMPARE(f.Cell(3), QStringLiteral("95.5"));
     QVERIFY(f.Stored() == before); // nothing before OK
     f.dlg->OkButton()->click();
     Presets expected = before;
@@ -189,9 +191,48 @@ void RadioDlgTest::vfoFreqChoiceStoresItsIndex() {
     QComboBox* vfo = f.dlg->VfoFreqList();
     vfo->setFocus();
     QTest::keyClick(vfo, Qt::Key_Down);
-    QCOMPARE(vfo->currentText(), QStringLiteral("89M1"));
+    QCOMPARE(vfo->currentText(), QStringLiteral("89.1"));
     f.dlg->OkButton()->click();
     Presets expected = Filled(21, 255);
+    QVERIFY(f.Stored() == expected);
+}
+
+// Typed as the radio shows them, with a dot: the closed VFOFREQ list and the
+// preset's in-place list pick the entry typed, not one that merely starts
+// with the same megahertz.
+void RadioDlgTest::typedMegahertzPickTheirEntry_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("index");
+    QTest::newRow("95.5") << "95.5" << 85;
+    QTest::newRow("87.0, the first") << "87.0" << 0;
+    QTest::newRow("100.1") << "100.1" << 131;
+    QTest::newRow("107.9") << "107.9" << 209;
+    QTest::newRow("108, the last") << "108" << 210;
+}
+
+void RadioDlgTest::typedMegahertzPickTheirEntry() {
+    QFETCH(QString, typed);
+    QFETCH(int, index);
+    const Presets before = Filled(20, 255);
+    RadioFixture f(before);
+    QVERIFY(f.Open());
+    QComboBox* vfo = f.dlg->VfoFreqList();
+    vfo->setFocus();
+    QTest::keyClicks(vfo, typed);
+    QCOMPARE(vfo->currentData().toInt(), index);
+
+    dialogdriver::ClickCell(f.dlg->Grid(), 5, 1);
+    QComboBox* editor = f.dlg->Editor();
+    QVERIFY(!editor->isHidden());
+    QTest::keyClicks(editor, typed);
+    QCOMPARE(editor->currentIndex(), index);
+    dialogdriver::ClickCell(f.dlg->Grid(), 5, 0);
+    QVERIFY(editor->isHidden());
+
+    f.dlg->OkButton()->click();
+    Presets expected = before;
+    expected[0] = index;
+    expected[5] = index;
     QVERIFY(f.Stored() == expected);
 }
 
@@ -255,7 +296,7 @@ void RadioDlgTest::presetTextNamingNoEntryKeepsItsByte() {
     RadioFixture f(before);
     QVERIFY(f.Open());
     // A text that begins with a digit and equals no entry of the list.
-    f.dlg->Grid()->SetTextMatrix(4, 1, QStringLiteral("95m5"));
+    f.dlg->Grid()->SetTextMatrix(4, 1, QStringLiteral("95,5"));
     f.dlg->OkButton()->click();
     QVERIFY(f.Stored() == before);
 }
@@ -307,7 +348,7 @@ void RadioDlgTest::commandOpensTheDialog() {
         if (auto* radio = qobject_cast<CRadioDlg*>(d))
             shown = radio->VfoFreqList()->currentText();
     }));
-    QCOMPARE(shown, QStringLiteral("95M5"));
+    QCOMPARE(shown, QStringLiteral("95.5"));
 }
 
 QTEST_MAIN(RadioDlgTest)

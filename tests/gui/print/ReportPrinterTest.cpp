@@ -4,19 +4,24 @@
 #include "PdfText.h"
 #include "TestSupport.h"
 
+#include "core/codec/FieldCodec.h"
+#include "core/codec/MemoryMap.h"
 #include "core/codec/ViewModel.h"
 #include "core/document/RadioImage.h"
 #include "core/report/ChannelReport.h"
+#include "core/settings/ItemList.h"
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
 #include "gui/print/ReportPrinter.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -61,16 +66,64 @@ public:
         m_radio->RadioData().EncodeAll(model);
     }
 
-    // The report painted into a PDF file; empty when it could not be written.
-    QString Pdf(const QString& title, bool preview, const std::string& name = "report.pdf") {
+    // Every channel programmed, each list's texts spread over the channels,
+    // the tone list walked from both ends, names of the widest letters; the
+    // VHF limits out of every band and the UHF limits erased, for the notes.
+    void ProgramEveryValue() {
+        CRadioData& data = m_radio->RadioData();
+        ViewModel model;
+        data.DecodeAll(model);
+        const std::vector<std::string>& tones = data.ToneList();
+        const auto items = [this](int list) {
+            std::vector<std::string> texts;
+            for (const ListEntry& e : itemlist::BoxEntries(m_settings.GetText(list), false))
+                texts.push_back(e.text);
+            return texts;
+        };
+        const std::pair<std::string ViewRecord::*, std::vector<std::string>> lists[] = {
+            {&ViewRecord::power, items(textid::kListChPower)},
+            {&ViewRecord::wide, items(textid::kListChWide)},
+            {&ViewRecord::bcl, items(textid::kListChBcl)},
+            {&ViewRecord::txEnd, items(textid::kListChTxEnd)},
+            {&ViewRecord::scrambler, items(textid::kListChScrambler)},
+            {&ViewRecord::beatShift, items(textid::kListChBeatShift)}};
+        const char* names[] = {"WWWWWW", "MMMMMM", "CH 99", "######", "A B C"};
+        for (int i = 0; i < ViewModel::kChannelCount; ++i) {
+            ViewRecord& rec = model.Channel(i);
+            rec.rxFreq = i % 2 ? 0x44600625u : 0x14652500u;
+            rec.txFreq = i % 3 ? rec.rxFreq : 0x43887500u;
+            rec.decodeTone = tones[static_cast<std::size_t>(i) % tones.size()];
+            rec.encodeTone = tones[tones.size() - 1 - static_cast<std::size_t>(i)];
+            for (const auto& [field, texts] : lists)
+                rec.*field = texts[static_cast<std::size_t>(i) % texts.size()];
+            model.names[i] = names[i % 5];
+        }
+        data.EncodeAll(model);
+        unsigned char* header = data.GetStore().header;
+        codec::Put16(header + memmap::kVhfLow, 0x1300);
+        codec::Put16(header + memmap::kVhfHigh, 0x1800);
+        codec::Put16(header + memmap::kUhfLow, 0xFFFF);
+        codec::Put16(header + memmap::kUhfHigh, 0xFFFF);
+    }
+
+    // The report painted into a PDF file with 5 mm printer margins; empty
+    // when it could not be written. The printer stays for a look at its
+    // layout.
+    QString Pdf(const QString& title, bool preview, const std::string& name = "report.pdf",
+                QPageSize::PageSizeId paper = QPageSize::A4,
+                QPageLayout::Orientation orientation = QPageLayout::Landscape) {
         CChannelReport report;
         report.Build(m_radio->RadioData(), m_settings);
-        CReportPrinter printer;
-        printer.Printer().setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
-        printer.SetReport(report, m_settings, title, preview);
+        m_pPrinter = std::make_unique<CReportPrinter>();
+        QPrinter& device = m_pPrinter->Printer();
+        device.setPageSize(QPageSize(paper));
+        device.setPageOrientation(orientation);
+        device.setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
+        m_pPrinter->SetReport(report, m_settings, title, preview);
         const QString path = QString::fromStdString(m_dir.File(name));
-        return printer.WritePdf(path) ? path : QString();
+        return m_pPrinter->WritePdf(path) ? path : QString();
     }
+    const CReportPrinter& Printer() const { return *m_pPrinter; }
 
     QString Text(int number) const { return QString::fromStdString(m_settings.GetText(number)); }
     CSettings& Settings() { return m_settings; }
@@ -81,9 +134,11 @@ private:
     testsupport::ProgramDir m_dir;
     CSettings m_settings;
     std::unique_ptr<CRadioImage> m_radio;
+    std::unique_ptr<CReportPrinter> m_pPrinter;
 };
 
-// x in points of the left edge of channel-table column c.
+// x in points of the left edge of channel-table column c as the weights
+// alone place it.
 double ColumnX(int language, int column) {
     const CChannelReport::ColumnWeights w = CChannelReport::ChannelColumnWeights(language);
     unsigned sum = 0;
@@ -107,6 +162,69 @@ QStringList ChannelRows(const PdfText& pdf, const QString& label) {
             if (row.match(line).hasMatch())
                 rows.append(line.trimmed());
     return rows;
+}
+
+// Cells whose text, with 1 mm to spare before the next cell, is wider than
+// the cell in the font, or that reach past the usable width, as
+// "line,column: text". The cells and fonts come from a layout: the
+// printer's own, or a control.
+using CellsOf = std::function<std::vector<PageLayout::Cell>(std::size_t line)>;
+using FontOf = std::function<QFont(std::size_t line)>;
+
+QStringList Overflowing(const std::vector<CPrintLine>& lines, const PageLayout& layout,
+                        const CellsOf& cellsOf, const FontOf& fontOf) {
+    QStringList found;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::vector<PageLayout::Cell> cells = cellsOf(i);
+        const QFontMetricsF metrics(fontOf(i));
+        for (std::size_t c = 0; c < lines[i].m_texts.size(); ++c) {
+            const QString text = QString::fromStdString(lines[i].m_texts[c]);
+            if (text.isEmpty())
+                continue;
+            const int spare = c + 1 < cells.size() ? 10 : 0;
+            if (c >= cells.size() || metrics.horizontalAdvance(text) + spare > cells[c].width ||
+                cells[c].x + cells[c].width > layout.RuleRight())
+                found.append(QStringLiteral("%1,%2: %3").arg(i).arg(c).arg(text));
+        }
+    }
+    return found;
+}
+
+// The same on the PDF: the words pdftotext finds inside each cell's box,
+// joined by blanks, are the cell's text, and none reaches past the cell's
+// right edge. Words run together or cut show as a mismatch.
+QStringList MisprintedCells(const PdfText& pdf, const std::vector<CPrintLine>& lines,
+                            const PageLayout& layout, const CellsOf& cellsOf) {
+    QStringList found;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int page = static_cast<int>(i) / layout.linesPerPage + 1;
+        const int row = static_cast<int>(i) % layout.linesPerPage;
+        const double top = (kMarginUnits - layout.LineTop(row)) * kPointsPerUnit;
+        const double bottom = top + PageLayout::kLineHeight * kPointsPerUnit;
+        const std::vector<PageLayout::Cell> cells = cellsOf(i);
+        for (std::size_t c = 0; c < lines[i].m_texts.size() && c < cells.size(); ++c) {
+            const double left = (kMarginUnits + cells[c].x) * kPointsPerUnit;
+            const double right = left + cells[c].width * kPointsPerUnit;
+            QStringList words;
+            bool inside = true;
+            for (const PdfWord& w : pdf.words) {
+                const double middleX = (w.xMin + w.xMax) / 2;
+                const double middleY = (w.yMin + w.yMax) / 2;
+                if (w.page != page || middleY < top || middleY > bottom || middleX < left ||
+                    middleX >= right)
+                    continue;
+                words.append(w.text);
+                inside = inside && w.xMin >= left - 1.0 && w.xMax <= right + 0.5;
+            }
+            const QString text = QString::fromStdString(lines[i].m_texts[c]).simplified();
+            if (words.join(QLatin1Char(' ')) != text || !inside)
+                found.append(QStringLiteral("%1,%2: %3 printed as %4")
+                                 .arg(i)
+                                 .arg(c)
+                                 .arg(text, words.join(QLatin1Char('|'))));
+        }
+    }
+    return found;
 }
 
 const QRegularExpression kDateTime(QStringLiteral("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d"));
@@ -182,15 +300,21 @@ private slots:
         // Channel 3 has no TX frequency: its TX cell holds no word.
         const QList<PdfWord> ch3 = pdf.Find(QStringLiteral("CH3"));
         QCOMPARE(ch3.size(), 1);
+        const std::vector<PageLayout::Cell> cells = env.Printer().LineCells(
+            static_cast<std::size_t>(kLinesWithoutChannels - 1 + 3)); // the CH3 row
+        QCOMPARE(cells.size(), std::size_t(CChannelReport::kColumnCount));
+        const auto edge = [&cells](int c) {
+            return (kMarginUnits + cells[static_cast<std::size_t>(c)].x) * kPointsPerUnit;
+        };
         int rx = 0;
         int tx = 0;
         for (const PdfWord& w : pdf.words) {
             if (w.page != ch3[0].page || qAbs(w.yMin - ch3[0].yMin) > 1.0)
                 continue;
             // A glyph may start a little left of its cell's edge.
-            if (w.xMin >= ColumnX(0, 1) - 1 && w.xMin < ColumnX(0, 2) - 1)
+            if (w.xMin >= edge(1) - 1 && w.xMin < edge(2) - 1)
                 ++rx;
-            if (w.xMin >= ColumnX(0, 2) - 1 && w.xMin < ColumnX(0, 3) - 1)
+            if (w.xMin >= edge(2) - 1 && w.xMin < edge(3) - 1)
                 ++tx;
         }
         QCOMPARE(rx, 1);
@@ -236,28 +360,43 @@ private slots:
         QCOMPARE(empty.PageCount(), pdf.PageCount());
     }
 
-    // The table's header row: each column's text starts at its cell's edge,
-    // and the edges follow the language's weights.
-    void columnsFollowTheLanguageWeights() {
+    // The table's header row: each column's text starts at its cell's edge.
+    // Where every text fits its share (the Chinese file, a few channels) the
+    // edges are the language's weights; the English BeatShift needs more
+    // than its share and takes it from the others.
+    void columnsFollowTheLanguageWeightsWhereTheTextsFit() {
         QList<double> rxColumn;
         for (int language : {0, 1}) {
             ReportEnv env(language);
             env.Program(3);
             const PdfText pdf = PdfText::Read(env.Pdf(QString(), false));
             QVERIFY(pdf.ok);
+            const std::size_t headerLine = kLinesWithoutChannels - 1;
+            QCOMPARE(env.Printer().Lines()[headerLine].m_texts[0],
+                     env.Settings().GetText(textid::kColChannel));
+            const std::vector<PageLayout::Cell> cells = env.Printer().LineCells(headerLine);
+            QCOMPARE(cells.size(), std::size_t(CChannelReport::kColumnCount));
             // The header row, found by its RX column (the channel column's
             // text is also the Chinese section title).
             const QList<PdfWord> rxHeader =
                 pdf.Find(env.Text(textid::kColRxFreq).section(QLatin1Char(' '), 0, 0));
             QCOMPARE(rxHeader.size(), 1);
             const PdfWord& anchor = rxHeader[0];
-            for (int c = 0; c < CChannelReport::kColumnCount; ++c) {
-                const QString text =
-                    env.Text(textid::kGridColumns[c]).section(QLatin1Char(' '), 0, 0);
+            const std::vector<PageLayout::Cell> weighted =
+                env.Printer().Layout().Cells(env.Printer().Lines()[headerLine].m_weights);
+            for (std::size_t c = 0; c < cells.size(); ++c) {
+                const double x = (kMarginUnits + cells[c].x) * kPointsPerUnit;
+                if (language == 1) {
+                    QCOMPARE(cells[c].x, weighted[c].x);
+                    QCOMPARE(cells[c].width, weighted[c].width);
+                } else if (c == 10) {
+                    QVERIFY(cells[c].width > weighted[c].width);
+                }
+                const QString text = env.Text(textid::kGridColumns[static_cast<int>(c)])
+                                         .section(QLatin1Char(' '), 0, 0);
                 bool found = false;
                 for (const PdfWord& w : pdf.Find(text, anchor.page))
-                    if (qAbs(w.yMin - anchor.yMin) < 3.0 &&
-                        qAbs(w.xMin - ColumnX(language, c)) < 1.5)
+                    if (qAbs(w.yMin - anchor.yMin) < 3.0 && qAbs(w.xMin - x) < 1.5)
                         found = true;
                 QVERIFY2(found, qPrintable(QStringLiteral("language %1 column %2 (%3)")
                                                .arg(language)
@@ -268,6 +407,75 @@ private slots:
         }
         // The Chinese channel column is wider (140 against 100 of 1800 and 1770).
         QVERIFY(rxColumn[1] > rxColumn[0] + 5);
+    }
+
+    // Every value of every list in every column, in both languages, on the
+    // A4 landscape every print starts with and on narrower paper a user may
+    // choose: each text fits its cell in the font it is drawn in, and the
+    // PDF holds it whole inside the cell. The weights alone (the control)
+    // cut NARROW and run BeatShift into Name, so the checks can fail.
+    void everyCellTextFitsItsCell_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<int>("orientation");
+        const std::pair<const char*, int> languages[] = {{"English", 0}, {"Chinese", 1}};
+        for (const auto& [name, language] : languages) {
+            QTest::addRow("%s, A4 landscape", name)
+                << language << int(QPageSize::A4) << int(QPageLayout::Landscape);
+            QTest::addRow("%s, A4 portrait", name)
+                << language << int(QPageSize::A4) << int(QPageLayout::Portrait);
+            QTest::addRow("%s, A5 portrait", name)
+                << language << int(QPageSize::A5) << int(QPageLayout::Portrait);
+        }
+    }
+
+    void everyCellTextFitsItsCell() {
+        QFETCH(int, language);
+        QFETCH(int, paper);
+        QFETCH(int, orientation);
+        ReportEnv env(language);
+        env.ProgramEveryValue();
+        const PdfText pdf =
+            PdfText::Read(env.Pdf(QString(), false, "every.pdf", QPageSize::PageSizeId(paper),
+                                  QPageLayout::Orientation(orientation)));
+        QVERIFY(pdf.ok);
+        const CReportPrinter& printer = env.Printer();
+        const std::vector<CPrintLine>& lines = printer.Lines();
+        const PageLayout& layout = printer.Layout();
+        QCOMPARE(pdf.PageCount(), printer.PageCount());
+        const CellsOf fitted = [&printer](std::size_t i) { return printer.LineCells(i); };
+        const FontOf fontOf = [&printer](std::size_t i) { return printer.LineFont(i); };
+        const QStringList overflowing = Overflowing(lines, layout, fitted, fontOf);
+        QVERIFY2(overflowing.isEmpty(), qPrintable(overflowing.join(QLatin1Char('\n'))));
+        const QStringList misprinted = MisprintedCells(pdf, lines, layout, fitted);
+        QVERIFY2(misprinted.isEmpty(), qPrintable(misprinted.join(QLatin1Char('\n'))));
+
+        // The table keeps the report's font on A4 landscape, and is drawn
+        // smaller on A5 portrait, too narrow for it.
+        const std::size_t table = lines.size() - 1;
+        const int normal = printer.LineFont(2).pixelSize(); // the model line
+        const bool wide = paper == QPageSize::A4 && orientation == QPageLayout::Landscape;
+        if (wide)
+            QCOMPARE(printer.LineFont(table).pixelSize(), normal);
+        if (paper == QPageSize::A5)
+            QVERIFY(printer.LineFont(table).pixelSize() < normal);
+
+        // The notes on the limits are printed.
+        const QString all = pdf.pages.join(QLatin1Char('\n'));
+        QCOMPARE(all.count(env.Text(textid::kReportUnusableBand)), 2);
+        QVERIFY(all.contains(QStringLiteral("130 - 180 MHz")));
+        QVERIFY(all.contains(QStringLiteral("0xFFFF - 0xFFFF")));
+
+        if (language == 0 && wide) {
+            // Control: the cells of the weights alone, in the same font.
+            const CellsOf weighted = [&lines, &layout](std::size_t i) {
+                return layout.Cells(lines[i].m_weights);
+            };
+            const QStringList cut = Overflowing(lines, layout, weighted, fontOf);
+            QVERIFY(cut.filter(QStringLiteral(",6: NARROW")).size() > 0);
+            QVERIFY(cut.filter(QStringLiteral(",10: BeatShift")).size() > 0);
+            QVERIFY(!MisprintedCells(pdf, lines, layout, weighted).isEmpty());
+        }
     }
 
     void chineseReportEmbedsACjkFont() {
