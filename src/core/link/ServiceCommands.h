@@ -24,6 +24,14 @@ constexpr int kManualTuneOption = 1;                    // option byte 0x08A1
 using TuningBytes = std::array<unsigned char, kTuningRadioBytes>;
 using AdjustFrame = std::array<unsigned char, RadioLink::kAdjustSize>;
 
+// What the program knows of the radio on a link: its identity and the tuning
+// bytes its memory holds, as last read, or written and read back.
+struct RadioTuning {
+    std::string identity;
+    TuningBytes bytes{};
+    bool known = false;
+};
+
 // Frame of point s (0 to 21): active flag, s < 6, s mod 3, s, the value and
 // three 0xFF.
 AdjustFrame MakeAdjustFrame(bool active, int point, unsigned char value);
