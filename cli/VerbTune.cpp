@@ -292,8 +292,10 @@ int RunTune(CliContext& context) {
     if (!Connect(context, port, link, tuning, identity))
         return kExitLink;
     const std::string radio = radioidentity::Printable(identity);
+    // Every read is kept, also the one a write begins with: it holds the
+    // values the write replaces.
+    Keep(context.settings, TuningBackup::ReadRecord(radio, tuning));
     if (!write && !restore) {
-        Keep(context.settings, TuningBackup::ReadRecord(radio, tuning));
         std::printf("%s\n", TuningBackup::BytesText(tuning).c_str());
         return kExitOk;
     }
@@ -302,8 +304,6 @@ int RunTune(CliContext& context) {
         return Fail("the backup was kept from a " + Escaped(kept.radio) + ", but the radio is a " +
                         Escaped(radio) + "; --force restores it all the same",
                     kExitLink);
-    // The values before the write are kept with it, and were read just now.
-    Keep(context.settings, TuningBackup::ReadRecord(radio, tuning));
     return WriteValues(context, link, radio, tuning, values);
 }
 
