@@ -258,9 +258,8 @@ void AdjustDialog::accept() {
     bool ended = true;
     if (point >= 0 && point < service::kAdjustPointCount)
         ended = Send(service::MakeAdjustFrame(false, point, m_pTuning[point]));
-    else if (point >= 0)
-        ended =
-            Send(service::CancelFrame()); // a point past the block: end the adjustment all the same
+    else if (point >= 0) // a point past the block: end the adjustment all the same
+        ended = Send(service::CancelFrame());
     ReportEnd(true, ended);
     QDialog::accept();
 }
