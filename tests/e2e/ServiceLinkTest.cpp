@@ -66,6 +66,20 @@ TEST_F(ServiceLinkTest, ConnectShakesHandsAndReadsTheSixteenTuningBytes) {
     EXPECT_EQ(Log(), (std::vector<std::string>{"PROGRAM", "IDENT", "ACK", "R 08E0 10"}));
 }
 
+TEST_F(ServiceLinkTest, ConnectHandsBackTheRadiosIdentity) {
+    Start({"--identity", "KV240U"});
+    std::string identity = "untouched";
+    ASSERT_EQ(service::ConnectDevice(m_link, m_sim->Device(), m_tuning, &identity),
+              service::kConnected);
+    EXPECT_EQ(identity, "KV240U");
+    identity = "untouched";
+    EXPECT_TRUE(service::Handshake(m_link, &identity));
+    EXPECT_EQ(identity, "KV240U");
+    m_link.Close();
+    EXPECT_FALSE(service::Handshake(m_link, &identity));
+    EXPECT_EQ(identity, "KV240U");
+}
+
 // Each failure closes the port and leaves the bytes as they were.
 TEST_F(ServiceLinkTest, FailedConnectClosesThePortAndKeepsTheBytes) {
     const struct {
@@ -149,6 +163,89 @@ TEST_F(ServiceLinkTest, RefusedAdjustmentCountsOnlyTheFramesNamed) {
     EXPECT_EQ(frames,
               (std::vector<std::string>{"K 08E0 08 0100010730FFFFFF", "K 08E0 08 0100010731FFFFFF",
                                         "K 08E0 08 0100010732FFFFFF"}));
+}
+
+// The read after a tune write catches a radio that acknowledged and kept
+// other values; a refused write is not read back at all.
+TEST_F(ServiceLinkTest, TuneWriteIsReadBackAndCompared) {
+    const struct {
+        std::vector<std::string> fault;
+        service::TuneWriteResult result;
+        bool stored;   // the radio keeps the values sent
+        int reads;     // tuning reads after the connect's
+        bool answered; // readBack holds what the radio sent
+    } cases[] = {
+        {{}, service::kTuneVerified, true, 1, true},
+        {{"--tune-without-store", "1"}, service::kTuneDiffers, false, 1, true},
+        {{"--other-tuning-read", "2"}, service::kTuneDiffers, true, 1, true},
+        {{"--silent-tuning-read", "2:0"}, service::kTuneNotReadBack, true, 4, false},
+        {{"--refuse-tune", "1"}, service::kTuneNotAcknowledged, false, 0, false},
+        {{"--silent-tune", "1:0"}, service::kTuneNotAcknowledged, false, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault.empty() ? std::string("no fault") : c.fault.front());
+        Start(c.fault);
+        ASSERT_EQ(Connect(), service::kConnected);
+        service::TuningBytes values;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] = static_cast<unsigned char>(m_tuning[i] ^ (i == 6 ? 0x40 : 0));
+        service::TuningBytes readBack;
+        readBack.fill(0xEE);
+        EXPECT_EQ(service::WriteAndVerifyTuning(m_link, values, readBack), c.result);
+        EXPECT_EQ(CountLines(Log(), "R 08E0 10"), 1 + c.reads);
+        service::TuningBytes held = c.stored ? values : RadioTuning();
+        if (c.fault.size() && c.fault.front() == "--other-tuning-read")
+            for (unsigned char& b : held)
+                b = static_cast<unsigned char>(b + 1);
+        if (c.answered) {
+            EXPECT_EQ(readBack, held);
+        } else {
+            for (unsigned char b : readBack)
+                EXPECT_EQ(b, 0xEE);
+        }
+        if (c.result == service::kTuneDiffers) {
+            EXPECT_FALSE(service::DifferingBytes(values, readBack).empty());
+        }
+        m_link.Close();
+        std::vector<unsigned char> expected = m_image;
+        if (c.stored)
+            std::copy(values.begin(), values.end(), expected.begin() + kTuning);
+        EXPECT_EQ(RadioAfter(), expected);
+        m_sim.reset();
+    }
+}
+
+// The frame that ends an adjustment is retried like every other; the
+// simulator counts those frames alone, so the frames before it still pass.
+TEST_F(ServiceLinkTest, UnansweredEndFrameIsRetried) {
+    const struct {
+        std::string fault;
+        bool ended;
+        int attempts;
+    } cases[] = {
+        {"1:3", true, 4},  // the fourth attempt is answered
+        {"1:0", false, 4}, // never answered
+        {"2", true, 1},    // only a later end frame is hit
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        Start({"--silent-adjust-end", c.fault});
+        ASSERT_EQ(Connect(), service::kConnected);
+        EXPECT_TRUE(service::SendAdjust(m_link, service::MakeAdjustFrame(true, 3, 0x20)));
+        EXPECT_EQ(service::SendAdjust(m_link, service::MakeAdjustFrame(false, 3, 0x20)), c.ended);
+        EXPECT_EQ(CountLines(Log(), "K 08E0 08 0001000320FFFFFF"), c.attempts);
+        EXPECT_EQ(CountLines(Log(), "K 08E0 08 0101000320FFFFFF"), 1);
+        m_sim.reset();
+    }
+}
+
+TEST_F(ServiceLinkTest, LineClosedAtTheNthAdjustmentFailsEveryFrameFromIt) {
+    Start({"--close-at-adjust", "2"});
+    ASSERT_EQ(Connect(), service::kConnected);
+    EXPECT_TRUE(service::SendAdjust(m_link, service::MakeAdjustFrame(true, 0, 1)));
+    EXPECT_FALSE(service::SendAdjust(m_link, service::MakeAdjustFrame(true, 0, 2)));
+    EXPECT_FALSE(service::SendAdjust(m_link, service::CancelFrame()));
+    EXPECT_EQ(Log().back(), "K 08E0 08 0101000002FFFFFF");
 }
 
 } // namespace

@@ -196,29 +196,38 @@ CSimulator::Outcome CSimulator::Handle(std::size_t& consumed) {
 // The counted faults of the tuning read, the tune write and the live
 // adjustment; a refusal is answered here.
 CSimulator::ServiceFaultKind CSimulator::ServiceFault(unsigned char command, long address,
-                                                      std::size_t requestLength) {
-    const Faults::Count* silent = nullptr;
-    const Faults::Count* refuse = nullptr;
-    long n = 0;
+                                                      std::size_t requestLength,
+                                                      const unsigned char* data) {
+    const Faults& f = m_faults;
     if (command == 'R' && address == kTuningAddress) {
-        n = ++m_nTuningReads;
-        silent = &m_faults.silentTuningRead;
-    } else if (command == 't') {
-        n = ++m_nTunes;
-        silent = &m_faults.silentTune;
-        refuse = &m_faults.refuseTune;
-    } else if (command == 'K') {
-        n = ++m_nAdjusts;
-        silent = &m_faults.silentAdjust;
-        refuse = &m_faults.refuseAdjust;
-    } else {
-        return kNoServiceFault;
+        const long n = ++m_nTuningReads;
+        if (f.silentTuningRead.Hits(n))
+            return kServiceSilent;
+        return f.otherTuningRead.Hits(n) ? kServiceOtherValues : kNoServiceFault;
     }
-    if (silent->Hits(n))
-        return kServiceSilent;
-    if (refuse && refuse->Hits(n)) {
-        Answer({kNak}, requestLength);
-        return kServiceRefused;
+    if (command == 't') {
+        const long n = ++m_nTunes;
+        if (f.silentTune.Hits(n))
+            return kServiceSilent;
+        if (f.refuseTune.Hits(n)) {
+            Answer({kNak}, requestLength);
+            return kServiceRefused;
+        }
+        return f.tuneWithoutStore.Hits(n) ? kServiceNoStore : kNoServiceFault;
+    }
+    if (command == 'K') {
+        const long n = ++m_nAdjusts;
+        // Active flag 0: the OK frame or the cancel frame.
+        const bool ends = requestLength > kHeader && data[0] == 0;
+        const long end = ends ? ++m_nAdjustEnds : 0;
+        if (f.closeAtAdjust.Hits(n))
+            return kServiceClose;
+        if (f.silentAdjust.Hits(n) || (ends && f.silentAdjustEnd.Hits(end)))
+            return kServiceSilent;
+        if (f.refuseAdjust.Hits(n)) {
+            Answer({kNak}, requestLength);
+            return kServiceRefused;
+        }
     }
     return kNoServiceFault;
 }
@@ -239,7 +248,10 @@ CSimulator::Outcome CSimulator::HandleBlock(unsigned char command, long address,
     const bool inRange = static_cast<std::size_t>(address) + length <= kEepromSize;
     if (!m_bProgramMode || !inRange)
         return kGoOn; // a radio outside programming mode stays silent
-    if (ServiceFault(command, address, requestLength) != kNoServiceFault)
+    const ServiceFaultKind serviceFault = ServiceFault(command, address, requestLength, data);
+    if (serviceFault == kServiceClose)
+        return kCloseLine;
+    if (serviceFault == kServiceSilent || serviceFault == kServiceRefused)
         return kGoOn;
     if (Hits(m_faults.nCloseAt, address))
         return kCloseLine;
@@ -284,6 +296,9 @@ CSimulator::Outcome CSimulator::HandleBlock(unsigned char command, long address,
             ++m_nWrongLengths;
             answer[3] = static_cast<unsigned char>(answer[3] ^ 0x18); // 16 becomes 8
         }
+        if (serviceFault == kServiceOtherValues)
+            for (std::size_t i = kHeader; i < answer.size(); ++i)
+                answer[i] = static_cast<unsigned char>(answer[i] + 1);
         if (Hits(m_faults.nShortAnswerAt, address))
             answer.resize(answer.size() / 2);
         Answer(answer, requestLength, delayMs);
@@ -294,7 +309,8 @@ CSimulator::Outcome CSimulator::HandleBlock(unsigned char command, long address,
         return kGoOn;
     }
     // 'w' and 't' store their bytes; 'K' only sets the transmitter live.
-    const bool lost = command == 'w' && Hits(m_faults.nAckWithoutStoreAt, address);
+    const bool lost = (command == 'w' && Hits(m_faults.nAckWithoutStoreAt, address)) ||
+                      serviceFault == kServiceNoStore;
     if (command != 'K' && !lost)
         std::memcpy(m_eeprom.data() + address, data, length);
     Answer({kAck}, requestLength, delayMs);

@@ -46,6 +46,11 @@ public:
         Count refuseTune;                // 't': 0x15 instead of 0x06
         Count silentAdjust;              // 'K': no answer
         Count refuseAdjust;              // 'K': 0x15 instead of 0x06
+        Count silentAdjustEnd;           // 'K' that ends the adjustment (first data byte 0):
+                                         // no answer; counted among those frames alone
+        Count closeAtAdjust;             // 'K': the line closes when it arrives
+        Count tuneWithoutStore;          // 't': 0x06, the bytes not stored
+        Count otherTuningRead;           // 'R' at 0x08E0: every data byte one higher
         long nLateAt = -1;               // the first answer to this block comes nLateMs late,
         int nLateMs = 140;               // while later requests are answered at once
         long nWrongEchoAt = -1;          // read answer header echoes another address,
@@ -83,8 +88,16 @@ private:
     Outcome Handle(std::size_t& consumed);
     Outcome HandleBlock(unsigned char command, long address, std::size_t length,
                         const unsigned char* data);
-    enum ServiceFaultKind { kNoServiceFault, kServiceSilent, kServiceRefused };
-    ServiceFaultKind ServiceFault(unsigned char command, long address, std::size_t requestLength);
+    enum ServiceFaultKind {
+        kNoServiceFault,
+        kServiceSilent,
+        kServiceRefused,
+        kServiceClose,
+        kServiceNoStore,
+        kServiceOtherValues,
+    };
+    ServiceFaultKind ServiceFault(unsigned char command, long address, std::size_t requestLength,
+                                  const unsigned char* data);
     void Answer(const std::vector<unsigned char>& bytes, std::size_t requestLength,
                 int delayMs = 0);
     void Send(const std::vector<unsigned char>& bytes);
@@ -112,6 +125,7 @@ private:
     long m_nTuningReads = 0; // 'R' requests at 0x08E0 so far
     long m_nTunes = 0;       // 't' requests so far
     long m_nAdjusts = 0;     // 'K' requests so far
+    long m_nAdjustEnds = 0;  // those of them that end the adjustment
     int m_nOutFd = -1;
     std::FILE* m_pLog = nullptr;
 };

@@ -75,6 +75,11 @@ const char kHelp[] =
     "  --refuse-tune N[:M]     0x15 instead of 0x06 to the tune writes\n"
     "  --silent-adjust N[:M]   no answer to the live adjustments ('K')\n"
     "  --refuse-adjust N[:M]   0x15 instead of 0x06 to the live adjustments\n"
+    "  --silent-adjust-end N[:M]  no answer to the frames that end a live adjustment\n"
+    "                          (OK and cancel; N counts those frames alone)\n"
+    "  --close-at-adjust N     close the line when the N-th live adjustment arrives\n"
+    "  --tune-without-store N[:M]  0x06 to the tune writes, their bytes not stored\n"
+    "  --other-tuning-read N[:M]   answer the reads at 0x08E0 with every byte one higher\n"
     "  --help                  this text\n";
 
 bool ParseNumber(const std::string& text, long& value) {
@@ -166,6 +171,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
         {"--refuse-tune", &f.refuseTune.nFrom, &f.refuseTune.nCount},
         {"--silent-adjust", &f.silentAdjust.nFrom, &f.silentAdjust.nCount},
         {"--refuse-adjust", &f.refuseAdjust.nFrom, &f.refuseAdjust.nCount},
+        {"--silent-adjust-end", &f.silentAdjustEnd.nFrom, &f.silentAdjustEnd.nCount},
+        {"--close-at-adjust", &f.closeAtAdjust.nFrom, nullptr},
+        {"--tune-without-store", &f.tuneWithoutStore.nFrom, &f.tuneWithoutStore.nCount},
+        {"--other-tuning-read", &f.otherTuningRead.nFrom, &f.otherTuningRead.nCount},
     };
     const struct {
         const char* name;

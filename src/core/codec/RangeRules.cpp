@@ -90,23 +90,25 @@ std::string SpinNumeric(const std::string& text, const RangeSpec& rangeSpec, boo
     // least the divisor.
     const long long absDivisor = divisor < 0 ? -divisor : divisor;
     const long long stride = step >= absDivisor ? step : (absDivisor + step - 1) / step * step;
-    long long raw = 0;
     long long n = 0;
-    if (ReadInt(text, n))
-        raw = n * divisor;
-    else
-        raw = up ? last : first; // an emptied field starts again at first (up) or last (down)
+    if (!ReadInt(text, n)) // an emptied field starts again at first (up) or last (down)
+        return IntText((up ? first : last) / divisor);
+    const long long raw = n * divisor;
     // The ends are compared before cutting to the raster, and a step that
     // would pass an end stops on it, so a first or last off the raster is
     // reached and neither holds the spin nor is overshot.
     long long v = raw / step * step;
     if (up) {
-        if (raw >= last || raw < first)
+        if (raw >= last)
+            v = last;
+        else if (raw < first)
             v = first;
         else if ((v += stride) > last)
             v = last;
     } else {
-        if (raw <= first || raw > last)
+        if (raw <= first)
+            v = first;
+        else if (raw > last)
             v = last;
         else if ((v -= stride) < first)
             v = first;

@@ -28,9 +28,11 @@ bool NormaliseNumeric(const std::string& text, const RangeSpec& rangeSpec, std::
 
 // One spin step (up or down); the answer is the text to show. The text shows
 // raw / divisor, so n stands for the raw value n * divisor, cut toward zero to
-// the step raster. Up: at or above last, or below first, wraps to first; else
-// one step up, stopping at last. Down mirrors it: at or below first, or above
-// last, wraps to last; else one step down, stopping at first. A step finer
+// the step raster. Up: at or above last stays at last, below first goes to
+// first; else one step up, stopping at last. Down mirrors it: at or below
+// first stays at first, above last goes to last; else one step down, stopping
+// at first. The ends never wrap: one press past 255 must not turn a power
+// setting to 0. A step finer
 // than the divisor moves by the smallest multiple of step that is at least the
 // divisor, so every press changes the shown number. A text without a number
 // gives first (up) or last (down). A rangeSpec without a usable step or divisor

@@ -102,7 +102,7 @@ std::string ReadBackup::FileName(const std::string& model, const std::tm& when, 
 
 std::string ReadBackup::Write(const MemoryImage& image, const std::string& folder,
                               std::time_t when) {
-    if (folder.empty() || !MakeFolders(WithSlash(folder)))
+    if (!MakeFolder(folder))
         return std::string();
     std::tm local{};
     if (!::localtime_r(&when, &local))
@@ -132,6 +132,10 @@ std::string ReadBackup::Write(const MemoryImage& image, const std::string& folde
 
 std::string ReadBackup::Write(const MemoryImage& image) {
     return Write(image, Folder(), std::time(nullptr));
+}
+
+bool ReadBackup::MakeFolder(const std::string& folder) {
+    return !folder.empty() && MakeFolders(WithSlash(folder));
 }
 
 std::string ReadBackup::FailureMessage(const CSettings& settings) {

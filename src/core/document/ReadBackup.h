@@ -35,6 +35,10 @@ public:
     // Write into Folder() at the current time.
     static std::string Write(const MemoryImage& image);
 
+    // Creates folder and every missing folder above it (mode 0700, as the
+    // user's data folders are private); answers whether it is a folder now.
+    static bool MakeFolder(const std::string& folder);
+
     // What the user reads when a backup could not be made: the language
     // message, then the folder on a line of its own.
     static std::string FailureMessage(const CSettings& settings);

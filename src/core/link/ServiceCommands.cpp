@@ -11,8 +11,24 @@ namespace {
 
 constexpr unsigned char kManualTuneBit = 0x01;
 
-ConnectResult HandshakeAndRead(RadioLink& link, TuningBytes& tuning) {
-    if (!Handshake(link)) {
+// A language text with %1, %2, ... replaced by the values, in one pass, so a
+// value that holds a mark is left alone.
+std::string FillIn(const std::string& text, const std::vector<std::string>& values) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t n = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - '1') : 9;
+        if (text[i] == '%' && n < values.size()) {
+            out += values[n];
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+ConnectResult HandshakeAndRead(RadioLink& link, TuningBytes& tuning, std::string* identity) {
+    if (!Handshake(link, identity)) {
         link.Close();
         return kNoHandshake;
     }
@@ -61,14 +77,15 @@ int MessageOf(ConnectResult result) {
     }
 }
 
-ConnectResult Connect(RadioLink& link, int& port, TuningBytes& tuning) {
+ConnectResult Connect(RadioLink& link, int& port, TuningBytes& tuning, std::string* identity) {
     port = link.OpenRadioPort();
     if (port == 0)
         return kNoPort;
-    return HandshakeAndRead(link, tuning);
+    return HandshakeAndRead(link, tuning, identity);
 }
 
-ConnectResult ConnectDevice(RadioLink& link, const std::string& device, TuningBytes& tuning) {
+ConnectResult ConnectDevice(RadioLink& link, const std::string& device, TuningBytes& tuning,
+                            std::string* identity) {
     if (!link.OpenDevice(device, SerialPort::kRadioBaud, SerialPort::kRadioByteSize,
                          SerialPort::kNoParity, SerialPort::kOneStopBit,
                          SerialPort::kRadioReadTimeoutMs)) {
@@ -78,13 +95,17 @@ ConnectResult ConnectDevice(RadioLink& link, const std::string& device, TuningBy
             ComPorts::FailureNote(settings, 0, device, link.LastFailure(), link.LastError())));
         return kNoPort;
     }
-    return HandshakeAndRead(link, tuning);
+    return HandshakeAndRead(link, tuning, identity);
 }
 
-bool Handshake(RadioLink& link) {
-    std::string identity;
+bool Handshake(RadioLink& link, std::string* identity) {
+    std::string text;
     unsigned char identityByte = 0;
-    return link.IsOpen() && link.EnterProgramMode(identity, identityByte);
+    if (!link.IsOpen() || !link.EnterProgramMode(text, identityByte))
+        return false;
+    if (identity)
+        *identity = text;
+    return true;
 }
 
 bool ReadTuning(RadioLink& link, TuningBytes& tuning) {
@@ -97,6 +118,56 @@ bool WriteTuning(RadioLink& link, const TuningBytes& tuning) {
 
 bool SendAdjust(RadioLink& link, const AdjustFrame& frame) {
     return link.IsOpen() && link.AdjustLive(kTuningAddress, frame.size(), frame.data());
+}
+
+TuneWriteResult WriteAndVerifyTuning(RadioLink& link, const TuningBytes& values,
+                                     TuningBytes& readBack) {
+    if (!WriteTuning(link, values))
+        return kTuneNotAcknowledged;
+    if (!ReadTuning(link, readBack))
+        return kTuneNotReadBack;
+    return readBack == values ? kTuneVerified : kTuneDiffers;
+}
+
+const char* ResultWord(TuneWriteResult result) {
+    switch (result) {
+    case kTuneVerified:
+        return "verified";
+    case kTuneNotAcknowledged:
+        return "not acknowledged";
+    case kTuneNotReadBack:
+        return "not read back";
+    case kTuneDiffers:
+        return "differs";
+    }
+    return "";
+}
+
+std::vector<int> DifferingBytes(const TuningBytes& a, const TuningBytes& b) {
+    std::vector<int> offsets;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            offsets.push_back(static_cast<int>(i));
+    return offsets;
+}
+
+std::string DifferenceMessage(const CSettings& settings, const TuningBytes& written,
+                              const TuningBytes& readBack) {
+    std::string text = settings.GetMessage(textid::kMsgTuneDiffers);
+    if (text.empty())
+        text = "The radio does not hold the tuning values that were written.";
+    std::string line = settings.GetText(textid::kTuneDifferenceLine);
+    if (line.empty())
+        line = "%1 (byte %2): written %3, the radio holds %4";
+    for (int offset : DifferingBytes(written, readBack)) {
+        const auto at = static_cast<std::size_t>(offset);
+        std::string label = settings.GetText(textid::kTuneLabelBase + offset);
+        if (label.empty())
+            label = "B" + std::to_string(offset);
+        text += "\n" + FillIn(line, {label, std::to_string(offset), std::to_string(written[at]),
+                                     std::to_string(readBack[at])});
+    }
+    return text;
 }
 
 } // namespace service

@@ -76,6 +76,11 @@ constexpr int kReportOptionLabels[] = {1473, 1322, 1475, 1324, 1464, 1492, 1494,
 constexpr int kTuneLabelBase = 3500;
 constexpr int kTuneRangeBase = 3600;
 constexpr int kTuneFieldCount = 21;
+// Service functions: the status bar's note after an unconfirmed end of a live
+// adjustment, and one line of a tuning check's difference (%1 the label, %2
+// the offset, %3 the value written, %4 the value read back).
+constexpr int kAdjustModeNote = 2260;
+constexpr int kTuneDifferenceLine = 2261;
 
 // --- Item lists ---------------------------------------------------------------
 // Channel flags (value 1 in a new channel: HIGH, WIDE and OFF for the rest).
@@ -177,6 +182,13 @@ constexpr int kMsgFileTooLarge = 2048;      // a settings or language file over 
 constexpr int kMsgSettingsNotSaved = 2049;  // Settings.ini could not be rewritten
 constexpr int kMsgBandLimitRefused = 2050;  // a band limit above 999.99999 MHz
 constexpr int kMsgTraceFailed = 2051;       // the serial trace file cannot be created
+// Service functions: tuning checks and backups, the end of a live adjustment
+constexpr int kMsgTuneDiffers = 2260;        // the tuning read back differs (lines follow)
+constexpr int kMsgTuneNotReadBack = 2261;    // acknowledged, but the read back failed
+constexpr int kMsgAdjustNotEnded = 2262;     // the end of a live adjustment went unconfirmed
+constexpr int kMsgAdjustNotRestored = 2263;  // Cancel could not send the earlier values back
+constexpr int kMsgReloadTuning = 2264;       // Yes/No: read the radio over unwritten values
+constexpr int kMsgTuningBackupFailed = 2265; // a tuning backup could not be kept (folder follows)
 
 // --- Tables -------------------------------------------------------------------
 constexpr int kAllTexts[] = {
@@ -187,6 +199,8 @@ constexpr int kAllTexts[] = {
     kRecentFileEmpty,
     // the report
     kReportUnusableBand,
+    // service functions
+    kAdjustModeNote, kTuneDifferenceLine,
     // grid columns
     kColChannel, kColRxFreq, kColDecode, kColTxFreq, kColEncode, kColPower, kColWide, kColBcl,
     kColBeatShift, kColScrambler, kColTxEnd, kColName,
@@ -216,6 +230,9 @@ constexpr int kAllMessages[] = {
     // port failures, the link and the settings file
     kMsgPortMissing, kMsgPortNotDevice, kMsgPortNotSerial, kMsgPortInUse, kMsgPortFailed,
     kMsgAskAdministrator, kMsgPortUsed, kMsgFirstBlockRefused, kMsgFileTooLarge,
-    kMsgSettingsNotSaved, kMsgBandLimitRefused, kMsgTraceFailed};
+    kMsgSettingsNotSaved, kMsgBandLimitRefused, kMsgTraceFailed,
+    // service functions
+    kMsgTuneDiffers, kMsgTuneNotReadBack, kMsgAdjustNotEnded, kMsgAdjustNotRestored,
+    kMsgReloadTuning, kMsgTuningBackupFailed};
 
 } // namespace textid

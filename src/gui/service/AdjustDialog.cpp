@@ -2,10 +2,12 @@
 
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
+#include "gui/app/TEVApp.h"
 #include "gui/frame/DialogBuilder.h"
 #include "gui/frame/Relabel.h"
 #include "gui/frame/Utf8.h"
 #include "gui/service/LinkJob.h"
+#include "gui/service/ServiceReports.h"
 #include "gui/service/ServiceTexts.h"
 
 #include <QKeyEvent>
@@ -18,6 +20,7 @@
 namespace {
 
 constexpr int kIdOk = 1;
+constexpr int kIdCancel = 2;
 constexpr int kIdPointText = 1150;
 constexpr int kIdBar = 1151;
 constexpr int kIdValueText = 1154;
@@ -55,6 +58,7 @@ int ScrollActionOfKey(int key) {
 
 AdjustDialog::AdjustDialog(unsigned char* tuning, RadioLink* link, QWidget* parent)
     : QDialog(parent), m_pTuning(tuning), m_pLink(link) {
+    std::copy(tuning, tuning + m_old.size(), m_old.begin());
     const CSettings& settings = CSettings::Instance();
     CDialogBuilder::Build(this, servicetext::kAdjustTemplate);
     relabel::RelabelDialog(this, servicetext::kAdjustTemplate, settings);
@@ -64,6 +68,7 @@ AdjustDialog::AdjustDialog(unsigned char* tuning, RadioLink* link, QWidget* pare
     m_pValueText = CDialogBuilder::Item<QLabel>(this, kIdValueText);
     m_pPointText = CDialogBuilder::Item<QLabel>(this, kIdPointText);
     m_pOk = CDialogBuilder::Item<QPushButton>(this, kIdOk);
+    m_pCancel = CDialogBuilder::Item<QPushButton>(this, kIdCancel);
 
     // The status of the last frame, under the value.
     m_pLinkStatus = new QLabel(this);
@@ -87,6 +92,8 @@ AdjustDialog::AdjustDialog(unsigned char* tuning, RadioLink* link, QWidget* pare
     }
     if (m_pOk)
         connect(m_pOk, &QPushButton::clicked, this, &AdjustDialog::accept);
+    if (m_pCancel)
+        connect(m_pCancel, &QPushButton::clicked, this, &AdjustDialog::reject);
 
     // Point 0 shown and sent before the list reports selections.
     if (m_pList && m_pList->count() > 0) {
@@ -203,34 +210,67 @@ bool AdjustDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void AdjustDialog::Send(const service::AdjustFrame& frame) {
+bool AdjustDialog::Send(const service::AdjustFrame& frame) {
     if (!m_pLink)
-        return;
+        return true;
     RadioLink* link = m_pLink;
     const bool acknowledged =
         linkjob::Run([link, frame] { return service::SendAdjust(*link, frame); });
     const std::string text =
         acknowledged ? std::string() : CSettings::Instance().GetText(servicetext::kNotAcknowledged);
     m_pLinkStatus->setText(Utf8(text));
+    return acknowledged;
 }
 
-// OK ends the live adjustment on the selected point.
+bool AdjustDialog::SendBackOldValues() {
+    bool restored = true;
+    for (int point = 0; point < service::kAdjustPointCount; ++point) {
+        const auto at = static_cast<std::size_t>(point);
+        if (m_pTuning[point] == m_old[at])
+            continue;
+        m_pTuning[point] = m_old[at];
+        // After one frame the radio did not take, the line is most likely
+        // gone: the rest would only make the user wait.
+        restored = restored && Send(service::MakeAdjustFrame(true, point, m_old[at]));
+    }
+    return restored;
+}
+
+void AdjustDialog::ReportEnd(bool restored, bool ended) {
+    const CSettings& settings = CSettings::Instance();
+    std::string text;
+    if (!restored)
+        text = settings.GetMessage(textid::kMsgAdjustNotRestored);
+    if (!ended) {
+        text += (text.empty() ? "" : "\n\n") + settings.GetMessage(textid::kMsgAdjustNotEnded);
+        servicereport::ShowAdjustModeNote();
+    }
+    if (!text.empty())
+        CTEVApp::DoMessageBox(Utf8(text));
+}
+
+// OK ends the live adjustment on the selected point and keeps the values.
 void AdjustDialog::accept() {
     if (m_bEnding || linkjob::Busy())
         return;
     m_bEnding = true;
     const int point = SelectedPoint();
+    bool ended = true;
     if (point >= 0 && point < service::kAdjustPointCount)
-        Send(service::MakeAdjustFrame(false, point, m_pTuning[point]));
-    else if (point >= 0)
-        Send(service::CancelFrame()); // a point past the block: end the adjustment all the same
+        ended = Send(service::MakeAdjustFrame(false, point, m_pTuning[point]));
+    else if (point >= 0) // a point past the block: end the adjustment all the same
+        ended = Send(service::CancelFrame());
+    ReportEnd(true, ended);
     QDialog::accept();
 }
 
+// Cancel puts back what the radio had when the dialog opened, then ends.
 void AdjustDialog::reject() {
     if (m_bEnding || linkjob::Busy())
         return;
     m_bEnding = true;
-    Send(service::CancelFrame());
+    const bool restored = SendBackOldValues();
+    const bool ended = Send(service::CancelFrame());
+    ReportEnd(restored, ended);
     QDialog::reject();
 }

@@ -1,5 +1,6 @@
 #include "gui/service/AdjustLoginDialog.h"
 
+#include "core/link/RadioIdentity.h"
 #include "core/link/ServiceCommands.h"
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
@@ -11,6 +12,7 @@
 #include "gui/frame/Utf8.h"
 #include "gui/service/AdjustDialog.h"
 #include "gui/service/LinkJob.h"
+#include "gui/service/ServiceReports.h"
 #include "gui/service/ServiceTexts.h"
 #include "gui/service/TuneParamDialog.h"
 
@@ -119,7 +121,7 @@ void AdjustLoginDialog::CheckPassword() {
             w->setEnabled(unlocked);
 }
 
-bool AdjustLoginDialog::ConnectRadio() {
+bool AdjustLoginDialog::ConnectRadio(bool reload) {
     if (!m_pLink) {
         CTEVApp::DoMessageBox(Utf8(CSettings::Instance().GetMessage(textid::kMsgNoPort)));
         return false;
@@ -127,11 +129,12 @@ bool AdjustLoginDialog::ConnectRadio() {
     RadioLink* link = m_pLink;
     int port = 0;
     service::TuningBytes bytes{};
+    std::string identity;
     service::ConnectResult result = service::kNoPort;
     const QString connecting = Utf8(CSettings::Instance().GetText(servicetext::kConnecting));
     linkjob::Run(
         [&] {
-            result = service::Connect(*link, port, bytes);
+            result = service::Connect(*link, port, bytes, &identity);
             return result == service::kConnected;
         },
         [this, connecting] { m_pStatus->setText(connecting); });
@@ -146,16 +149,31 @@ bool AdjustLoginDialog::ConnectRadio() {
             CTEVApp::DoMessageBox(Utf8(CSettings::Instance().GetMessage(message)));
         return false;
     }
+    m_radio = {identity, bytes, true};
     // Bytes 16 to 21 of the block stay as they are.
-    std::copy(bytes.begin(), bytes.end(), m_pTuning);
+    if (reload)
+        std::copy(bytes.begin(), bytes.end(), m_pTuning);
+    servicereport::KeepTuning(TuningBackup::ReadRecord(radioidentity::Printable(identity), bytes));
     return true;
 }
 
+bool AdjustLoginDialog::HoldsUnwrittenTuning() const {
+    return m_radio.known && !std::equal(m_radio.bytes.begin(), m_radio.bytes.end(), m_pTuning);
+}
+
 void AdjustLoginDialog::OnTune(bool tuneParams) {
-    if (!ConnectRadio())
+    bool reload = true;
+    if (HoldsUnwrittenTuning()) {
+        const std::string question = CSettings::Instance().GetMessage(textid::kMsgReloadTuning);
+        reload = CTEVApp::DoMessageBox(Utf8(question), messages::kYesNo | messages::kIconQuestion |
+                                                           messages::kDefaultSecond) ==
+                 messages::kAnswerYes;
+    }
+    if (!ConnectRadio(reload))
         return;
     if (tuneParams) {
         TuneParamDialog dialog(m_pTuning, m_pLink, this);
+        dialog.SetRadio(&m_radio);
         dialog.exec();
     } else {
         AdjustDialog dialog(m_pTuning, m_pLink, this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/link/ServiceCommands.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -15,7 +17,13 @@ class RadioLink;
 // the radio's port, enter programming mode and read the 16 tuning bytes into
 // the tuning block, then show the tuning parameters (TUNE1) or the power
 // adjustment (TUNE2) with the port held open; the port is closed when that
-// dialog ends. The login stays open for another round.
+// dialog ends. The login stays open for another round. Each read is kept in
+// the backups folder.
+//
+// The login remembers what the radio's memory holds. When TUNE1 or TUNE2 is
+// pressed again while the tuning block holds values the radio's memory does
+// not (adjustments made live, a WRITE that failed), it asks before the values
+// read replace them (default No: go on with the adjusted values).
 //
 // AdjustLoginDialog(tuning, nullptr, false, parent) builds it without a radio
 // (TUNE1 and TUNE2 then tell that no port opened).
@@ -33,6 +41,8 @@ public:
     static void SetShownHook(ShownHook hook);
 
     bool ManualTune() const { return m_bManualTune; }
+    // What the last read or checked write found in the radio's memory.
+    const service::RadioTuning& Radio() const { return m_radio; }
 
     FilteredEdit* PasswordEdit() const { return m_pPassword; }
     QCheckBox* ManualTuneBox() const { return m_pManualTune; }
@@ -52,11 +62,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    bool ConnectRadio();
+    // Connects and reads the radio; the values read go into the tuning
+    // block when reload is true.
+    bool ConnectRadio(bool reload);
+    bool HoldsUnwrittenTuning() const;
 
     unsigned char* m_pTuning;
     RadioLink* m_pLink;
     bool m_bManualTune;
+    service::RadioTuning m_radio;
     FilteredEdit* m_pPassword = nullptr;
     QCheckBox* m_pManualTune = nullptr;
     QPushButton* m_pTune1 = nullptr;

@@ -1,5 +1,7 @@
 #include "gui/service/LinkJob.h"
 
+#include "gui/service/ServiceReports.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QThread>
@@ -39,6 +41,8 @@ bool Run(const std::function<bool()>& job, const std::function<void()>& slow) {
     delete worker;
     QApplication::restoreOverrideCursor();
     g_bBusy = false;
+    if (result)
+        servicereport::ClearAdjustModeNote();
     return result;
 }
 

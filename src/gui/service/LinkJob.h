@@ -10,7 +10,9 @@ class QWidget;
 // user's clicks and keys wait until the job has ended, so the dialog's state
 // cannot change under the radio. The wait cursor shows meanwhile. A job that
 // lasts longer than a moment calls slow (when given) on the user-interface
-// thread, so the window can say that it is working.
+// thread, so the window can say that it is working. A job that answers true
+// is an exchange the radio confirmed: the status bar's note that the radio
+// may still be in adjustment mode goes then.
 namespace linkjob {
 
 bool Run(const std::function<bool()>& job, const std::function<void()>& slow = {});

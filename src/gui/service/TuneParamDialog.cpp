@@ -1,5 +1,6 @@
 #include "gui/service/TuneParamDialog.h"
 
+#include "core/link/RadioIdentity.h"
 #include "core/link/ServiceCommands.h"
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
@@ -10,6 +11,7 @@
 #include "gui/frame/Relabel.h"
 #include "gui/frame/Utf8.h"
 #include "gui/service/LinkJob.h"
+#include "gui/service/ServiceReports.h"
 #include "gui/service/ServiceTexts.h"
 
 #include <QKeyEvent>
@@ -27,9 +29,7 @@ constexpr int kMaxDigits = 3;
 
 TuneParamDialog::ShownHook g_shownHook;
 
-void ShowMessage(int number) {
-    CTEVApp::DoMessageBox(Utf8(CSettings::Instance().GetMessage(number)));
-}
+using servicereport::ShowMessage;
 
 // A field's text as a decimal number; false when it holds none.
 bool FieldNumber(const NumericRangeEdit* field, long& value) {
@@ -133,8 +133,11 @@ void TuneParamDialog::CommitFocusedField() {
 
 bool TuneParamDialog::Handshake() {
     RadioLink* link = m_pLink;
-    if (link && linkjob::Run([link] { return service::Handshake(*link); }))
+    std::string identity;
+    if (link && linkjob::Run([link, &identity] { return service::Handshake(*link, &identity); })) {
+        m_pRadio->identity = identity;
         return true;
+    }
     // The port is given up; the user starts again from TUNE1.
     if (link)
         link->Close();
@@ -153,11 +156,37 @@ void TuneParamDialog::OnWrite() {
     }
     if (!Handshake())
         return;
-    service::TuningBytes bytes{};
-    std::copy(m_pTuning, m_pTuning + bytes.size(), bytes.begin());
+    service::TuningBytes values{};
+    std::copy(m_pTuning, m_pTuning + values.size(), values.begin());
+    service::TuningBytes readBack{};
+    service::TuneWriteResult result = service::kTuneNotAcknowledged;
     RadioLink* link = m_pLink;
-    if (!linkjob::Run([link, bytes] { return service::WriteTuning(*link, bytes); }))
+    linkjob::Run([link, &values, &readBack, &result] {
+        result = service::WriteAndVerifyTuning(*link, values, readBack);
+        return result == service::kTuneVerified;
+    });
+
+    const bool answered = result == service::kTuneVerified || result == service::kTuneDiffers;
+    const service::RadioTuning before = *m_pRadio;
+    if (answered) // the radio holds what it answered, whatever was sent
+        *m_pRadio = {before.identity, readBack, true};
+    switch (result) {
+    case service::kTuneVerified:
+        break;
+    case service::kTuneNotAcknowledged:
         ShowMessage(servicetext::kMsgTuneWriteFailed);
+        break;
+    case service::kTuneNotReadBack:
+        ShowMessage(textid::kMsgTuneNotReadBack);
+        break;
+    case service::kTuneDiffers:
+        CTEVApp::DoMessageBox(
+            Utf8(service::DifferenceMessage(CSettings::Instance(), values, readBack)));
+        break;
+    }
+    servicereport::KeepTuning(TuningBackup::WriteRecord(
+        radioidentity::Printable(before.identity), before.known ? &before.bytes : nullptr, values,
+        answered ? &readBack : nullptr, service::ResultWord(result)));
 }
 
 void TuneParamDialog::OnRead() {
@@ -169,6 +198,10 @@ void TuneParamDialog::OnRead() {
         ShowMessage(textid::kMsgTuneReadFailed);
         return;
     }
+    m_pRadio->bytes = bytes;
+    m_pRadio->known = true;
     std::copy(bytes.begin(), bytes.end(), m_pTuning);
     ShowFields();
+    servicereport::KeepTuning(
+        TuningBackup::ReadRecord(radioidentity::Printable(m_pRadio->identity), bytes));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/link/ServiceCommands.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -9,11 +11,13 @@ class RadioLink;
 
 // Tuning parameters (template 166): the 22-byte tuning block as 21 decimal
 // fields with spin buttons, ranges from the language file. READ fetches bytes
-// 0 to 15 from the radio, WRITE stores every field into the tuning block and
-// sends bytes 0 to 15 with 't'; each repeats the handshake on the port the
-// login opened. Fields 16 to 20 reach the radio only with Device > Write. A
-// handshake, a read or a write that fails is told; the fields and the tuning
-// block keep their values.
+// 0 to 15 from the radio, WRITE stores every field into the tuning block,
+// sends bytes 0 to 15 with 't' and reads them back to check them; each
+// repeats the handshake on the port the login opened. Fields 16 to 20 reach
+// the radio only with Device > Write. A handshake, a read or a write that
+// fails, and a read back that differs (with each differing byte), is told;
+// the fields and the tuning block keep their values. Every read and every
+// write is kept in the backups folder.
 //
 // Without a link (nullptr) READ and WRITE fail with the handshake message:
 // TuneParamDialog(tuning, nullptr, parent) shows the dialog for a picture.
@@ -29,6 +33,11 @@ public:
     TuneParamDialog(unsigned char* tuning, RadioLink* link, QWidget* parent = nullptr);
 
     static void SetShownHook(ShownHook hook);
+
+    // What is known of the radio's memory (the login's); READ and a WRITE
+    // keep it up to date, and a write's backup takes the old values from it.
+    // Without it the dialog keeps its own, unknown at first.
+    void SetRadio(service::RadioTuning* radio) { m_pRadio = radio ? radio : &m_ownRadio; }
 
     NumericRangeEdit* Field(int k) const; // k = 0 to 20
     QPushButton* WriteButton() const { return m_pWrite; }
@@ -55,6 +64,8 @@ private:
 
     unsigned char* m_pTuning;
     RadioLink* m_pLink;
+    service::RadioTuning m_ownRadio;
+    service::RadioTuning* m_pRadio = &m_ownRadio;
     QPushButton* m_pWrite = nullptr;
     QPushButton* m_pRead = nullptr;
     QPushButton* m_pCancel = nullptr;

@@ -67,7 +67,7 @@ struct SpinCase {
     const char* expected;
 };
 
-TEST(RangeRules, SpinStepsAndWrapsAround) {
+TEST(RangeRules, SpinStepsAndStopsAtTheEnds) {
     const RangeSpec by5{0, 5, 100, 1, 0, 1, 0};
     const RangeSpec offRaster{3, 5, 99, 1, 0, 1, 0};
     const RangeSpec tenths{0, 10, 100, 10, 0, 1, 0};    // shows 0..10, raw 0..100
@@ -79,29 +79,30 @@ TEST(RangeRules, SpinStepsAndWrapsAround) {
         {by5, "20", false, "15"},
         {by5, "23", true, "25"}, // cut to the raster first
         {by5, "23", false, "15"},
-        {by5, "100", true, "0"},  // wraps at last
-        {by5, "0", false, "100"}, // wraps at first
+        {by5, "100", true, "100"}, // stops at last
+        {by5, "0", false, "0"},    // stops at first
         {by5, "95", true, "100"},
         {by5, "5", false, "0"},
-        {by5, "150", true, "0"}, // above last
+        {by5, "150", true, "100"}, // above last
         {by5, "150", false, "100"},
         {by5, "", true, "0"}, // emptied field
         {by5, "", false, "100"},
         {offRaster, "3", true, "5"}, // a first off the raster does not hold the spin
         {offRaster, "1", true, "3"},
         {offRaster, "95", true, "99"}, // a step past last stops on it
-        {offRaster, "99", true, "3"},
+        {offRaster, "99", true, "99"},
         {offRaster, "5", false, "3"}, // a step past first stops on it
-        {offRaster, "3", false, "99"},
+        {offRaster, "3", false, "3"},
+        {offRaster, "1", false, "3"}, // below first
         // divisor 10: the field shows raw / 10
         {tenths, "3", true, "4"},
         {tenths, "3", false, "2"},
-        {tenths, "10", true, "0"},
-        {tenths, "0", false, "10"},
+        {tenths, "10", true, "10"},
+        {tenths, "0", false, "0"},
         {fineTenths, "3", true, "4"},
         {fineTenths, "3", false, "2"},
         {halfTenths, "5", true, "6"},
-        {halfTenths, "10", true, "0"},
+        {halfTenths, "10", true, "10"},
     };
     for (const SpinCase& c : cases) {
         SCOPED_TRACE(std::string("'") + c.shown + (c.up ? "' up" : "' down") + " step " +

@@ -1,5 +1,8 @@
 #include "core/link/ServiceCommands.h"
 
+#include "TestSupport.h"
+#include "core/settings/Settings.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,6 +71,52 @@ TEST(ServiceCommandsTest, CommandsOnAClosedPortFailWithoutTouchingTheBytes) {
     EXPECT_FALSE(service::SendAdjust(link, service::CancelFrame()));
     for (unsigned char b : tuning)
         EXPECT_EQ(b, 0x5A);
+}
+
+TEST(ServiceCommandsTest, DifferingBytesNameEveryOffsetThatDiffers) {
+    service::TuningBytes a{};
+    for (std::size_t i = 0; i < a.size(); ++i)
+        a[i] = static_cast<unsigned char>(i * 9);
+    service::TuningBytes b = a;
+    EXPECT_TRUE(service::DifferingBytes(a, b).empty());
+    b[0] ^= 1;
+    b[7] = 0;
+    b[15] ^= 0x80;
+    EXPECT_EQ(service::DifferingBytes(a, b), (std::vector<int>{0, 7, 15}));
+}
+
+// The message names each differing byte with its TUNE PARAM label, in the
+// language chosen; bytes that agree are not listed.
+TEST(ServiceCommandsTest, DifferenceMessageListsTheBytesWithTheirLabels) {
+    service::TuningBytes written{};
+    written.fill(100);
+    service::TuningBytes answered = written;
+    answered[1] = 99;
+    answered[15] = 0;
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        const std::string ini = "[Setting]\nLanguage=" + std::to_string(language) + "\n";
+        testsupport::ProgramDir dir(ini.c_str());
+        CSettings settings(dir.ExePath());
+        settings.m_bWriteBackAtExit = false;
+        settings.LoadLanguage();
+        const std::string text = service::DifferenceMessage(settings, written, answered);
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+            lines.push_back(text.substr(start, end - start));
+        lines.push_back(text.substr(start));
+        ASSERT_EQ(lines.size(), 3u) << text;
+        EXPECT_EQ(lines[0], settings.GetMessage(2260));
+        for (auto [line, offset, holds] : {std::tuple{1, 1, "99"}, std::tuple{2, 15, "0"}}) {
+            const std::string& shown = lines[static_cast<std::size_t>(line)];
+            EXPECT_EQ(shown.rfind(settings.GetText(3500 + offset), 0), 0u) << shown;
+            for (const std::string& part :
+                 {std::to_string(offset), std::string("100"), std::string(" ") + holds})
+                EXPECT_NE(shown.find(part), std::string::npos) << shown;
+            EXPECT_EQ(shown.find('%'), std::string::npos) << shown;
+        }
+    }
 }
 
 } // namespace

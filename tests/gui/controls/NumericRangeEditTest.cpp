@@ -12,7 +12,8 @@ namespace {
 
 const RangeSpec kTenToHundredBy5{10, 5, 100, 1, 0, 1, 0};
 const RangeSpec kZeroToHundredBy5{0, 5, 100, 1, 0, 1, 0};
-const RangeSpec kTenths{0, 10, 100, 10, 0, 1, 0}; // shows 0..10
+const RangeSpec kTenths{0, 10, 100, 10, 0, 1, 0};   // shows 0..10
+const RangeSpec kTuningByte{0, 1, 255, 1, 0, 1, 0}; // a TUNE PARAM field
 
 } // namespace
 
@@ -77,7 +78,7 @@ private slots:
         QCOMPARE(edit->text(), QString("40"));
     }
 
-    void upAndDownKeysSpinWithWrapAround() {
+    void upAndDownKeysSpinAndStopAtTheEnds() {
         EditTestWindow<NumericRangeEdit> window;
         QVERIFY(window.Activate());
         NumericRangeEdit* edit = window.edit();
@@ -89,7 +90,7 @@ private slots:
             Qt::Key key;
             const char* text;
         } presses[] = {
-            {Qt::Key_Up, "100"}, {Qt::Key_Up, "0"}, {Qt::Key_Down, "100"}, {Qt::Key_Down, "95"}};
+            {Qt::Key_Up, "100"}, {Qt::Key_Up, "100"}, {Qt::Key_Down, "95"}, {Qt::Key_Down, "90"}};
         for (const auto& press : presses) {
             QTest::keyClick(edit, press.key);
             QCOMPARE(edit->text(), QString(press.text));
@@ -103,9 +104,12 @@ private slots:
         QTest::addColumn<bool>("up");
         QTest::addColumn<QString>("text");
         QTest::newRow("up") << kZeroToHundredBy5 << "20" << true << "25";
-        QTest::newRow("down wraps") << kZeroToHundredBy5 << "0" << false << "100";
+        QTest::newRow("down at first stays") << kZeroToHundredBy5 << "0" << false << "0";
+        QTest::newRow("up at last stays") << kZeroToHundredBy5 << "100" << true << "100";
+        QTest::newRow("tuning value up at 255") << kTuningByte << "255" << true << "255";
+        QTest::newRow("tuning value down at 0") << kTuningByte << "0" << false << "0";
         QTest::newRow("divisor 10 up") << kTenths << "3" << true << "4";
-        QTest::newRow("divisor 10 wraps") << kTenths << "10" << true << "0";
+        QTest::newRow("divisor 10 stops at last") << kTenths << "10" << true << "10";
         QTest::newRow("emptied, up") << kZeroToHundredBy5 << "" << true << "0";
     }
 

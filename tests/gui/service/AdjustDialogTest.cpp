@@ -2,7 +2,9 @@
 // scroll actions, the ends of the dialog and an unacknowledged frame.
 #include "ServiceFixture.h"
 
+#include "gui/frame/MainFrame.h"
 #include "gui/service/AdjustDialog.h"
+#include "gui/service/ServiceReports.h"
 #include "gui/service/ServiceTexts.h"
 
 #include <QLabel>
@@ -60,6 +62,7 @@ private slots:
     void endsSendTheirFrames();
     void unacknowledgedFrameIsShownUntilTheNextGoesThrough();
     void pulledCableIsShownAndTheDialogStillEnds();
+    void unconfirmedEndIsToldAndNotedUntilTheNextExchange();
     void buildsWithoutARadio();
 };
 
@@ -191,36 +194,60 @@ void AdjustDialogTest::endsSendTheirFrames_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("accepted");
     QTest::newRow("OK") << "ok" << true;
+    QTest::newRow("Cancel") << "cancel" << false;
     QTest::newRow("Esc") << "esc" << false;
     QTest::newRow("close box") << "close" << false;
 }
 
-// OK ends on the selected point with flag 0; Esc and the close box send the
-// cancel frame. The values stay in the tuning block either way.
+// OK ends on the selected point with flag 0 and keeps the values. Cancel,
+// Esc and the close box send each changed point its old value, ascending,
+// then the cancel frame, and leave the tuning block as it was; a point moved
+// and moved back is not sent again.
 void AdjustDialogTest::endsSendTheirFrames() {
     QFETCH(QString, how);
     QFETCH(bool, accepted);
     Bench b;
+    unsigned char before[memmap::kTuningBytes];
+    std::memcpy(before, b.tuning, sizeof before);
     AdjustDialog d(b.tuning, &b.link);
     d.show();
     Activate(&d);
+    for (int point : {7, 2, 5}) {
+        d.PointList()->setCurrentRow(point);
+        d.Scroll(QAbstractSlider::SliderPageStepAdd, 0);
+        d.EndScroll();
+    }
+    d.Scroll(QAbstractSlider::SliderPageStepSub, 0); // point 5 back where it was
+    d.EndScroll();
     d.PointList()->setCurrentRow(7);
     d.Scroll(QAbstractSlider::SliderSingleStepAdd, 0);
     d.EndScroll();
-    const int value = b.tuning[7];
-    QCOMPARE(value, 7 * 11 + 1);
+    QCOMPARE(int(b.tuning[7]), 7 * 11 + 11);
+    const std::size_t sent = b.Frames().size();
     if (how == QLatin1String("ok"))
         d.OkButton()->click();
+    else if (how == QLatin1String("cancel"))
+        d.CancelButton()->click();
     else if (how == QLatin1String("esc"))
         QTest::keyClick(&d, Qt::Key_Escape);
     else
         d.close();
     QCOMPARE(d.result(), accepted ? int(QDialog::Accepted) : int(QDialog::Rejected));
-    QCOMPARE(int(b.tuning[7]), value);
-    const std::string last = accepted ? AdjustLine(service::MakeAdjustFrame(false, 7, 78))
-                                      : AdjustLine(service::CancelFrame());
-    QCOMPARE(b.Frames().back(), last);
-    QCOMPARE(last.substr(10, 2), std::string("00"));
+    const std::vector<std::string> frames = b.Frames();
+    const std::vector<std::string> ending(frames.begin() + static_cast<long>(sent), frames.end());
+    if (accepted) {
+        QCOMPARE(ending, std::vector<std::string>{
+                             AdjustLine(service::MakeAdjustFrame(false, 7, 7 * 11 + 11))});
+        QCOMPARE(int(b.tuning[7]), 7 * 11 + 11);
+        QCOMPARE(int(b.tuning[2]), 2 * 11 + 10);
+    } else {
+        QCOMPARE(ending,
+                 (std::vector<std::string>{AdjustLine(service::MakeAdjustFrame(true, 2, 2 * 11)),
+                                           AdjustLine(service::MakeAdjustFrame(true, 7, 7 * 11)),
+                                           AdjustLine(service::CancelFrame())}));
+        QVERIFY(std::memcmp(before, b.tuning, sizeof before) == 0);
+    }
+    QVERIFY(b.session.boxes.isEmpty());
 }
 
 void AdjustDialogTest::unacknowledgedFrameIsShownUntilTheNextGoesThrough() {
@@ -239,7 +266,9 @@ void AdjustDialogTest::unacknowledgedFrameIsShownUntilTheNextGoesThrough() {
 }
 
 // The line closes at the first frame: every frame after it fails, the
-// dialog says so beside the value, keeps the values and still ends.
+// dialog says so beside the value and still ends. The old value could not go
+// back and the end was not confirmed: one box says both, and the status bar
+// keeps the note; the tuning block is as it was.
 void AdjustDialogTest::pulledCableIsShownAndTheDialogStillEnds() {
     Bench b({"--close-at", "0x08E0"});
     QVERIFY(b.opened);
@@ -253,8 +282,46 @@ void AdjustDialogTest::pulledCableIsShownAndTheDialogStillEnds() {
     QCOMPARE(int(b.tuning[3]), 249);
     d.reject();
     QVERIFY(!d.isVisible());
-    QVERIFY(b.session.boxes.isEmpty());
+    QCOMPARE(int(b.tuning[3]), 250);
+    QCOMPARE(b.session.boxes.size(), 1);
+    const QString text = b.session.boxes.front().text;
+    QCOMPARE(text, QString::fromStdString(b.session.settings->GetMessage(2263) + "\n\n" +
+                                          b.session.settings->GetMessage(2262)));
+    QVERIFY(servicereport::AdjustModeNoteShown());
     QCOMPARE(b.Frames(), std::vector<std::string>{b.Frame(true, 0)});
+}
+
+// The end frame goes unanswered: it is sent four times, then the user is
+// told that the radio may still be adjusting, and the status bar keeps the
+// note until the radio confirms a frame again.
+void AdjustDialogTest::unconfirmedEndIsToldAndNotedUntilTheNextExchange() {
+    // Frames 2 to 5 are the end's four attempts; 6 to 9 the next dialog's first.
+    Bench b({"--silent-adjust-end", "1:0", "--silent-adjust", "6:4"});
+    QLabel* pane = b.session.app->MainFrame()->MessagePane();
+    const QString ready = pane->text();
+    {
+        AdjustDialog d(b.tuning, &b.link);
+        d.show();
+        d.OkButton()->click();
+        QVERIFY(!d.isVisible());
+    }
+    const std::string end = AdjustLine(service::MakeAdjustFrame(false, 0, b.tuning[0]));
+    QCOMPARE(b.Frames(), (std::vector<std::string>{b.Frame(true, 0), end, end, end, end}));
+    QCOMPARE(b.session.boxes.size(), 1);
+    QCOMPARE(b.session.boxes.front().text.toStdString(), b.session.settings->GetMessage(2262));
+    const QString note = QString::fromStdString(b.session.settings->GetText(2260));
+    QCOMPARE(pane->text(), note);
+    QVERIFY(note != ready);
+
+    // A frame the radio does not take leaves the note; one it takes clears it.
+    {
+        AdjustDialog unanswered(b.tuning, &b.link);
+        QVERIFY(!unanswered.LinkStatus()->text().isEmpty());
+        QCOMPARE(pane->text(), note);
+    }
+    AdjustDialog answered(b.tuning, &b.link);
+    QVERIFY(answered.LinkStatus()->text().isEmpty());
+    QCOMPARE(pane->text(), ready);
 }
 
 void AdjustDialogTest::buildsWithoutARadio() {
@@ -268,6 +335,7 @@ void AdjustDialogTest::buildsWithoutARadio() {
     QCOMPARE(int(tuning[0]), 129);
     QVERIFY(d.LinkStatus()->text().isEmpty());
     d.reject();
+    QCOMPARE(int(tuning[0]), 128);
     QVERIFY(s.boxes.isEmpty());
 }
 

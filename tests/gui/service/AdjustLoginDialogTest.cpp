@@ -25,13 +25,6 @@ using namespace servicetest;
 
 namespace {
 
-// Puts the focus into the password field and types.
-void Type(AdjustLoginDialog* d, const QString& keys) {
-    Activate(d);
-    d->PasswordEdit()->setFocus();
-    QTest::keyClicks(d->PasswordEdit(), keys);
-}
-
 bool Unlocked(const AdjustLoginDialog* d) {
     return d->Tune1Button()->isEnabled() && d->Tune2Button()->isEnabled() &&
            d->ManualTuneBox()->isEnabled();
@@ -40,15 +33,6 @@ bool Unlocked(const AdjustLoginDialog* d) {
 bool Locked(const AdjustLoginDialog* d) {
     return !d->Tune1Button()->isEnabled() && !d->Tune2Button()->isEnabled() &&
            !d->ManualTuneBox()->isEnabled();
-}
-
-// Runs View > Adjust; drive gets the login once it shows (from its own event,
-// so the login's modal loop runs) and must end it.
-void RunAdjust(GuiSession& s, std::function<void(AdjustLoginDialog*)> drive) {
-    AdjustLoginDialog::SetShownHook(
-        [drive](AdjustLoginDialog* d) { QTimer::singleShot(0, d, [d, drive] { drive(d); }); });
-    QVERIFY(s.app->MainFrame()->OnCommand(kIdAdjustCommand));
-    AdjustLoginDialog::SetShownHook(nullptr);
 }
 
 } // namespace
@@ -66,6 +50,8 @@ private slots:
     void manualTuneGoesBackIntoBitZero();
     void tuneOneReadsTheRadioAndReleasesThePort();
     void tuneTwoLeavesAdjustedValuesInTheStore();
+    void tuneAgainAsksBeforeDroppingUnwrittenValues_data();
+    void tuneAgainAsksBeforeDroppingUnwrittenValues();
     void failedConnectTellsWhyAndKeepsTheLogin_data();
     void failedConnectTellsWhyAndKeepsTheLogin();
 };
@@ -165,14 +151,14 @@ void AdjustLoginDialogTest::manualTuneGoesBackIntoBitZero() {
     store.options[1] = static_cast<unsigned char>(before);
     const RadioStore untouched = store;
     bool shownChecked = false;
-    RunAdjust(s, [&](AdjustLoginDialog* d) {
+    QVERIFY(RunAdjust(s, [&](AdjustLoginDialog* d) {
         shownChecked = d->ManualTuneBox()->isChecked();
         Type(d, kPassword);
         if (click)
             QTest::mouseClick(d->ManualTuneBox(), Qt::LeftButton, {},
                               QPoint(8, d->ManualTuneBox()->height() / 2));
         d->CancelButton()->click();
-    });
+    }));
     QCOMPARE(shownChecked, (before & 1) == 0);
     QCOMPARE(int(store.options[1]), after);
     RadioStore expected = untouched;
@@ -202,13 +188,13 @@ void AdjustLoginDialogTest::tuneOneReadsTheRadioAndReleasesThePort() {
     });
     int tunes = 0;
     bool stayedOpen = false;
-    RunAdjust(s, [&](AdjustLoginDialog* d) {
+    QVERIFY(RunAdjust(s, [&](AdjustLoginDialog* d) {
         Type(d, kPassword);
         d->Tune1Button()->click();
         ++tunes;
         stayedOpen = d->isVisible() && d->Tune1Button()->isEnabled();
         d->CancelButton()->click();
-    });
+    }));
     TuneParamDialog::SetShownHook(nullptr);
 
     QCOMPARE(tunes, 1);
@@ -222,6 +208,11 @@ void AdjustLoginDialogTest::tuneOneReadsTheRadioAndReleasesThePort() {
     QCOMPARE(s.settings->m_nComPort, kSimPort);
     QVERIFY(s.boxes.isEmpty());
     QCOMPARE(radio.Log(), (std::vector<std::string>{"PROGRAM", "IDENT", "ACK", "R 08E0 10"}));
+    // The read is kept in the backups folder.
+    const std::vector<TuningBackup::Record> kept = radio.Backups();
+    QCOMPARE(kept.size(), std::size_t(1));
+    QCOMPARE(kept[0].kind, TuningBackup::kRead);
+    QCOMPARE(kept[0].bytes, Bytes16(radio.RadioTuning()));
     // Nothing else in the store moved.
     RadioStore rest = store;
     std::memcpy(rest.tuning, before.tuning, sizeof rest.tuning);
@@ -236,14 +227,14 @@ void AdjustLoginDialogTest::tuneTwoLeavesAdjustedValuesInTheStore() {
             a->PointList()->setCurrentRow(7);
             a->Scroll(QAbstractSlider::SliderPageStepAdd, 0);
             a->EndScroll();
-            a->reject();
+            a->accept();
         });
     });
-    RunAdjust(s, [&](AdjustLoginDialog* d) {
+    QVERIFY(RunAdjust(s, [&](AdjustLoginDialog* d) {
         Type(d, kPassword);
         d->Tune2Button()->click();
         d->CancelButton()->click();
-    });
+    }));
     AdjustDialog::SetShownHook(nullptr);
 
     const std::vector<unsigned char> radioTuning = radio.RadioTuning();
@@ -256,8 +247,102 @@ void AdjustLoginDialogTest::tuneTwoLeavesAdjustedValuesInTheStore() {
                                        AdjustLine(service::MakeAdjustFrame(true, 0, v0)),
                                        AdjustLine(service::MakeAdjustFrame(true, 7, v7)),
                                        AdjustLine(service::MakeAdjustFrame(true, 7, v7new)),
-                                       AdjustLine(service::CancelFrame())}));
+                                       AdjustLine(service::MakeAdjustFrame(false, 7, v7new))}));
     QVERIFY(PortReleased(radio.Device()));
+}
+
+void AdjustLoginDialogTest::tuneAgainAsksBeforeDroppingUnwrittenValues_data() {
+    QTest::addColumn<QString>("first");     // how the first service dialog ends
+    QTest::addColumn<int>("answer");        // to the question, 0 when none is expected
+    QTest::addColumn<bool>("secondParams"); // the second press is TUNE1 (else TUNE2)
+    QTest::addColumn<bool>("adjusted");     // the second dialog starts from the adjusted value
+    QTest::addColumn<QStringList>("faults");
+    const int no = messages::kAnswerNo;
+    const int yes = messages::kAnswerYes;
+    const QStringList none;
+    QTest::newRow("adjusted, No keeps them") << "adjust ok" << no << false << true << none;
+    QTest::newRow("adjusted, Yes reads") << "adjust ok" << yes << false << false << none;
+    QTest::newRow("adjusted, then TUNE1") << "adjust ok" << no << true << true << none;
+    QTest::newRow("adjustment cancelled") << "adjust cancel" << 0 << false << false << none;
+    QTest::newRow("written and checked") << "write" << 0 << true << true << none;
+    QTest::newRow("written, not kept")
+        << "write" << no << true << true << QStringList{"--tune-without-store", "1"};
+}
+
+// Adjustments not in the radio's memory are not dropped unasked: the
+// question comes before the read (default No, which goes on with them).
+void AdjustLoginDialogTest::tuneAgainAsksBeforeDroppingUnwrittenValues() {
+    QFETCH(QString, first);
+    QFETCH(int, answer);
+    QFETCH(bool, secondParams);
+    QFETCH(bool, adjusted);
+    QFETCH(QStringList, faults);
+    std::vector<std::string> args;
+    for (const QString& f : faults)
+        args.push_back(f.toStdString());
+    SimRadio radio(args);
+    GuiSession s(Ini(radio.Ports()).c_str());
+    const std::vector<unsigned char> held = radio.RadioTuning();
+    const int changed = held[2] >= 245 ? held[2] - 10 : held[2] + 10;
+    int shown = 0;
+    int secondValue = -1;
+    int questions = -1;
+    AdjustDialog::SetShownHook([&](AdjustDialog* a) {
+        QTimer::singleShot(0, a, [&, a] {
+            if (shown++ == 0) {
+                a->PointList()->setCurrentRow(2);
+                a->Scroll(QAbstractSlider::SliderMove, changed);
+                a->EndScroll();
+                if (first == QLatin1String("adjust ok"))
+                    a->accept();
+                else
+                    a->reject();
+            } else {
+                a->PointList()->setCurrentRow(2);
+                secondValue = a->ValueBar()->value();
+                a->accept();
+            }
+        });
+    });
+    TuneParamDialog::SetShownHook([&](TuneParamDialog* t) {
+        QTimer::singleShot(0, t, [&, t] {
+            if (shown++ == 0) {
+                Activate(t);
+                t->Field(2)->setFocus();
+                t->Field(2)->selectAll();
+                QTest::keyClicks(t->Field(2), QString::number(changed));
+                t->WriteButton()->click();
+            } else {
+                secondValue = t->Field(2)->text().toInt();
+            }
+            t->reject();
+        });
+    });
+    QVERIFY(RunAdjust(s, [&](AdjustLoginDialog* d) {
+        Type(d, kPassword);
+        (first == QLatin1String("write") ? d->Tune1Button() : d->Tune2Button())->click();
+        const int boxesBefore = s.boxes.size();
+        if (answer)
+            s.answers.append(answer);
+        (secondParams ? d->Tune1Button() : d->Tune2Button())->click();
+        questions = s.boxes.size() - boxesBefore;
+        d->CancelButton()->click();
+    }));
+    AdjustDialog::SetShownHook(nullptr);
+    TuneParamDialog::SetShownHook(nullptr);
+
+    QCOMPARE(shown, 2);
+    QCOMPARE(questions, answer ? 1 : 0);
+    QCOMPARE(secondValue, adjusted ? changed : int(held[2]));
+    if (answer) {
+        const RecordedBox& box = s.boxes.back();
+        QCOMPARE(box.text.toStdString(), s.settings->GetMessage(textid::kMsgReloadTuning));
+        QCOMPARE(box.type & messages::kButtonMask, unsigned(messages::kYesNo));
+        QVERIFY(box.type & messages::kDefaultSecond);
+    }
+    // Both presses read the radio, and both reads are kept.
+    QCOMPARE(CountLines(radio.Log(), "PROGRAM"), first == QLatin1String("write") ? 3 : 2);
+    QVERIFY(radio.Backups().size() >= 2);
 }
 
 void AdjustLoginDialogTest::failedConnectTellsWhyAndKeepsTheLogin_data() {
@@ -295,13 +380,13 @@ void AdjustLoginDialogTest::failedConnectTellsWhyAndKeepsTheLogin() {
         QTimer::singleShot(0, a, [a] { a->reject(); });
     });
     bool usableAfter = false;
-    RunAdjust(s, [&](AdjustLoginDialog* d) {
+    QVERIFY(RunAdjust(s, [&](AdjustLoginDialog* d) {
         Type(d, kPassword);
         d->Tune1Button()->click();
         d->Tune2Button()->click();
         usableAfter = d->isVisible() && Unlocked(d);
         d->CancelButton()->click();
-    });
+    }));
     TuneParamDialog::SetShownHook(nullptr);
     AdjustDialog::SetShownHook(nullptr);
 

@@ -6,12 +6,20 @@
 #include "SimProcess.h"
 
 #include "core/codec/RadioData.h"
+#include "core/document/TuningBackup.h"
 #include "core/link/ServiceCommands.h"
+#include "gui/controls/FilteredEdit.h"
+#include "gui/frame/MainFrame.h"
+#include "gui/service/AdjustCommand.h"
+#include "gui/service/AdjustLoginDialog.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,14 +59,22 @@ inline std::string AdjustLine(const service::AdjustFrame& frame) {
     return "K 08E0 08 " + Hex(frame.data(), frame.size());
 }
 
+inline TuningBackup::Bytes Bytes16(const std::vector<unsigned char>& bytes) {
+    TuningBackup::Bytes out{};
+    std::copy(bytes.begin(), bytes.begin() + static_cast<long>(out.size()), out.begin());
+    return out;
+}
+
 inline void Activate(QWidget* window) {
     QApplication::setActiveWindow(window);
     (void)QTest::qWaitForWindowActive(window);
 }
 
 // radiosim with a recognisable EEPROM, and a program that finds it on COM3.
+// The tuning backups go into the radio's folder.
 struct SimRadio {
     explicit SimRadio(std::vector<std::string> args = {}, bool withSim = true) {
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dir.File("data")));
         image = PatternImage(23);
         testsupport::WriteBytes(dir.File("radio.bin"), image);
         args.insert(args.end(), {"--image", dir.File("radio.bin"), "--log", dir.File("log"),
@@ -86,6 +102,24 @@ struct SimRadio {
     std::vector<unsigned char> RadioTuning() const {
         return std::vector<unsigned char>(image.begin() + kTuning, image.begin() + kTuning + 16);
     }
+    // The tuning backups kept so far, oldest first (by name: the time).
+    std::vector<TuningBackup::Record> Backups() const {
+        const std::string folder = dir.File("data/TEV/backups/");
+        QStringList names = QDir(QString::fromStdString(folder)).entryList(QDir::Files);
+        // KV240-tuning-...-143005.txt before KV240-tuning-...-143005-2.txt
+        std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+            return a.chopped(4).leftJustified(200, QChar(' ')) <
+                   b.chopped(4).leftJustified(200, QChar(' '));
+        });
+        std::vector<TuningBackup::Record> records;
+        for (const QString& name : names) {
+            TuningBackup::Record record;
+            std::string error;
+            if (TuningBackup::Read(folder + name.toStdString(), record, error))
+                records.push_back(record);
+        }
+        return records;
+    }
 
     testsupport::TempDir dir;
     std::vector<unsigned char> image;
@@ -96,6 +130,24 @@ struct SimRadio {
 inline bool PortReleased(const std::string& device) {
     RadioLink probe;
     return probe.Open(device);
+}
+
+// Puts the focus into the login's password field and types.
+inline void Type(AdjustLoginDialog* d, const QString& keys) {
+    Activate(d);
+    d->PasswordEdit()->setFocus();
+    QTest::keyClicks(d->PasswordEdit(), keys);
+}
+
+// Runs View > Adjust; drive gets the login once it shows (from its own event,
+// so the login's modal loop runs) and must end it. False when the command
+// did not run.
+inline bool RunAdjust(GuiSession& s, std::function<void(AdjustLoginDialog*)> drive) {
+    AdjustLoginDialog::SetShownHook(
+        [drive](AdjustLoginDialog* d) { QTimer::singleShot(0, d, [d, drive] { drive(d); }); });
+    const bool ran = s.app->MainFrame()->OnCommand(kIdAdjustCommand);
+    AdjustLoginDialog::SetShownHook(nullptr);
+    return ran;
 }
 
 inline std::vector<unsigned char> StoreTuning(const GuiSession& s) {

@@ -75,6 +75,8 @@ private slots:
     void readAfterWriteShowsTheRadiosValues();
     void failuresAreToldAndKeepTheValues_data();
     void failuresAreToldAndKeepTheValues();
+    void differenceNamesEachByteTheRadioDidNotKeep();
+    void readsAndWritesAreKeptWithTheRadiosOldValues();
     void afterAFailedHandshakeEveryButtonAsksForTuneOneAgain();
     void enterEndsWithOkAndKeepsTheBlock();
 };
@@ -121,6 +123,7 @@ void TuneParamDialogTest::writeStoresEveryFieldAndSendsTheFirstSixteen() {
     QCOMPARE(b.Tuning(), expected);
     std::vector<std::string> log = kHandshake;
     log.push_back("t 08E0 10 " + Hex(expected.data(), 16));
+    log.push_back("R 08E0 10"); // the check
     QCOMPARE(b.radio.Log(), log);
     QVERIFY(b.session.boxes.isEmpty());
 
@@ -139,7 +142,8 @@ void TuneParamDialogTest::valueAboveTheRangeIsCorrectedBeforeWrite() {
     d.OnWrite(); // Enter-like: the field still has the focus
     QCOMPARE(d.Field(0)->text(), QStringLiteral("255"));
     QCOMPARE(int(b.tuning[0]), 255);
-    QCOMPARE(b.radio.Log().back().substr(0, 12), std::string("t 08E0 10 FF"));
+    const std::vector<std::string> log = b.radio.Log();
+    QCOMPARE(log[log.size() - 2].substr(0, 12), std::string("t 08E0 10 FF"));
 }
 
 void TuneParamDialogTest::readAfterWriteShowsTheRadiosValues() {
@@ -159,6 +163,7 @@ void TuneParamDialogTest::readAfterWriteShowsTheRadiosValues() {
     QCOMPARE(Fields(d), Texts(expected, TuneParamDialog::kFieldCount));
     std::vector<std::string> log = kHandshake;
     log.push_back("t 08E0 10 " + Hex(expected.data(), 16));
+    log.push_back("R 08E0 10");
     log.insert(log.end(), kHandshake.begin(), kHandshake.end());
     log.push_back("R 08E0 10");
     QCOMPARE(b.radio.Log(), log);
@@ -175,6 +180,12 @@ void TuneParamDialogTest::failuresAreToldAndKeepTheValues_data() {
         << QStringList{"--refuse-tune", "1"} << true << servicetext::kMsgTuneWriteFailed << true;
     QTest::newRow("write: unanswered")
         << QStringList{"--silent-tune", "1:0"} << true << servicetext::kMsgTuneWriteFailed << true;
+    QTest::newRow("write: not stored")
+        << QStringList{"--tune-without-store", "1"} << true << int(textid::kMsgTuneDiffers) << true;
+    QTest::newRow("write: other values read back")
+        << QStringList{"--other-tuning-read", "1"} << true << int(textid::kMsgTuneDiffers) << true;
+    QTest::newRow("write: not read back") << QStringList{"--silent-tuning-read", "1:0"} << true
+                                          << int(textid::kMsgTuneNotReadBack) << true;
     QTest::newRow("read: silent radio")
         << QStringList{"--silent-handshake"} << false << int(textid::kMsgNoAnswer) << false;
     QTest::newRow("read: block not sent") << QStringList{"--silent-tuning-read", "1:0"} << false
@@ -210,11 +221,82 @@ void TuneParamDialogTest::failuresAreToldAndKeepTheValues() {
         d.ReadButton()->click();
     }
     QCOMPARE(b.session.boxes.size(), 1);
-    QCOMPARE(b.session.boxes.front().text, b.MessageText(message));
+    // A difference adds a line for each byte that differs.
+    QVERIFY2(b.session.boxes.front().text.startsWith(b.MessageText(message)),
+             qPrintable(b.session.boxes.front().text));
     QCOMPARE(Fields(d), typed);
     QCOMPARE(b.Tuning(), expected);
     QCOMPARE(b.link.IsOpen(), portKept);
     QVERIFY(d.isVisible());
+}
+
+// The radio acknowledges the write but keeps its old values: the box names
+// the one byte the user changed, with its label, the value written and the
+// value the radio holds; the radio's known values are those it answered.
+void TuneParamDialogTest::differenceNamesEachByteTheRadioDidNotKeep() {
+    Bench b({"--tune-without-store", "1"});
+    const std::vector<unsigned char> held = b.radio.RadioTuning();
+    std::copy(held.begin(), held.end(), b.tuning); // as TUNE1 reads them
+    service::RadioTuning radio{"KV240", Bytes16(held), true};
+    TuneParamDialog d(b.tuning, &b.link);
+    d.SetRadio(&radio);
+    d.show();
+    Activate(&d);
+    const int other = held[4] == 7 ? 8 : 7;
+    Edit(d, 4, QString::number(other));
+    d.WriteButton()->click();
+
+    QCOMPARE(b.session.boxes.size(), 1);
+    const QStringList lines = b.session.boxes.front().text.split('\n');
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], b.MessageText(textid::kMsgTuneDiffers));
+    const QString line = lines[1];
+    QVERIFY2(line.startsWith(QString::fromStdString(b.session.settings->GetText(3504))),
+             qPrintable(line));
+    QVERIFY2(line.contains(QStringLiteral("written %1").arg(other)), qPrintable(line));
+    QVERIFY2(line.contains(QStringLiteral("holds %1").arg(held[4])), qPrintable(line));
+    QCOMPARE(radio.bytes, Bytes16(held));
+    QCOMPARE(int(b.tuning[4]), other); // the block keeps what the user typed
+}
+
+// READ keeps what it read; WRITE keeps the values before it (as the login
+// knows them), those sent and those read back.
+void TuneParamDialogTest::readsAndWritesAreKeptWithTheRadiosOldValues() {
+    Bench b({"--identity", "KV240U"});
+    const TuningBackup::Bytes held = Bytes16(b.radio.RadioTuning());
+    service::RadioTuning radio;
+    TuneParamDialog d(b.tuning, &b.link);
+    d.SetRadio(&radio);
+    d.show();
+    Activate(&d);
+    d.ReadButton()->click();
+    QCOMPARE(radio.known, true);
+    QCOMPARE(radio.bytes, held);
+    Edit(d, 0, held[0] == 1 ? "2" : "1");
+    d.WriteButton()->click();
+    QVERIFY(b.session.boxes.isEmpty());
+    TuningBackup::Bytes sent = held;
+    sent[0] = held[0] == 1 ? 2 : 1;
+    QCOMPARE(radio.bytes, sent);
+
+    const std::vector<TuningBackup::Record> kept = b.radio.Backups();
+    QCOMPARE(kept.size(), std::size_t(2));
+    QCOMPARE(kept[0].kind, TuningBackup::kRead);
+    QCOMPARE(kept[0].radio, std::string("KV240U"));
+    QCOMPARE(kept[0].bytes, held);
+    QCOMPARE(kept[1].kind, TuningBackup::kWrite);
+    QVERIFY(kept[1].hasOld);
+    QCOMPARE(kept[1].old, held);
+    QCOMPARE(kept[1].bytes, sent);
+    QVERIFY(kept[1].hasReadBack);
+    QCOMPARE(kept[1].readBack, sent);
+    QCOMPARE(kept[1].result, std::string("verified"));
+
+    // A dialog that knows nothing of the radio keeps the write without old values.
+    TuneParamDialog alone(b.tuning, &b.link);
+    alone.WriteButton()->click();
+    QCOMPARE(b.radio.Backups().size(), std::size_t(3));
+    QVERIFY(!b.radio.Backups().back().hasOld);
 }
 
 void TuneParamDialogTest::afterAFailedHandshakeEveryButtonAsksForTuneOneAgain() {
