@@ -1,5 +1,6 @@
 #include "Verb.h"
 
+#include "core/codec/FieldCodec.h"
 #include "core/codec/FieldTables.h"
 #include "core/codec/FrequencyRules.h"
 #include "core/document/RadioImage.h"
@@ -78,11 +79,16 @@ bool IsFirstOfBank(int index, int range) {
 // One channel being changed the way the grid changes it.
 class ChannelEdit {
 public:
-    ChannelEdit(CSettings& settings, CRadioImage& radio, ViewModel& model, int index)
+    // txGiven: the command sets the TX frequency itself, so a new RX does not
+    // move it.
+    ChannelEdit(CSettings& settings, CRadioImage& radio, ViewModel& model, int index, bool txGiven)
         : m_settings(settings), m_radio(radio), m_model(model), m_index(index),
           m_bands(freqrules::BandsFromMhz(settings.ActiveRange().lo1, settings.ActiveRange().hi1,
-                                          settings.ActiveRange().lo2, settings.ActiveRange().hi2)) {
-    }
+                                          settings.ActiveRange().lo2, settings.ActiveRange().hi2)),
+          m_bTxGiven(txGiven) {}
+
+    // What the edit adapted, for standard error once the file is saved.
+    const std::vector<std::string>& Notes() const { return m_notes; }
 
     // Applies one FIELD=VALUE; false with the reason in error.
     bool Apply(const std::string& assignment, std::string& error) {
@@ -153,17 +159,40 @@ private:
                     std::string(1, point) + "', or an empty value";
             return false;
         }
-        freqrules::Frequency f = freqrules::Normalise(value, m_bands);
-        if (rx) {
-            // A new channel takes its RX frequency as TX frequency too; a
-            // receive-only channel stays receive-only.
-            if (Record().rxFreq == kNoFrequency)
-                Record().txFreq = f.bcd;
-            Record().rxFreq = f.bcd;
-        } else {
-            Record().txFreq = f.bcd;
+        const freqrules::Frequency f = freqrules::Normalise(value, m_bands);
+        if (f.correction == freqrules::Correction::IntoBands) {
+            error = std::string(column.key) + " " + Quoted(value) +
+                    " is outside the bands; allowed: " + freqrules::BandsText(m_bands);
+            return false;
         }
+        if (f.correction == freqrules::Correction::OntoRaster)
+            m_notes.push_back(std::string(column.key) + " " + value +
+                              " is off the 5 and 6.25 kHz rasters; stored as " + f.text);
+        if (!rx) {
+            Record().txFreq = f.bcd;
+            return true;
+        }
+        // TX follows as in the grid: a new or simplex channel takes the new RX,
+        // a split keeps its offset where it can, a receive-only channel stays so.
+        const freqrules::TxAfterRx after =
+            freqrules::FollowRx(Record().rxFreq, Record().txFreq, f.bcd, m_bands);
+        if (!m_bTxGiven || after.follow == freqrules::TxFollow::NewChannel)
+            Record().txFreq = after.tx;
+        if (!m_bTxGiven && after.TxKept())
+            m_notes.push_back(TxKeptNote(after));
+        Record().rxFreq = f.bcd;
         return true;
+    }
+
+    std::string TxKeptNote(const freqrules::TxAfterRx& after) const {
+        std::string note = "tx stays " + codec::BcdToFrequencyText(after.tx);
+        if (after.movedTx == kNoFrequency)
+            return note + ": moved with rx it would leave the bands " +
+                   freqrules::BandsText(m_bands);
+        note += ": moved with rx it would be " + codec::BcdToFrequencyText(after.movedTx);
+        if (after.follow == freqrules::TxFollow::OffRaster)
+            return note + ", off the 5 and 6.25 kHz rasters";
+        return note + ", outside the bands " + freqrules::BandsText(m_bands);
     }
 
     bool ApplyTone(std::string& target, const fields::ChannelColumn& column,
@@ -232,6 +261,8 @@ private:
     ViewModel& m_model;
     int m_index;
     freqrules::Bands m_bands;
+    bool m_bTxGiven;
+    std::vector<std::string> m_notes;
 };
 
 int RunSet(CliContext& context) {
@@ -274,7 +305,10 @@ int RunSet(CliContext& context) {
         return Fail("channel " + Quoted(channelText) +
                     " is not allowed in the VHF + UHF range; allowed: 1 to 49, 51 to 99");
 
-    ChannelEdit edit(settings, radio, model, channel - 1);
+    bool txGiven = false;
+    for (std::size_t i = 2; i < args.size(); ++i)
+        txGiven = txGiven || args[i].rfind("tx=", 0) == 0;
+    ChannelEdit edit(settings, radio, model, channel - 1, txGiven);
     for (std::size_t i = 2; i < args.size(); ++i) {
         std::string error;
         if (!edit.Apply(args[i], error))
@@ -286,15 +320,19 @@ int RunSet(CliContext& context) {
     result = radio.Save(path);
     if (result != DataFileResult::Ok)
         return FailDataFile(path, result, settings);
+    for (const std::string& note : edit.Notes())
+        std::fprintf(stderr, "tevcli: note: channel %d: %s\n", channel, note.c_str());
     return 0;
 }
 
 void PrintSetDetails(const CSettings& settings) {
     std::printf("\nCHANNEL is 1 to 99. Fields and their values (names are not case-sensitive;\n"
                 "the texts of the language file are taken as well):\n");
-    std::printf("  rx=MHZ, tx=MHZ   a frequency with a dot (446.00625), within the band limits\n"
-                "                   and onto the 5 or 6.25 kHz raster; empty deletes (rx) or\n"
-                "                   leaves the channel receive-only (tx)\n");
+    std::printf("  rx=MHZ, tx=MHZ   a frequency with a dot (446.00625) within the band limits,\n"
+                "                   put onto the 5 or 6.25 kHz raster; empty deletes (rx) or\n"
+                "                   leaves the channel receive-only (tx). A new rx takes tx\n"
+                "                   along: a simplex channel stays simplex, a split keeps its\n"
+                "                   offset while tx stays inside the bands\n");
     std::printf("  rxtone=, txtone= %s or empty for no tone, a CTCSS tone in Hz as listed\n"
                 "                   (67.0 to 254.1), or a DCS code D023N (normal) / D023I\n"
                 "                   (inverted)\n",

@@ -173,7 +173,8 @@ TEST_F(CliScriptingTest, FileTextIsEscapedAndNumbersUseADot) {
         Cli("set " + Quote(path) + " 1 rx=446.00625 rxtone=88.5 power=high", environment).status,
         0);
     r = Cli("channels " + Quote(path) + " --csv", environment);
-    EXPECT_EQ(Lines(r.out).at(1).substr(0, 32), "1,446.00625,136.00000,88.5,OFF,H") << r.out;
+    // Channel 1 of a new file is simplex: its TX goes along.
+    EXPECT_EQ(Lines(r.out).at(1).substr(0, 32), "1,446.00625,446.00625,88.5,OFF,H") << r.out;
 }
 
 TEST_F(CliScriptingTest, EveryVerbHasItsOwnHelp) {

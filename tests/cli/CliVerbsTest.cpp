@@ -180,14 +180,15 @@ TEST_F(CliVerbsTest, SetChangesOneChannelAsTheGridDoes) {
         const char* assignment;
         const char* row; // the channel's csv row afterwards; nullptr: channel gone
     } cases[] = {
-        {"rx=145.1234", "2,145.11875,446.00625,D023I,67.0,LOW,WIDE,OFF,OFF,OFF,OFF,AB 1"},
-        {"rx=200", "2,174.00000,446.00625,D023I,67.0,LOW,WIDE,OFF,OFF,OFF,OFF,AB 1"},
+        // A simplex channel stays simplex.
+        {"rx=145.1234", "2,145.11875,145.11875,D023I,67.0,LOW,WIDE,OFF,OFF,OFF,OFF,AB 1"},
+        {"rx=174", "2,174.00000,174.00000,D023I,67.0,LOW,WIDE,OFF,OFF,OFF,OFF,AB 1"},
         {"tx=", "2,174.00000,,D023I,67.0,LOW,WIDE,OFF,OFF,OFF,OFF,AB 1"},
         // A receive-only channel stays receive-only when its RX changes.
-        {"rx=174", "2,174.00000,,D023I,67.0,LOW,WIDE,OFF,OFF,OFF,OFF,AB 1"},
-        {"rxtone=", "2,174.00000,,OFF,67.0,LOW,WIDE,OFF,OFF,OFF,OFF,AB 1"},
-        {"bcl=ON", "2,174.00000,,OFF,67.0,LOW,WIDE,ON,OFF,OFF,OFF,AB 1"},
-        {"name=", "2,174.00000,,OFF,67.0,LOW,WIDE,ON,OFF,OFF,OFF,"},
+        {"rx=170", "2,170.00000,,D023I,67.0,LOW,WIDE,OFF,OFF,OFF,OFF,AB 1"},
+        {"rxtone=", "2,170.00000,,OFF,67.0,LOW,WIDE,OFF,OFF,OFF,OFF,AB 1"},
+        {"bcl=ON", "2,170.00000,,OFF,67.0,LOW,WIDE,ON,OFF,OFF,OFF,AB 1"},
+        {"name=", "2,170.00000,,OFF,67.0,LOW,WIDE,ON,OFF,OFF,OFF,"},
         {"rx=", nullptr},
         // Taken again, the slot shows what it kept; the empty TX takes the RX.
         {"rx=150", "2,150.00000,150.00000,OFF,67.0,LOW,WIDE,ON,OFF,OFF,OFF,"},
@@ -203,6 +204,90 @@ TEST_F(CliVerbsTest, SetChangesOneChannelAsTheGridDoes) {
         } else {
             EXPECT_EQ(lines.size(), 2u) << c.assignment;
         }
+    }
+}
+
+// The two frequency fields of a channel's csv row ("146.00000,146.60000").
+std::string Frequencies(const std::string& row) {
+    const std::size_t first = row.find(',');
+    const std::size_t third = row.find(',', row.find(',', first + 1) + 1);
+    return first == std::string::npos || third == std::string::npos
+               ? std::string()
+               : row.substr(first + 1, third - first - 1);
+}
+
+// A new RX takes TX along as the grid does, in the VHF + UHF range (136-174,
+// 400-470 MHz); a TX that cannot follow is kept and named on standard error.
+TEST_F(CliVerbsTest, SetRxTakesTxAlong) {
+    const std::string blank = NewFile("blank.dat");
+    const struct {
+        const char* what;
+        const char* before; // set arguments for channel 3 first, or ""
+        const char* args;
+        const char* frequencies;
+        const char* note; // the line on standard error, or ""
+    } cases[] = {
+        {"simplex", "rx=144.075", "rx=145.1", "145.10000,145.10000", ""},
+        {"simplex into UHF", "rx=144.075", "rx=440.0", "440.00000,440.00000", ""},
+        {"split", "rx=145.0 tx=145.6", "rx=146", "146.00000,146.60000", ""},
+        {"split into UHF", "rx=145.0 tx=145.6", "rx=440", "440.00000,440.60000", ""},
+        {"split leaving the band", "rx=173 tx=173.6", "rx=174", "174.00000,173.60000",
+         "tevcli: note: channel 3: tx stays 173.60000: moved with rx it would be 174.60000, "
+         "outside the bands 136-174, 400-470 MHz\n"},
+        {"receive-only", "rx=145 tx=", "rx=146", "146.00000,", ""},
+        {"new channel", "", "rx=146", "146.00000,146.00000", ""},
+        {"tx given as well", "rx=145 tx=145.6", "tx=147 rx=146", "146.00000,147.00000", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = File("follow.dat");
+        testsupport::WriteBytes(path, testsupport::ReadBytes(blank));
+        if (*c.before) {
+            ASSERT_EQ(Cli("set " + Quote(path) + " 3 " + c.before).status, 0);
+        }
+        RunResult r = Cli("set " + Quote(path) + " 3 " + c.args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, c.note);
+        r = Cli("channels --csv " + Quote(path));
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(Frequencies(Lines(r.out).back()), c.frequencies);
+    }
+}
+
+// Typed frequencies: outside the bands refused with the bands named and the
+// file unchanged; off the rasters stored adapted, with a note.
+TEST_F(CliVerbsTest, SetRefusesFrequenciesOutsideTheBands) {
+    const std::string path = NewFile("a.dat");
+    ASSERT_EQ(Cli("set " + Quote(path) + " 3 rx=145").status, 0);
+    const struct {
+        const char* assignment;
+        const char* frequencies; // afterwards; nullptr: refused
+        const char* err;
+    } cases[] = {
+        {"rx=200", nullptr, "rx '200' is outside the bands; allowed: 136-174, 400-470 MHz"},
+        {"rx=300.0125", nullptr, "rx '300.0125' is outside the bands"},
+        {"rx=480", nullptr, "rx '480' is outside the bands"},
+        {"rx=100", nullptr, "rx '100' is outside the bands"},
+        {"tx=174.005", nullptr, "tx '174.005' is outside the bands"},
+        {"rx=145.5031", "145.50000,145.50000",
+         "tevcli: note: channel 3: rx 145.5031 is off the 5 and 6.25 kHz rasters; stored as "
+         "145.50000\n"},
+        {"tx=145.6", "145.50000,145.60000", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.assignment);
+        const Bytes before = testsupport::ReadBytes(path);
+        RunResult r = Cli("set " + Quote(path) + " 3 " + c.assignment);
+        if (!c.frequencies) {
+            ExpectRefused(r, c.assignment);
+            EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+            EXPECT_EQ(testsupport::ReadBytes(path), before);
+            continue;
+        }
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, c.err);
+        r = Cli("channels --csv " + Quote(path));
+        EXPECT_EQ(Frequencies(Lines(r.out).back()), c.frequencies);
     }
 }
 
@@ -395,8 +480,11 @@ TEST_F(CliVerbsTest, DiffListsChangedBytesInAddressOrder) {
     ASSERT_EQ(Cli("set " + Quote(b) + " 1 rx=145.125 power=LOW").status, 0);
     r = Cli("diff " + Quote(a) + " " + Quote(b));
     EXPECT_EQ(r.status, 1) << r.err;
+    // Channel 1 is simplex: its TX goes along with the RX.
     EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"$0011:0x00 -> 0x25", "$0012:0x60 -> 0x51",
-                                                      "$0013:0x13 -> 0x14", "$001C:0x3F -> 0x2F"}));
+                                                      "$0013:0x13 -> 0x14", "$0015:0x00 -> 0x25",
+                                                      "$0016:0x60 -> 0x51", "$0017:0x13 -> 0x14",
+                                                      "$001C:0x3F -> 0x2F"}));
 }
 
 // --- bad files through every verb --------------------------------------------------------

@@ -72,12 +72,9 @@ Result Delete(CRadioData& data, const Bank& bank, const std::vector<int>& channe
             result = Result::FirstKept;
             continue;
         }
-        unsigned char* record = data.GetStore().channels[channel];
-        if (RxOf(record) == kNoFrequency)
-            continue;
-        codec::Put32(record + memmap::kRecRx, kNoFrequency);
-        codec::Put32(record + memmap::kRecTx, kNoFrequency);
-        if (result == Result::Unchanged)
+        const Row before = GetRow(data, channel);
+        data.DefaultChannel(channel);
+        if (!(GetRow(data, channel) == before) && result == Result::Unchanged)
             result = Result::Done;
     }
     return result;

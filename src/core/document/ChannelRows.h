@@ -51,8 +51,11 @@ Row GetRow(const CRadioData& data, int channel);
 void SetRow(CRadioData& data, int channel, const Row& row);
 std::vector<Row> CopyRows(const CRadioData& data, const std::vector<int>& channels);
 
-// Empties the channels of the bank (RX and TX frequency, as the grid and an
-// import replace do); the bank's first channel keeps its data (FirstKept).
+// Empties the channels of the bank: each slot becomes what a new image holds
+// there (no frequencies, no tones, a new channel's flags, the name "CH nn"),
+// so a channel typed into it later starts clean. The bank's first channel
+// keeps its data (FirstKept); a slot that already holds those bytes, and every
+// slot not named, keeps its bytes.
 Result Delete(CRadioData& data, const Bank& bank, const std::vector<int>& channels);
 // Shifts channel and the ones below it one place down and leaves a new empty
 // channel at channel. Refused at the bank's first channel and when the bank's

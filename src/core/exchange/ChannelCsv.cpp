@@ -201,10 +201,6 @@ std::uint64_t NearestOnRaster(std::uint64_t hz) {
     return distance(on6) < distance(on5) ? on6 : on5;
 }
 
-bool InBands(std::uint32_t units, const freqrules::Bands& bands) {
-    return (units >= bands.lo1 && units <= bands.hi1) || (units >= bands.lo2 && units <= bands.hi2);
-}
-
 // --- Tones ------------------------------------------------------------------------
 
 ToneValue ToneOfCode(const CRadioData& data, std::uint16_t code) {
@@ -325,7 +321,7 @@ private:
         if (onRaster != hz)
             Adapt(Reason::Raster, MhzText(hz), MhzText(onRaster));
         units = static_cast<std::uint32_t>(onRaster / kHzPerUnit);
-        if (onRaster > kMaxHz || !InBands(units, m_options.bands))
+        if (onRaster > kMaxHz || !freqrules::InBands(units, m_options.bands))
             return Skip(Reason::OutOfBand, MhzText(onRaster));
         return true;
     }

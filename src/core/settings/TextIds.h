@@ -38,6 +38,12 @@ constexpr int kReportChannels = 1702;
 constexpr int kToneNone = 1707;
 constexpr int kStatusReady = 2001;     // the status bar's idle text
 constexpr int kRecentFileEmpty = 2002; // the File menu's entry while no file is recent
+// Status notes on frequencies the form adapted; the caller fills in %1 to %3.
+constexpr int kNoteIntoBands = 2200;     // %1 typed, %2 the bands, %3 stored
+constexpr int kNoteOntoRaster = 2201;    // %1 typed, %2 stored
+constexpr int kNoteTxOutOfBands = 2202;  // %1 TX kept, %2 the moved TX, %3 the bands
+constexpr int kNoteTxOffRaster = 2203;   // %1 TX kept, %2 the moved TX
+constexpr int kNoteTxLeavesBands = 2204; // %1 TX kept, %2 the bands (moved below 0 MHz)
 
 // Channel grid column headers (also the report's table header), in column
 // order. The report prefixes each channel number with kColChannel's text.
@@ -201,6 +207,8 @@ constexpr int kAllTexts[] = {
     kReportUnusableBand,
     // service functions
     kAdjustModeNote, kTuneDifferenceLine,
+    // status notes on adapted frequencies
+    kNoteIntoBands, kNoteOntoRaster, kNoteTxOutOfBands, kNoteTxOffRaster, kNoteTxLeavesBands,
     // grid columns
     kColChannel, kColRxFreq, kColDecode, kColTxFreq, kColEncode, kColPower, kColWide, kColBcl,
     kColBeatShift, kColScrambler, kColTxEnd, kColName,

@@ -11,6 +11,7 @@
 #include "gui/frame/DialogBuilder.h"
 #include "gui/frame/Utf8.h"
 #include "gui/view/MSFlexGrid.h"
+#include "gui/view/StatusNote.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -281,6 +282,8 @@ void CChannelGrid::FillGrid(int vfo) {
 
 void CChannelGrid::ShowFirstChannel() {
     CommitEditors();
+    // A note on an edit of the document before is no longer about this one.
+    statusnote::Show(QString());
     m_pGrid->ClearRowSelection();
     m_pGrid->setCurrentCell(-1, -1);
     m_pGrid->clearSelection();
@@ -537,7 +540,11 @@ void CChannelGrid::CommitFrequency() {
     // An editor opened and left without typing leaves the cell as it is: the
     // raster and the bands apply to what the user types.
     const bool typed = m_pFrequencyEdit->isModified();
+    const std::string typedText = ToStd(m_pFrequencyEdit->text());
     const std::string canonical = typed ? m_pFrequencyEdit->GetCanonicalText() : std::string();
+    const freqrules::Bands& bands = m_pFrequencyEdit->Bands();
+    const int channel = ChannelOfRow(row, ShownVfo());
+    QString note;
     bool store = typed;
     if (!typed) {
         store = false;
@@ -546,12 +553,25 @@ void CChannelGrid::CommitFrequency() {
         store = false;
     } else if (col == kColRx && !empty && Cell(row, kColRx).empty()) {
         // A new channel: TX follows RX, the rest comes from the slot's values.
-        // A receive-only channel (RX set, TX empty) stays receive-only.
         SetCell(row, kColTx, canonical);
-        FillRowFields(row, ChannelOfRow(row, ShownVfo()));
+        FillRowFields(row, channel);
     } else if (col == kColRx && empty) {
         for (int c = kColRx; c < kColumnCount; ++c)
             SetCell(row, c, std::string());
+    } else if (col == kColRx) {
+        // A channel retuned: its TX goes along as far as the rules let it. The
+        // row went into the view model when the editor opened.
+        const ViewRecord& rec = m_model.Channel(channel);
+        const freqrules::TxAfterRx after = freqrules::FollowRx(
+            rec.rxFreq, rec.txFreq, codec::FrequencyTextToBcd(canonical), bands);
+        if (after.tx != rec.txFreq)
+            SetCell(row, kColTx, codec::BcdToFrequencyText(after.tx));
+        note = statusnote::TxKept(after, bands);
+    }
+    if (store && !empty) {
+        const QString typedNote = statusnote::TypedFrequency(typedText, bands);
+        note = typedNote.isEmpty() || note.isEmpty() ? typedNote + note
+                                                     : typedNote + QLatin1Char(' ') + note;
     }
     if (store)
         SetCell(row, col, canonical);
@@ -559,7 +579,8 @@ void CChannelGrid::CommitFrequency() {
     m_bCommitting = false;
     if (store) {
         StoreRows(ShownVfo());
-        emit Edited(ChannelOfRow(row, ShownVfo()), col);
+        statusnote::Show(note);
+        emit Edited(channel, col);
     }
 }
 

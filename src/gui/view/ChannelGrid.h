@@ -55,7 +55,8 @@ public:
     void StoreGrid(int vfo);
     // Commits whichever editor is open into the cell it was opened on.
     void CommitEditors();
-    // A new document is shown: channel 1 at the top, no cursor, no selection.
+    // A new document is shown: channel 1 at the top, no cursor, no selection,
+    // no status note on an earlier frequency edit.
     void ShowFirstChannel();
 
     int ShownChannelCount() const;

@@ -6,6 +6,7 @@
 #include "core/settings/Settings.h"
 #include "gui/app/TEVApp.h"
 #include "gui/controls/FrequencyEdit.h"
+#include "gui/view/StatusNote.h"
 #include "gui/view/TEVView.h"
 
 #include <QComboBox>
@@ -178,13 +179,17 @@ void CVfoGroup::OnStepDirChanged() {
 
 // RX FREQ or FREQSTEP leaving after an edit: the field first puts its text in
 // range and on the raster, so the TX frequency is worked out from what the
-// field then shows. A field left as shown changes nothing.
+// field then shows, and the status bar says when that is not what was typed.
+// A field left as shown changes nothing.
 bool CVfoGroup::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         auto* edit = qobject_cast<FrequencyEdit*>(watched);
         if (edit && !edit->ShowsStoredValue()) {
+            const std::string typed = edit->text().toStdString();
             edit->GetCanonicalText();
+            statusnote::Show(typed.empty() ? QString()
+                                           : statusnote::TypedFrequency(typed, edit->Bands()));
             RecomputeVfoTx();
         }
     }

@@ -102,23 +102,49 @@ protected:
 TEST_P(ChannelRowsTest, DeleteEmptiesTheChannelsButNeverTheBanksFirst) {
     for (int k = 0; k < 4; ++k)
         Program(Ch(k), 140 + k, "N" + std::to_string(k));
+    // The third channel as a user left it: a tone, flags unlike a new
+    // channel's, and values in the two bytes no field owns.
+    unsigned char* third = Store().channels[Ch(2)];
+    codec::Put16(third + memmap::kRecTxTone, 0x0008); // 88.5 Hz
+    third[memmap::kRecFlags] = 0xC0;
+    third[memmap::kRecNameFlag] = 0x00;
+    third[memmap::kRecStep] = 0x5A;
+    third[memmap::kRecordSize - 1] = 0xA5;
     const auto outside = OutsideBank();
-    const channelrows::Row before = channelrows::GetRow(Data(), Ch(2));
 
     EXPECT_EQ(channelrows::Delete(Data(), B(), {Ch(2), Ch(3)}), Result::Done);
-    EXPECT_EQ(BankRx()[2], 0);
-    EXPECT_EQ(BankRx()[3], 0);
-    // Only the two frequencies go: tones, flags and name stay with the slot.
-    const channelrows::Row after = channelrows::GetRow(Data(), Ch(2));
-    EXPECT_EQ(0, std::memcmp(after.record.data() + memmap::kRecRxTone,
-                             before.record.data() + memmap::kRecRxTone, 8));
-    EXPECT_EQ(after.name, before.name);
+    // Each slot as a new image holds it, so a channel typed into it later
+    // starts clean; the bytes no field owns stay.
+    for (int k : {2, 3}) {
+        SCOPED_TRACE(k);
+        const unsigned char* rec = Store().channels[Ch(k)];
+        EXPECT_EQ(codec::Get32(rec + memmap::kRecRx), 0xFFFFFFFFu);
+        EXPECT_EQ(codec::Get32(rec + memmap::kRecTx), 0xFFFFFFFFu);
+        EXPECT_EQ(codec::Get16(rec + memmap::kRecRxTone), 0xFFFFu);
+        EXPECT_EQ(codec::Get16(rec + memmap::kRecTxTone), 0xFFFFu);
+        EXPECT_EQ(rec[memmap::kRecFlags], 0x3F);
+        EXPECT_EQ(rec[memmap::kRecNameFlag] & 0x01, 0x01);
+    }
+    EXPECT_EQ(Data().GetChannelName(Ch(2)), "CH 03");
+    EXPECT_EQ(Data().GetChannelName(Ch(3)), "CH 04");
+    EXPECT_EQ(third[memmap::kRecStep], 0x5A);
+    EXPECT_EQ(third[memmap::kRecordSize - 1], 0xA5);
 
     EXPECT_EQ(channelrows::Delete(Data(), B(), {Ch(0), Ch(1)}), Result::FirstKept);
     EXPECT_EQ(BankRx()[0], 140);
     EXPECT_EQ(BankRx()[1], 0);
     EXPECT_EQ(channelrows::Delete(Data(), B(), {Ch(0)}), Result::FirstKept);
-    EXPECT_EQ(channelrows::Delete(Data(), B(), {Ch(5)}), Result::Unchanged); // already empty
+    EXPECT_EQ(channelrows::Delete(Data(), B(), {Ch(5)}), Result::Unchanged); // already clean
+
+    // An empty slot with old values keeps them until it is deleted itself.
+    Program(Ch(6), 150, "OLD");
+    codec::Put32(Store().channels[Ch(6)] + memmap::kRecRx, 0xFFFFFFFFu);
+    const channelrows::Row stale = channelrows::GetRow(Data(), Ch(6));
+    EXPECT_EQ(channelrows::Delete(Data(), B(), {Ch(5), Ch(7)}), Result::Unchanged);
+    EXPECT_EQ(channelrows::GetRow(Data(), Ch(6)), stale);
+    EXPECT_EQ(channelrows::Delete(Data(), B(), {Ch(6)}), Result::Done);
+    EXPECT_EQ(Data().GetChannelName(Ch(6)), "CH 07");
+    EXPECT_EQ(codec::Get16(Store().channels[Ch(6)] + memmap::kRecRxTone), 0xFFFFu);
     EXPECT_EQ(OutsideBank(), outside);
 }
 

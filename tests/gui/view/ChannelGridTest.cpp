@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScrollBar>
 
 using namespace formdriver;
@@ -97,6 +98,8 @@ private slots:
     void emptyingFrequencies();
     void frequenciesAreCorrected_data();
     void frequenciesAreCorrected();
+    void rxEditCarriesTx_data();
+    void rxEditCarriesTx();
     void flagCellOfAnEmptyChannelOpensTheRxEditor();
     void flippingAFlagTwiceRestoresTheStore_data();
     void flippingAFlagTwiceRestoresTheStore();
@@ -236,32 +239,109 @@ void ChannelGridTest::emptyingFrequencies() {
 void ChannelGridTest::frequenciesAreCorrected_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("between the bands") << "200"
-                                       << "174.00000";
+    QTest::addColumn<int>("note"); // the status note's text number; 0 for none
+    QTest::newRow("between the bands, nearer VHF") << "200"
+                                                   << "174.00000" << textid::kNoteIntoBands;
+    QTest::newRow("between the bands, nearer UHF") << "300.0125"
+                                                   << "400.00000" << textid::kNoteIntoBands;
     QTest::newRow("below VHF") << "100"
-                               << "136.00000";
+                               << "136.00000" << textid::kNoteIntoBands;
     QTest::newRow("above UHF") << "480"
-                               << "470.00000";
-    QTest::newRow("off the raster") << "145.1234"
-                                    << "145.11875";
+                               << "470.00000" << textid::kNoteIntoBands;
+    QTest::newRow("off the raster") << "145.5031"
+                                    << "145.50000" << textid::kNoteOntoRaster;
     QTest::newRow("5 kHz raster") << "145.125"
-                                  << "145.12500";
+                                  << "145.12500" << 0;
     QTest::newRow("6.25 kHz raster") << "446.00625"
-                                     << "446.00625";
+                                     << "446.00625" << 0;
 }
 
+// The cell shows the corrected value and the status bar says what was typed
+// and what was stored; a value stored as typed takes an earlier note away.
 void ChannelGridTest::frequenciesAreCorrected() {
     QFETCH(QString, typed);
     QFETCH(QString, shown);
+    QFETCH(int, note);
     const std::string ini = IniWithRange(2);
     GuiSession s(ini.c_str());
     Form f(s);
     QVERIFY(f.active);
+    QLabel* pane = s.app->MainFrame()->MessagePane();
+    const QString ready = pane->text();
     f.Enter(2, kColRx, typed);
     QCOMPARE(f.Cell(2, kColRx), shown);
     QCOMPARE(f.Cell(2, kColTx), shown);
     s.app->View()->StoreToRadioData();
     QCOMPARE(f.StoredRx(1), codec::FrequencyTextToBcd(shown.toStdString()));
+
+    const QString text = QString::fromStdString(s.settings->GetText(note));
+    if (note == textid::kNoteIntoBands)
+        QCOMPARE(pane->text(), text.arg(typed, QStringLiteral("136-174, 400-470 MHz"), shown));
+    else if (note == textid::kNoteOntoRaster)
+        QCOMPARE(pane->text(), text.arg(typed, shown));
+    else
+        QCOMPARE(pane->text(), ready);
+    f.Enter(3, kColRx, QStringLiteral("146.5"));
+    QCOMPARE(pane->text(), ready);
+}
+
+void ChannelGridTest::rxEditCarriesTx_data() {
+    QTest::addColumn<QString>("set"); // channel 2 before, as tevcli set arguments
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("tx");
+    QTest::addColumn<bool>("kept"); // the status bar says TX stayed
+    QTest::newRow("simplex") << "rx=144.075 tx=144.075"
+                             << "145.1"
+                             << "145.10000" << false;
+    QTest::newRow("simplex into UHF") << "rx=144.075 tx=144.075"
+                                      << "440"
+                                      << "440.00000" << false;
+    QTest::newRow("split") << "rx=145.0 tx=145.6"
+                           << "146"
+                           << "146.60000" << false;
+    QTest::newRow("split leaving the band") << "rx=173.0 tx=173.6"
+                                            << "174"
+                                            << "173.60000" << true;
+    QTest::newRow("receive-only") << "rx=145.0 tx="
+                                  << "146"
+                                  << "" << false;
+    QTest::newRow("new channel") << ""
+                                 << "146"
+                                 << "146.00000" << false;
+}
+
+// Retuning a channel's RX in the grid takes its TX along, as one undo step.
+void ChannelGridTest::rxEditCarriesTx() {
+    QFETCH(QString, set);
+    QFETCH(QString, typed);
+    QFETCH(QString, tx);
+    QFETCH(bool, kept);
+    std::vector<std::string> sets;
+    if (!set.isEmpty())
+        sets.push_back("2 " + set.toStdString());
+    FileSession fs(2, sets);
+    QVERIFY(fs.ok);
+    GuiSession& s = fs.s;
+    Form f(s);
+    QVERIFY(f.active);
+    const QString oldTx = f.Cell(2, kColTx);
+    const Image before = Packed(s);
+    f.Enter(2, kColRx, typed);
+    QCOMPARE(f.Cell(2, kColTx), tx);
+    QCOMPARE(f.StoredTx(1), codec::FrequencyTextToBcd(tx.toStdString()));
+    QCOMPARE(s.app->Document()->History().UndoCount(), std::size_t(1));
+
+    const QString pane = s.app->MainFrame()->MessagePane()->text();
+    if (kept) {
+        QCOMPARE(pane, QString::fromStdString(s.settings->GetText(textid::kNoteTxOutOfBands))
+                           .arg(oldTx, QStringLiteral("174.60000"),
+                                QStringLiteral("136-174, 400-470 MHz")));
+    } else {
+        QCOMPARE(pane, QString::fromStdString(s.settings->GetText(textid::kStatusReady)));
+    }
+    s.app->Document()->Undo();
+    QVERIFY(Packed(s) == before);
+    QCOMPARE(f.Cell(2, kColTx), oldTx);
 }
 
 void ChannelGridTest::flagCellOfAnEmptyChannelOpensTheRxEditor() {

@@ -7,6 +7,7 @@
 #include "core/codec/FieldCodec.h"
 #include "core/document/ChannelRows.h"
 #include "core/document/EditTexts.h"
+#include "core/settings/TextIds.h"
 #include "gui/view/VfoGroup.h"
 
 #include <QClipboard>
@@ -115,6 +116,8 @@ private slots:
     void moveKeysKeepTheRowSelected();
     void sortIsOneStepAndUndoesExactly();
     void commandsActOnRowsSelectedByClicks();
+    void deletedRowTypedAgainStartsClean_data();
+    void deletedRowTypedAgainStartsClean();
 
 private:
     QTemporaryDir m_config;
@@ -425,6 +428,70 @@ void RowCommandsTest::commandsActOnRowsSelectedByClicks() {
     QVERIFY(channelrows::GetRow(*s.app->GetRadioData(), 3) == charly);
     QCOMPARE(SelectedChannels(s), (std::vector<int>{3, 4}));
     QCOMPARE(g.Cell(3, CChannelGrid::kColName), QStringLiteral("ALPHA"));
+}
+
+void RowCommandsTest::deletedRowTypedAgainStartsClean_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("range");
+    QTest::addColumn<int>("channel");
+    QTest::newRow("Delete") << int(kCmdDelete) << 0 << 3;
+    QTest::newRow("Cut") << int(kCmdCut) << 0 << 3;
+    QTest::newRow("Delete, channels 51-99") << int(kCmdDelete) << 2 << 53;
+}
+
+// A repeater channel deleted (or cut) and later typed into again is a new
+// channel: no tones, a new channel's flags and the slot's default name, in
+// the grid and in the record store; the slot beside it keeps every byte.
+void RowCommandsTest::deletedRowTypedAgainStartsClean() {
+    QFETCH(int, command);
+    QFETCH(int, range);
+    QFETCH(int, channel);
+    const std::string ini = IniWithRange(range);
+    GuiSession s(ini.c_str());
+    const std::string c = std::to_string(channel);
+    const std::string mhz = range == 2 ? "440" : "145";
+    QVERIFY(MakeFile(s, "rpt.dat", range,
+                     {c + " rx=" + mhz + ".5 tx=" + mhz +
+                          ".1 rxtone=88.5 txtone=D023I power=LOW "
+                          "wide=NARROW bcl=ON txend=ON scrambler=ON beatshift=ON name=RPTLO",
+                      std::to_string(channel + 1) + " rx=" + mhz + ".7 rxtone=100.0 name=NEXT"}));
+    QVERIFY(s.app->OpenDocumentFile(s.QPath("rpt.dat")));
+    griddriver::GridForm g(s);
+    QVERIFY(g.active && g.grid);
+    if (channel > 50)
+        Click(s, CVfoGroup::kIdVfoB);
+    const int row = channel > 50 ? channel - 50 : channel;
+    const channelrows::Row next = channelrows::GetRow(*s.app->GetRadioData(), channel);
+
+    Select(s, channel);
+    QVERIFY(Run(s, command));
+    QCOMPARE(Rx(s, channel), std::string());
+    QVERIFY(TypeRx(s, row, QString::fromStdString(mhz + ".25"), true));
+
+    // What a new channel shows in every column.
+    const QStringList expected = {
+        QString::fromStdString(mhz + ".25000"),
+        QString::fromStdString(mhz + ".25000"),
+        QString::fromStdString(s.settings->GetText(textid::kToneNone)),
+        QString::fromStdString(s.settings->GetText(textid::kToneNone)),
+        QString::fromStdString(s.settings->ValueToText(textid::kListChPower, 1)),
+        QString::fromStdString(s.settings->ValueToText(textid::kListChWide, 1)),
+        QString::fromStdString(s.settings->ValueToText(textid::kListChBcl, 1)),
+        QString::fromStdString(s.settings->ValueToText(textid::kListChTxEnd, 1)),
+        QString::fromStdString(s.settings->ValueToText(textid::kListChScrambler, 1)),
+        QString::fromStdString(s.settings->ValueToText(textid::kListChBeatShift, 1)),
+        QStringLiteral("CH 03"),
+    };
+    QStringList shown;
+    for (int col = CChannelGrid::kColRx; col < CChannelGrid::kColumnCount; ++col)
+        shown << g.Cell(row, col);
+    QCOMPARE(shown, expected);
+    const unsigned char* rec = s.app->GetRadioData()->GetStore().channels[channel - 1];
+    QCOMPARE(codec::Get16(rec + memmap::kRecRxTone), std::uint16_t(0xFFFF));
+    QCOMPARE(codec::Get16(rec + memmap::kRecTxTone), std::uint16_t(0xFFFF));
+    QCOMPARE(int(rec[memmap::kRecFlags]), 0x3F);
+    QCOMPARE(Name(s, channel), std::string("CH 03"));
+    QVERIFY(channelrows::GetRow(*s.app->GetRadioData(), channel) == next);
 }
 
 QTEST_MAIN(RowCommandsTest)

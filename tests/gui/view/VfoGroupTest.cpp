@@ -3,6 +3,9 @@
 #include "FormDriver.h"
 
 #include "core/codec/FieldCodec.h"
+#include "core/settings/TextIds.h"
+
+#include <QLabel>
 
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -41,6 +44,7 @@ private slots:
     void txFollowsStepAndDirection_data();
     void txFollowsStepAndDirection();
     void txFollowsAnRxEdit();
+    void correctedRxIsNamedInTheStatusBar();
     void showingTheVfoChangesNothing();
     void editedVfoReachesTheSavedFile();
 
@@ -173,6 +177,35 @@ void VfoGroupTest::txFollowsAnRxEdit() {
     TypeAndTab(Control<QLineEdit>(s, kRxFreq), QString());
     TypeAndTab(Control<QLineEdit>(s, kFreqStep), QStringLiteral("1"));
     QCOMPARE(Text(s, kTxFreq), QStringLiteral("445.00000"));
+}
+
+// A VFO frequency typed between the bands goes to the nearer one, and the
+// status bar says so until a frequency is typed that is stored as it is, or
+// another document is shown.
+void VfoGroupTest::correctedRxIsNamedInTheStatusBar() {
+    const std::string ini = IniWithRange(2);
+    GuiSession s(ini.c_str());
+    QVERIFY(Activate(s));
+    QLabel* pane = s.app->MainFrame()->MessagePane();
+    const QString ready = pane->text();
+    TypeAndTab(Control<QLineEdit>(s, kRxFreq), QStringLiteral("300.0125"));
+    QCOMPARE(Text(s, kRxFreq), QStringLiteral("400.00000"));
+    QCOMPARE(VfoRx(s, 0), std::string("400.00000"));
+    QCOMPARE(pane->text(),
+             QString::fromStdString(s.settings->GetText(textid::kNoteIntoBands))
+                 .arg(QStringLiteral("300.0125"), QStringLiteral("136-174, 400-470 MHz"),
+                      QStringLiteral("400.00000")));
+    TypeAndTab(Control<QLineEdit>(s, kRxFreq), QStringLiteral("145.5031"));
+    QCOMPARE(pane->text(), QString::fromStdString(s.settings->GetText(textid::kNoteOntoRaster))
+                               .arg(QStringLiteral("145.5031"), QStringLiteral("145.50000")));
+    TypeAndTab(Control<QLineEdit>(s, kRxFreq), QStringLiteral("145.5"));
+    QCOMPARE(pane->text(), ready);
+    // A new document takes away a note on the one before (unsaved edits: No).
+    TypeAndTab(Control<QLineEdit>(s, kRxFreq), QStringLiteral("480"));
+    QVERIFY(pane->text() != ready);
+    s.answers = {messages::kAnswerNo};
+    s.app->OnFileNew();
+    QCOMPARE(pane->text(), ready);
 }
 
 // Stored values off the raster and lists without an item for the stored byte
