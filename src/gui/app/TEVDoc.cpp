@@ -177,7 +177,8 @@ bool CTEVDoc::ApplySnapshot(bool undo) {
         view->CommitEditors();
         view->NoteEdit(std::string());
     }
-    MemoryImage image{};
+    // The service values (tuning block, Manual Tune) stay as they are now.
+    MemoryImage image = PackedStore();
     if (!(undo ? m_history.Undo(image) : m_history.Redo(image)))
         return false;
     // The image itself too: the bytes outside the record store's regions and
