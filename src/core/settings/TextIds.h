@@ -36,6 +36,10 @@ constexpr int kReportChannels = 1702;
 constexpr int kToneNone = 1707;
 constexpr int kStatusReady = 2001;     // the status bar's idle text
 constexpr int kRecentFileEmpty = 2002; // the File menu's entry while no file is recent
+// A document without a file, and the question about the radio's tuning block
+constexpr int kUntitled = 2240;          // the title's name of a document without a file
+constexpr int kTuningRadioValues = 2241; // label of the radio's own tuning bytes
+constexpr int kTuningDataValues = 2242;  // label of the data's tuning bytes
 
 // Channel grid column headers (also the report's table header), in column
 // order. The report prefixes each channel number with kColChannel's text.
@@ -175,6 +179,9 @@ constexpr int kMsgFileTooLarge = 2048;      // a settings or language file over 
 constexpr int kMsgSettingsNotSaved = 2049;  // Settings.ini could not be rewritten
 constexpr int kMsgBandLimitRefused = 2050;  // a band limit above 999.99999 MHz
 constexpr int kMsgTraceFailed = 2051;       // the serial trace file cannot be created
+// The radio's own tuning block on a write
+constexpr int kMsgTuningDiffers = 2240;    // Yes/No/Cancel: write the data's tuning values
+constexpr int kMsgTuningReadFailed = 2241; // printf format: the tuning block's address
 
 // --- Tables -------------------------------------------------------------------
 constexpr int kAllTexts[] = {
@@ -202,7 +209,9 @@ constexpr int kAllTexts[] = {
     // tuning labels and value ranges
     3500, 3501, 3502, 3503, 3504, 3505, 3506, 3507, 3508, 3509, 3510, 3511, 3512, 3513, 3514, 3515,
     3516, 3517, 3518, 3519, 3520, 3600, 3601, 3602, 3603, 3604, 3605, 3606, 3607, 3608, 3609, 3610,
-    3611, 3612, 3613, 3614, 3615, 3616, 3617, 3618, 3619, 3620};
+    3611, 3612, 3613, 3614, 3615, 3616, 3617, 3618, 3619, 3620,
+    // a document without a file, the tuning question
+    kUntitled, kTuningRadioValues, kTuningDataValues};
 
 constexpr int kAllMessages[] = {
     kMsgRangeChange, kMsgNotDataFile, kMsgConfirmExit, kMsgReadDone, kMsgWriteDone, kMsgReadFailed,
@@ -212,6 +221,8 @@ constexpr int kAllMessages[] = {
     // port failures, the link and the settings file
     kMsgPortMissing, kMsgPortNotDevice, kMsgPortNotSerial, kMsgPortInUse, kMsgPortFailed,
     kMsgAskAdministrator, kMsgPortUsed, kMsgFirstBlockRefused, kMsgFileTooLarge,
-    kMsgSettingsNotSaved, kMsgBandLimitRefused, kMsgTraceFailed};
+    kMsgSettingsNotSaved, kMsgBandLimitRefused, kMsgTraceFailed,
+    // the radio's own tuning block on a write
+    kMsgTuningDiffers, kMsgTuningReadFailed};
 
 } // namespace textid
