@@ -540,6 +540,21 @@ bool CMainFrame::CheckModel(int mode, const std::string& identityText, int /*res
            messages::kAnswerYes;
 }
 
+TransferEngine::TuningChoice CMainFrame::CheckTuning(const unsigned char* radioTuning,
+                                                     const unsigned char* imageTuning) {
+    const std::string question =
+        TransferEngine::TuningQuestion(CSettings::Instance(), radioTuning, imageTuning);
+    switch (CTEVApp::DoMessageBox(Utf8(question), messages::kYesNoCancel | messages::kIconQuestion |
+                                                      messages::kDefaultSecond)) {
+    case messages::kAnswerYes:
+        return TransferEngine::kWriteImageTuning;
+    case messages::kAnswerNo:
+        return TransferEngine::kKeepRadioTuning;
+    default:
+        return TransferEngine::kStopWrite;
+    }
+}
+
 void CMainFrame::RelabelMenus() {
     const CSettings& settings = CSettings::Instance();
     for (int p = 0; p < TopMenuCount(); ++p)

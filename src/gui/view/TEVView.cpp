@@ -357,6 +357,13 @@ TransferEngine::ModelCheck FrameModelCheck(CMainFrame* frame) {
     };
 }
 
+// The frame's question when a write finds other tuning values in the radio.
+TransferEngine::TuningCheck FrameTuningCheck(CMainFrame* frame) {
+    return [frame](const unsigned char* radioTuning, const unsigned char* imageTuning) {
+        return frame->CheckTuning(radioTuning, imageTuning);
+    };
+}
+
 } // namespace
 
 void CTEVView::OnDeviceRead() {
@@ -392,8 +399,11 @@ void CTEVView::OnDeviceWrite() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     app->SyncImage();
     QApplication::restoreOverrideCursor();
+    // The image goes as it is, but for the radio's own tuning block unless
+    // the user chooses the data's: the document does not change either way.
     TransferDialog dialog(TransferEngine::kWrite, app->m_pImage->data(), window());
     dialog.SetModelCheck(FrameModelCheck(m_pFrame));
+    dialog.SetTuningCheck(FrameTuningCheck(m_pFrame));
     if (dialog.exec() == QDialog::Accepted)
         m_pFrame->UpdatePanes();
     else
