@@ -575,8 +575,8 @@ void CMainFrame::RelabelMenus() {
 }
 
 void CMainFrame::UpdateFrameTitle() {
-    // A document without a file has the document type's name.
-    QString name = QStringLiteral("VQD");
+    // A document without a file (a new one, a read radio) is untitled.
+    QString name = Utf8(CSettings::Instance().GetText(textid::kUntitled));
     bool modified = false;
     if (CTEVApp* app = CTEVApp::Get()) {
         CTEVDoc* doc = app->Document();

@@ -51,9 +51,10 @@ public:
     // Menu titles (32790 + position) and entries (by command id) from the
     // language file; a missing text gives an empty title or entry.
     void RelabelMenus();
-    // "name.dat – title": the document's file name ("VQD" without a file), a
-    // '*' after it while there are unsaved edits, then the window title.
-    // Refreshed after every command and every kTitleRefreshMs.
+    // "name.dat – title": the document's file name (without a file, language
+    // text 2240, "Untitled"), a '*' after it while there are unsaved edits,
+    // then the window title. Refreshed after every command and every
+    // kTitleRefreshMs.
     void UpdateFrameTitle();
     static constexpr int kTitleRefreshMs = 1000;
 

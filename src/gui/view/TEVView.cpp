@@ -385,8 +385,10 @@ void CTEVView::OnDeviceRead() {
     *app->m_pImage = buffer;
     app->UnpackImage();
     ReloadAfterTransfer();
-    app->Document()->SetClean(); // what the radio holds is what edits are measured from
-    app->Document()->ResetHistory();
+    // What the radio holds is what edits are measured from; no file holds it
+    // yet, so Save asks for a name instead of replacing the file open before.
+    app->Document()->OnReadFromRadio();
+    m_pFrame->UpdateFrameTitle();
     QApplication::restoreOverrideCursor();
     if (ReadBackup::Write(buffer).empty())
         CTEVApp::DoMessageBox(Utf8(ReadBackup::FailureMessage(CSettings::Instance())));
