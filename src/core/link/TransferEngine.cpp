@@ -123,7 +123,8 @@ std::string TransferEngine::TuningHex(const unsigned char* tuning) {
 std::string TransferEngine::TuningQuestion(const CSettings& settings,
                                            const unsigned char* radioTuning,
                                            const unsigned char* imageTuning) {
-    return settings.GetMessage(textid::kMsgTuningDiffers) + "\n\n" +
+    return settings.GetMessage(textid::kMsgTuningDiffers) + "\n" +
+           settings.GetText(textid::kTuningAnswers) + "\n\n" +
            settings.GetText(textid::kTuningRadioValues) + "\n" + TuningHex(radioTuning) + "\n" +
            settings.GetText(textid::kTuningDataValues) + "\n" + TuningHex(imageTuning);
 }

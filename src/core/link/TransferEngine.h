@@ -172,8 +172,9 @@ public:
     const unsigned char* RadioTuning() const { return m_radioTuning; }
     bool ImageTuningWritten() const { return m_bImageTuningWritten; }
 
-    // The question of a tuning check: message 2240, then the radio's and the
-    // image's bytes in hexadecimal on lines of their own after their labels.
+    // The question of a tuning check: message 2240 and what its answers do
+    // (text 2243), then the radio's and the image's bytes in hexadecimal on
+    // lines of their own after their labels.
     static std::string TuningQuestion(const CSettings& settings, const unsigned char* radioTuning,
                                       const unsigned char* imageTuning);
     // "10 11 12 ..." for 16 tuning bytes.
