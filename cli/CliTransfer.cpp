@@ -74,7 +74,7 @@ bool CliTransfer::TakePortOptions(const VerbInfo& verb, std::vector<std::string>
     return true;
 }
 
-void CliTransfer::TakeWriteOptions(std::vector<std::string>& args) {
+bool CliTransfer::TakeWriteOptions(const VerbInfo& verb, std::vector<std::string>& args) {
     for (auto [flag, value] : {std::pair{"--no-verify", &m_bNoVerify}, {"--force", &m_bForce}}) {
         const auto it = std::find(args.begin(), args.end(), flag);
         if (it != args.end()) {
@@ -82,6 +82,20 @@ void CliTransfer::TakeWriteOptions(std::vector<std::string>& args) {
             args.erase(it);
         }
     }
+    std::string tuning;
+    bool bad = false;
+    if (TakeOption(args, "--tuning", tuning, bad) || bad) {
+        if (bad) {
+            UsageError(verb);
+            return false;
+        }
+        if (tuning != "keep" && tuning != "file") {
+            Fail("--tuning takes keep or file, not '" + Escaped(tuning) + "'", kExitUsage);
+            return false;
+        }
+        m_bWriteFileTuning = tuning == "file";
+    }
+    return true;
 }
 
 void CliTransfer::ShowProgress(const std::string& text, long percent) {
@@ -152,5 +166,26 @@ bool CliTransfer::Run(CliContext& context, int mode, unsigned char* image) {
              "\" and ModelList names no match; nothing was written (--force writes anyway)");
         return false;
     }
-    return engine.RunBlocks() == TransferEngine::kComplete;
+    if (mode == TransferEngine::kWrite)
+        engine.SetTuningCheck([this](const unsigned char*, const unsigned char*) {
+            return m_bWriteFileTuning ? TransferEngine::kWriteImageTuning
+                                      : TransferEngine::kKeepRadioTuning;
+        });
+    const bool complete = engine.RunBlocks() == TransferEngine::kComplete;
+    // Kept values are kept whatever became of the write; the file's replaced
+    // the radio's only when the write completed.
+    if (mode == TransferEngine::kWrite && engine.TuningDiffered() &&
+        (complete || !engine.ImageTuningWritten())) {
+        EndProgressLine();
+        const unsigned char* fileTuning = image + TransferEngine::kTuningAddress;
+        std::fprintf(stderr,
+                     "tevcli: note: the radio's own tuning values (0x08E0-0x08EF) differ from "
+                     "the file's\n  radio: %s\n  file:  %s\n%s\n",
+                     TransferEngine::TuningHex(engine.RadioTuning()).c_str(),
+                     TransferEngine::TuningHex(fileTuning).c_str(),
+                     engine.ImageTuningWritten()
+                         ? "  the file's values were written over the radio's (--tuning file)"
+                         : "  the radio kept its own values (--tuning file writes the file's)");
+    }
+    return complete;
 }

@@ -11,9 +11,23 @@ namespace {
 
 int RunWrite(CliContext& context);
 
-const VerbInfo kVerb = {"write",
-                        "write FILE.dat [--port N | --device PATH] [--no-verify] [--force]",
-                        "write a data file's memory image into the radio and verify it", &RunWrite};
+void PrintWriteDetails(const CSettings& /*settings*/) {
+    std::printf("\nOptions:\n"
+                "  --port N | --device PATH  the radio's port (default: the stored port, then\n"
+                "                            COM1 to COM16)\n"
+                "  --no-verify               do not read the radio back and compare\n"
+                "  --force                   write even when the radio names another model\n"
+                "  --tuning keep             keep the radio's own tuning values (0x08E0-0x08EF,\n"
+                "                            its power and tuning calibration) when the file\n"
+                "                            holds others: the default, with a note on standard\n"
+                "                            error when they differed\n"
+                "  --tuning file             write the file's tuning values over the radio's\n");
+}
+
+const VerbInfo kVerb = {
+    "write",
+    "write FILE.dat [--port N | --device PATH] [--no-verify] [--force] [--tuning keep|file]",
+    "write a data file's memory image into the radio and verify it", &RunWrite, &PrintWriteDetails};
 VerbRegistrar reg(kVerb);
 
 int RunWrite(CliContext& context) {
@@ -21,14 +35,16 @@ int RunWrite(CliContext& context) {
     CliTransfer transfer;
     if (!transfer.TakePortOptions(kVerb, args))
         return kExitUsage;
-    transfer.TakeWriteOptions(args);
+    if (!transfer.TakeWriteOptions(kVerb, args))
+        return kExitUsage;
     if (args.size() != 1 || args[0].empty() || args[0][0] == '-')
         return UsageError(kVerb);
     const std::string& input = args[0];
     if (int status = RefuseSpecialFile(input))
         return status;
 
-    // The image goes to the radio exactly as the file stores it.
+    // The image goes to the radio exactly as the file stores it, but for the
+    // radio's own tuning block unless --tuning file.
     MemoryImage image{};
     CDataFile file;
     DataFileResult result = file.Read(input, image);

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "core/document/DataFile.h"
+#include "core/link/TransferEngine.h"
 #include "core/platform/Files.h"
 #include "core/settings/Settings.h"
 
@@ -109,14 +110,70 @@ TEST_F(CliTransferTest, TraceShowsEveryExchangeAndTheLateAnswerThrownAway) {
     EXPECT_FALSE(files::FileExists(m_dir.File("got2.dat")));
 }
 
-TEST_F(CliTransferTest, WriteLeavesTheRadioHoldingTheFilesImage) {
-    StartSim({});
-    std::string input = MakeDataFile("send.dat", 77);
-    RunResult r = Tevcli("write " + Quote(input) + " --device " + Quote(m_sim->Device()));
+// The file of another radio: the radio holds the file's image afterwards,
+// its own tuning block aside unless --tuning file says so, and standard
+// error notes that the two differed. The read-back checks what was sent.
+struct TuningOption {
+    const char* option;
+    bool fileTuningInRadio;
+};
+
+class CliWriteTuningTest : public CliTransferTest,
+                           public ::testing::WithParamInterface<TuningOption> {};
+
+TEST_P(CliWriteTuningTest, WriteLeavesTheRadioHoldingTheFilesImage) {
+    const TuningOption& t = GetParam();
+    // Two radios of the model: the file is from the other one.
+    std::vector<unsigned char> radio = PatternImage(5);
+    std::copy_n("KV240", 6, radio.begin());
+    WriteBytes(m_dir.File("radio.bin"), radio);
+    StartSim({"--image", m_dir.File("radio.bin")});
+    MemoryImage file{};
+    std::copy_n(PatternImage(77).begin(), file.size(), file.begin());
+    std::copy_n("KV240", 6, file.begin());
+    const std::string input = m_dir.File("send.dat");
+    ASSERT_EQ(CDataFile().Write(input, file, "KV240"), DataFileResult::Ok);
+    RunResult r =
+        Tevcli("write " + Quote(input) + " --device " + Quote(m_sim->Device()) + " " + t.option);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find(Message(1137)), std::string::npos);
+    EXPECT_NE(r.err.find("Verifying... 100%"), std::string::npos) << r.err;
     m_sim->Stop();
-    EXPECT_EQ(ReadBytes(m_dir.File("radio-after.bin")), PatternImage(77));
+    std::vector<unsigned char> expected(file.begin(), file.end());
+    if (!t.fileTuningInRadio)
+        std::copy_n(radio.begin() + 0x08E0, 16, expected.begin() + 0x08E0);
+    EXPECT_EQ(ReadBytes(m_dir.File("radio-after.bin")), expected);
+    // The note names both sets of bytes and what became of them.
+    const std::size_t note = r.err.find("tuning values (0x08E0-0x08EF) differ");
+    ASSERT_NE(note, std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("radio: " + TransferEngine::TuningHex(radio.data() + 0x08E0), note),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("file:  " + TransferEngine::TuningHex(file.data() + 0x08E0), note),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(t.fileTuningInRadio ? "were written over" : "radio kept its own", note),
+              std::string::npos)
+        << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, CliWriteTuningTest,
+                         ::testing::Values(TuningOption{"", false},
+                                           TuningOption{"--tuning file", true}));
+
+// A file that holds the radio's own tuning bytes: nothing to note.
+TEST_F(CliTransferTest, SameTuningIsWrittenWithoutANote) {
+    const std::vector<unsigned char> radio = PatternImage(77);
+    WriteBytes(m_dir.File("radio.bin"), radio);
+    StartSim({"--image", m_dir.File("radio.bin"), "--log", m_dir.File("log")});
+    std::string input = MakeDataFile("send.dat", 77);
+    RunResult r = Tevcli("write --no-verify --tuning keep " + Quote(input));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("tuning"), std::string::npos) << r.err;
+    const std::vector<std::string> log = LogLines(m_dir.File("log"));
+    ASSERT_GE(log.size(), 5u);
+    EXPECT_EQ(log[3], "R 08E0 10"); // asked for before the first block
+    EXPECT_EQ(log[4].rfind("w 0000 10 ", 0), 0u) << log[4];
 }
 
 // A failed read: message, failure status, and the existing file untouched.
@@ -203,6 +260,8 @@ TEST_F(CliTransferTest, BadArgumentsFailBeforeAnyTransfer) {
         {"write", 2},
         {"write " + Quote(m_dir.File("missing.dat")), 3},
         {"write " + Quote(input) + " extra", 2},
+        {"write " + Quote(input) + " --tuning", 2},
+        {"write " + Quote(input) + " --tuning radio", 2},
     };
     for (const auto& run : cases) {
         const std::string& c = run.args;

@@ -43,11 +43,13 @@ protected:
         testsupport::WriteText(m_dir.File("Settings.ini"),
                                PortsIni(1, {"/nonexistent/1", m_sim->Device()}));
     }
-    // A data file for the same model, its image another pattern.
+    // A data file for the same model, its image another pattern but for the
+    // radio's own tuning bytes (which a write keeps; CliTransferTest tells).
     std::string MakeDataFile(const char* model = "KV240") {
         MemoryImage image{};
         const Bytes pattern = PatternImage(21);
         std::copy(pattern.begin(), pattern.end(), image.begin());
+        std::copy_n(m_radio.begin() + 0x08E0, 16, image.begin() + 0x08E0);
         std::fill_n(image.begin(), 6, 0);
         std::copy_n(model, std::min<std::size_t>(6, std::strlen(model)), image.begin());
         m_file.assign(image.begin(), image.end());

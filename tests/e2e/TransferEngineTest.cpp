@@ -65,6 +65,9 @@ protected:
     std::vector<std::string> m_shown;
 };
 
+constexpr std::size_t kTuning = TransferEngine::kTuningAddress;
+constexpr std::size_t kTuningSize = TransferEngine::kTuningSize;
+
 // Requests of one command in the radio's log ("R 0130 10").
 int CountRequests(const std::vector<std::string>& log, char command) {
     return static_cast<int>(std::count_if(log.begin(), log.end(), [command](const std::string& l) {
@@ -116,16 +119,26 @@ TEST_F(TransferEngineTest, FullReadGivesTheRadiosImageAndReportsProgress) {
     EXPECT_EQ(m_events.back().message, TransferEngine::kMsgReadComplete);
 }
 
-TEST_F(TransferEngineTest, FullWriteLeavesTheRadioHoldingTheImage) {
+// A write of another radio's image: the radio holds the image afterwards,
+// but for its own tuning block, and the verifying pass compares what was
+// sent, so it finds no difference there.
+TEST_F(TransferEngineTest, FullWriteLeavesTheRadioHoldingTheImageButItsTuning) {
     StartSim({});
     std::vector<unsigned char> image = PatternImage(200);
-    const std::vector<unsigned char> sent = image;
+    const std::vector<unsigned char> caller = image;
+    std::vector<unsigned char> sent = image;
+    std::copy_n(m_radioImage.begin() + kTuning, kTuningSize, sent.begin() + kTuning);
+    ASSERT_NE(sent, image);
     TransferEngine engine(TransferEngine::kWrite, image.data());
+    engine.SetVerify(true);
     Attach(engine);
 
     EXPECT_EQ(engine.Execute(m_settings->Get()), TransferEngine::kComplete);
-    EXPECT_EQ(image, sent);
+    EXPECT_EQ(image, caller);
+    EXPECT_TRUE(engine.TuningDiffered());
+    EXPECT_FALSE(engine.ImageTuningWritten());
     EXPECT_EQ(RadioAfterwards(), sent);
+    EXPECT_EQ(Percentages(m_events, TransferEngine::kMsgBlockVerified).size(), 512u);
 
     std::vector<long> progress = Percentages(m_events, TransferEngine::kMsgBlockWritten);
     ASSERT_EQ(progress.size(), 512u);
@@ -186,8 +199,132 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockFault{TransferEngine::kRead, "--close-at", "0x30"},
                       BlockFault{TransferEngine::kRead, "--line-error", "0x30"},
                       BlockFault{TransferEngine::kWrite, "--refuse-write", "0x30"},
-                      BlockFault{TransferEngine::kWrite, "--silent-from", "0x30"},
+                      // Silent from 0x30 would silence the tuning read at 0x08E0
+                      // before the first block: every answer at 0x30 is lost.
+                      BlockFault{TransferEngine::kWrite, "--drop", "0x30:99"},
                       BlockFault{TransferEngine::kWrite, "--close-at", "0x30"}));
+
+// --- The radio's own tuning block on a write -----------------------------------
+
+struct TuningCase {
+    const char* name;
+    bool withCheck;                      // a tuning check is set
+    TransferEngine::TuningChoice answer; // what it answers
+    bool sameTuning;                     // the image holds the radio's tuning bytes
+    bool imageTuningInRadio;             // afterwards the radio holds the image's
+    bool written;                        // the blocks were written
+};
+
+class TuningChoiceTest : public TransferEngineTest,
+                         public ::testing::WithParamInterface<TuningCase> {};
+
+// The write reads the radio's 16 tuning bytes before its first block and asks
+// the check only when they differ; the block at 0x08E0 then carries what was
+// chosen. The write is cancelled once that block went, to keep the test short.
+TEST_P(TuningChoiceTest, TheTuningBlockCarriesWhatWasChosen) {
+    const TuningCase& c = GetParam();
+    StartSim({});
+    std::vector<unsigned char> image = PatternImage(200);
+    if (c.sameTuning)
+        std::copy_n(m_radioImage.begin() + kTuning, kTuningSize, image.begin() + kTuning);
+    const std::vector<unsigned char> caller = image;
+    TransferEngine engine(TransferEngine::kWrite, image.data());
+    int asked = 0;
+    std::vector<unsigned char> seenRadio, seenImage;
+    if (c.withCheck)
+        engine.SetTuningCheck([&](const unsigned char* radio, const unsigned char* file) {
+            ++asked;
+            seenRadio.assign(radio, radio + kTuningSize);
+            seenImage.assign(file, file + kTuningSize);
+            return c.answer;
+        });
+    int written = 0;
+    engine.SetEventHandler([&](int message, long lParam) {
+        m_events.push_back({message, lParam});
+        if (message == TransferEngine::kMsgBlockWritten &&
+            ++written == static_cast<int>(kTuning / 16 + 1))
+            engine.Cancel();
+    });
+
+    const TransferEngine::Result result = engine.Execute(m_settings->Get());
+    EXPECT_EQ(image, caller);
+    const std::vector<unsigned char> radioTuning(m_radioImage.begin() + kTuning,
+                                                 m_radioImage.begin() + kTuning + kTuningSize);
+    const std::vector<unsigned char> imageTuning(caller.begin() + kTuning,
+                                                 caller.begin() + kTuning + kTuningSize);
+    EXPECT_EQ(engine.TuningDiffered(), !c.sameTuning);
+    EXPECT_EQ(std::vector<unsigned char>(engine.RadioTuning(), engine.RadioTuning() + kTuningSize),
+              radioTuning);
+    EXPECT_EQ(engine.ImageTuningWritten(), c.imageTuningInRadio && !c.sameTuning);
+    EXPECT_EQ(asked, c.withCheck && !c.sameTuning ? 1 : 0);
+    if (asked) {
+        EXPECT_EQ(seenRadio, radioTuning);
+        EXPECT_EQ(seenImage, imageTuning);
+    }
+
+    // The tuning read comes right after the handshake, before any block.
+    const std::vector<std::string> log = LogLines(m_dir.File("log"));
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log[3], "R 08E0 10");
+    std::vector<unsigned char> after = RadioAfterwards();
+    ASSERT_EQ(after.size(), 8192u);
+    if (!c.written) {
+        EXPECT_EQ(result, TransferEngine::kCancelled);
+        ASSERT_FALSE(m_events.empty());
+        EXPECT_EQ(m_events.back().message, TransferEngine::kMsgCancelled);
+        EXPECT_EQ(CountRequests(log, 'w'), 0);
+        EXPECT_EQ(after, m_radioImage);
+        return;
+    }
+    EXPECT_EQ(result, TransferEngine::kCancelled);
+    EXPECT_EQ(m_events.back().message, TransferEngine::kMsgWriteCancelled);
+    EXPECT_EQ(m_events.back().lParam, static_cast<long>(kTuning + 16));
+    std::vector<unsigned char> expected = caller;
+    if (!c.imageTuningInRadio)
+        std::copy(radioTuning.begin(), radioTuning.end(), expected.begin() + kTuning);
+    // Blocks up to the tuning block hold what was sent, the rest the radio's.
+    EXPECT_TRUE(std::equal(after.begin(), after.begin() + kTuning + 16, expected.begin()));
+    EXPECT_TRUE(
+        std::equal(after.begin() + kTuning + 16, after.end(), m_radioImage.begin() + kTuning + 16));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, TuningChoiceTest,
+    ::testing::Values(
+        TuningCase{"NoCheckKeepsTheRadios", false, TransferEngine::kWriteImageTuning, false, false,
+                   true},
+        TuningCase{"KeepRadioTuning", true, TransferEngine::kKeepRadioTuning, false, false, true},
+        TuningCase{"WriteImageTuning", true, TransferEngine::kWriteImageTuning, false, true, true},
+        TuningCase{"StopWrite", true, TransferEngine::kStopWrite, false, false, false},
+        TuningCase{"SameTuningAsksNothing", true, TransferEngine::kStopWrite, true, true, true}),
+    [](const ::testing::TestParamInfo<TuningCase>& info) { return info.param.name; });
+
+// A radio that does not give its tuning bytes gets nothing written.
+TEST_F(TransferEngineTest, AFailedTuningReadWritesNothing) {
+    StartSim({"--silent-tuning-read", "1:0"});
+    std::vector<unsigned char> image = PatternImage(200);
+    const std::vector<unsigned char> caller = image;
+    TransferEngine engine(TransferEngine::kWrite, image.data());
+    bool asked = false;
+    engine.SetTuningCheck([&](const unsigned char*, const unsigned char*) {
+        asked = true;
+        return TransferEngine::kWriteImageTuning;
+    });
+    Attach(engine);
+
+    EXPECT_EQ(engine.Execute(m_settings->Get()), TransferEngine::kBlockFailed);
+    EXPECT_EQ(engine.FailedAddress(), 0x08E0);
+    EXPECT_FALSE(asked);
+    ASSERT_EQ(m_events.size(), 1u);
+    EXPECT_EQ(m_events[0].message, TransferEngine::kMsgTuningReadFailed);
+    EXPECT_EQ(m_events[0].lParam, 0x08E0);
+    EXPECT_NE(
+        engine.Text(m_settings->Get(), m_events[0].message, m_events[0].lParam).find("0x08E0"),
+        std::string::npos);
+    EXPECT_EQ(image, caller);
+    EXPECT_EQ(CountRequests(LogLines(m_dir.File("log")), 'w'), 0);
+    EXPECT_EQ(RadioAfterwards(), m_radioImage);
+}
 
 TEST_F(TransferEngineTest, SilentHandshakeReports1146AndClosesThePort) {
     StartSim({"--silent-handshake"});

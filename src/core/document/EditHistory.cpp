@@ -4,6 +4,19 @@
 
 EditHistory::EditHistory(std::size_t depth) : m_nDepth(std::max<std::size_t>(depth, 1)) {}
 
+void EditHistory::CopyServiceValues(const MemoryImage& from, MemoryImage& into) {
+    std::copy_n(from.begin() + memmap::kTuning, memmap::kTuningBytes,
+                into.begin() + memmap::kTuning);
+    into[kManualTuneAddress] = static_cast<unsigned char>(
+        (into[kManualTuneAddress] & ~kManualTuneBit) | (from[kManualTuneAddress] & kManualTuneBit));
+}
+
+bool EditHistory::SameOutsideServiceValues(const MemoryImage& a, const MemoryImage& b) {
+    MemoryImage bWithServiceOfA = b;
+    CopyServiceValues(a, bWithServiceOfA);
+    return a == bWithServiceOfA;
+}
+
 void EditHistory::Reset(const MemoryImage& current) {
     m_current = current;
     m_undo.clear();
@@ -11,8 +24,11 @@ void EditHistory::Reset(const MemoryImage& current) {
 }
 
 bool EditHistory::Note(const MemoryImage& now, const std::string& description) {
-    if (now == m_current)
+    // A service session is never folded into the next edit's step.
+    if (SameOutsideServiceValues(now, m_current)) {
+        m_current = now;
         return false;
+    }
     m_undo.push_back({m_current, now, description});
     if (m_undo.size() > m_nDepth)
         m_undo.pop_front();
@@ -34,8 +50,9 @@ bool EditHistory::Undo(MemoryImage& image) {
         return false;
     m_redo.push_back(std::move(m_undo.back()));
     m_undo.pop_back();
-    m_current = m_redo.back().before;
-    image = m_current;
+    MemoryImage back = m_redo.back().before;
+    CopyServiceValues(image, back);
+    image = m_current = back;
     return true;
 }
 
@@ -44,7 +61,8 @@ bool EditHistory::Redo(MemoryImage& image) {
         return false;
     m_undo.push_back(std::move(m_redo.back()));
     m_redo.pop_back();
-    m_current = m_undo.back().after;
-    image = m_current;
+    MemoryImage again = m_undo.back().after;
+    CopyServiceValues(image, again);
+    image = m_current = again;
     return true;
 }

@@ -12,9 +12,22 @@
 // undoing puts back the "before" bytes exactly. The history measures every
 // step from the image it saw last, so an action that changed nothing makes no
 // step, and the oldest steps go when the depth is reached.
+//
+// The service values stay outside the history: the tuning block (the radio's
+// power and tuning calibration) and the Manual Tune flag change only through
+// the service dialogs, a read or an open. A change of them alone is no step,
+// and undo and redo leave them as they are in the document.
 class EditHistory {
 public:
     static constexpr std::size_t kDefaultDepth = 100;
+    // Manual Tune: bit 0 of option byte 0x08A1 (stored inverted).
+    static constexpr std::size_t kManualTuneAddress = memmap::kOptions + 1;
+    static constexpr unsigned char kManualTuneBit = 0x01;
+
+    // Copies the service values of from into into; every other byte stays.
+    static void CopyServiceValues(const MemoryImage& from, MemoryImage& into);
+    // Whether a and b hold the same bytes apart from the service values.
+    static bool SameOutsideServiceValues(const MemoryImage& a, const MemoryImage& b);
 
     explicit EditHistory(std::size_t depth = kDefaultDepth);
 
@@ -22,7 +35,8 @@ public:
     // is what the next edit is measured from.
     void Reset(const MemoryImage& current);
     // The image after an action; true when it differs from the current one
-    // and became a step (which drops every step that could be redone).
+    // outside the service values and became a step (which drops every step
+    // that could be redone).
     bool Note(const MemoryImage& now, const std::string& description);
 
     bool CanUndo() const { return !m_undo.empty(); }
@@ -33,7 +47,9 @@ public:
     std::size_t UndoCount() const { return m_undo.size(); }
     std::size_t RedoCount() const { return m_redo.size(); }
 
-    // The image to put back; false (image untouched) when there is no step.
+    // image: the document's image as it is now; receives the image of the
+    // step, with the service values it had. False (image untouched) when
+    // there is no step.
     bool Undo(MemoryImage& image);
     bool Redo(MemoryImage& image);
 

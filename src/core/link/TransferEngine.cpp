@@ -8,6 +8,7 @@
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
 
+#include <cstdio>
 #include <cstring>
 
 TransferEngine::TransferEngine(int mode, unsigned char* image)
@@ -52,6 +53,7 @@ std::string TransferEngine::EventText(const CSettings& settings, int message, lo
     case kMsgVerifyReadFailed:
         return FormatWithNumber(settings.GetMessage(message), lParam & 0xFFFF);
     case kMsgReadFailed:
+    case kMsgTuningReadFailed:
         return FormatWithNumber(settings.GetMessage(message), lParam & 0xFFFF);
     case kMsgHandshakeFailed:
         if (port.empty())
@@ -108,6 +110,58 @@ TransferEngine::Result TransferEngine::ConnectDevice(const std::string& device) 
     return Handshake();
 }
 
+std::string TransferEngine::TuningHex(const unsigned char* tuning) {
+    std::string text;
+    char two[4];
+    for (std::size_t k = 0; k < kTuningSize; ++k) {
+        std::snprintf(two, sizeof two, k == 0 ? "%02X" : " %02X", tuning[k]);
+        text += two;
+    }
+    return text;
+}
+
+std::string TransferEngine::TuningQuestion(const CSettings& settings,
+                                           const unsigned char* radioTuning,
+                                           const unsigned char* imageTuning) {
+    return settings.GetMessage(textid::kMsgTuningDiffers) + "\n" +
+           settings.GetText(textid::kTuningAnswers) + "\n\n" +
+           settings.GetText(textid::kTuningRadioValues) + "\n" + TuningHex(radioTuning) + "\n" +
+           settings.GetText(textid::kTuningDataValues) + "\n" + TuningHex(imageTuning);
+}
+
+bool TransferEngine::PrepareWrite() {
+    m_bTuningDiffered = false;
+    m_bImageTuningWritten = false;
+    m_writeImage.assign(m_pImage, m_pImage + kImageSize);
+    if (m_bCancel) {
+        Stop(kCancelled, kMsgCancelled, 0);
+        return false;
+    }
+    if (!m_link.ReadBlock(static_cast<std::uint16_t>(kTuningAddress), kTuningSize, m_radioTuning)) {
+        m_nFailedAddress = kTuningAddress;
+        m_result = kBlockFailed;
+        Send(kMsgTuningReadFailed, kTuningAddress);
+        return false;
+    }
+    unsigned char* imageTuning = m_writeImage.data() + kTuningAddress;
+    m_bTuningDiffered = std::memcmp(m_radioTuning, imageTuning, kTuningSize) != 0;
+    if (!m_bTuningDiffered)
+        return true;
+    const TuningChoice choice =
+        m_tuningCheck ? m_tuningCheck(m_radioTuning, imageTuning) : kKeepRadioTuning;
+    switch (choice) {
+    case kWriteImageTuning:
+        m_bImageTuningWritten = true;
+        return true;
+    case kStopWrite:
+        Stop(kCancelled, kMsgCancelled, 0);
+        return false;
+    default:
+        std::memcpy(imageTuning, m_radioTuning, kTuningSize);
+        return true;
+    }
+}
+
 TransferEngine::Result TransferEngine::RunBlocks() {
     if (!m_pImage || !m_link.IsOpen())
         return m_result = kNoPort;
@@ -115,6 +169,8 @@ TransferEngine::Result TransferEngine::RunBlocks() {
     m_bRefused = false;
     if (m_nMode == kRead)
         m_readBuffer.assign(kImageSize, 0);
+    else if (!PrepareWrite())
+        return m_result;
     for (std::size_t i = 0; i < kBlockCount; ++i) {
         const long address = static_cast<long>(i * RadioLink::kBlockSize);
         if (m_bCancel) {
@@ -135,7 +191,8 @@ TransferEngine::Result TransferEngine::RunBlocks() {
             }
             Send(kMsgBlockRead, ReadPercent(address));
         } else {
-            if (!m_link.WriteBlock(blockAddress, RadioLink::kBlockSize, m_pImage + address)) {
+            if (!m_link.WriteBlock(blockAddress, RadioLink::kBlockSize,
+                                   m_writeImage.data() + address)) {
                 m_nFailedAddress = address;
                 m_result = kBlockFailed;
                 m_bRefused = m_link.LastCommandRefused();
@@ -165,7 +222,8 @@ TransferEngine::Result TransferEngine::Stop(Result result, int message, long lPa
     return m_result;
 }
 
-// Reads the radio back after a write and compares it with what was sent,
+// Reads the radio back after a write and compares it with what was sent
+// (the radio's own tuning bytes where they were kept),
 // block by block in address order, so the first difference found is the
 // lowest address that differs.
 TransferEngine::Result TransferEngine::Verify() {
@@ -177,7 +235,7 @@ TransferEngine::Result TransferEngine::Verify() {
         if (!m_link.ReadBlock(static_cast<std::uint16_t>(address), RadioLink::kBlockSize, block))
             return Stop(kVerifyFailed, kMsgVerifyReadFailed, address);
         for (std::size_t b = 0; b < RadioLink::kBlockSize; ++b) {
-            if (block[b] != m_pImage[address + static_cast<long>(b)])
+            if (block[b] != m_writeImage[static_cast<std::size_t>(address) + b])
                 return Stop(kVerifyFailed, kMsgVerifyFailed, address + static_cast<long>(b));
         }
         Send(kMsgBlockVerified, WritePercent(i));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/codec/MemoryMap.h"
 #include "core/link/RadioLink.h"
 
 #include <atomic>
@@ -23,6 +24,13 @@ class CSettings;
 // A write can verify: after its last block it reads the radio back and
 // compares, block by block, so a block the radio acknowledged without storing
 // it is found.
+//
+// A write keeps the radio's own tuning block (its power and tuning
+// calibration, 16 bytes at 0x08E0 that service staff set for each radio):
+// before the first block it reads the radio's tuning bytes, and when the
+// image holds others the tuning check chooses; without a check the radio's
+// own values stay. What is sent (and verified) is then the image with the
+// radio's tuning bytes in that block; the caller's image never changes.
 class TransferEngine {
 public:
     enum Mode { kRead = 0, kWrite = 1 };
@@ -56,6 +64,9 @@ public:
     static constexpr int kMsgVerifyFailed = 2192;     // lParam: first address that differs
     static constexpr int kMsgVerifyReadFailed = 2193; // lParam: block address
     static constexpr int kMsgVerifyCancelled = 2194;
+    // The radio's tuning block could not be read before a write; nothing was
+    // written (lParam: its address).
+    static constexpr int kMsgTuningReadFailed = 2241;
 
     static constexpr std::size_t kImageSize = 8192;
     static constexpr std::size_t kBlockCount = kImageSize / RadioLink::kBlockSize;
@@ -67,6 +78,21 @@ public:
     using ModelCheck = std::function<bool(int mode, const std::string& identityText, int reserved,
                                           unsigned char identityByte)>;
 
+    // The radio's own tuning block: the part of the image that the service
+    // functions set for each radio.
+    static constexpr long kTuningAddress = memmap::kTuning; // 0x08E0
+    static constexpr std::size_t kTuningSize = memmap::kTuningRadioBytes;
+    enum TuningChoice {
+        kKeepRadioTuning,  // write the radio's own tuning bytes back unchanged
+        kWriteImageTuning, // write the image's tuning bytes over the radio's
+        kStopWrite,        // write nothing (the write ends as cancelled)
+    };
+    // Asked on a write when the radio's tuning bytes differ from the image's,
+    // with both (16 bytes each), after the model check and before the first
+    // block.
+    using TuningCheck = std::function<TuningChoice(const unsigned char* radioTuning,
+                                                   const unsigned char* imageTuning)>;
+
     // image: 8192 bytes, the destination of a read or the source of a write;
     // it must live as long as the engine.
     TransferEngine(int mode, unsigned char* image);
@@ -77,6 +103,7 @@ public:
 
     void SetEventHandler(EventHandler handler) { m_handler = std::move(handler); }
     void SetModelCheck(ModelCheck check) { m_modelCheck = std::move(check); }
+    void SetTuningCheck(TuningCheck check) { m_tuningCheck = std::move(check); }
     // Whether a write reads the radio back and compares (off until set).
     void SetVerify(bool verify) { m_bVerify = verify; }
     // What the user chose: VerifyWrite of section Setting in Settings.ini,
@@ -89,7 +116,8 @@ public:
     // named by its path and leaves m_nComPort alone.
     Result Connect(CSettings& settings);
     Result ConnectDevice(const std::string& device);
-    // The block loop on a connected link.
+    // The block loop on a connected link (a write reads the radio's tuning
+    // bytes first).
     Result RunBlocks();
     // Connect, then RunBlocks.
     Result Execute(CSettings& settings);
@@ -112,7 +140,8 @@ public:
     // (language texts 1604 and 1605 with the percentage), the language
     // message of the others (1138 and 1139 with the block address; 1146
     // followed by the port when one is given; for 1139 at block 0x0000 that
-    // the radio refused, message 2047: nothing was written).
+    // the radio refused, message 2047: nothing was written; 2241 with the
+    // address of the tuning block).
     static std::string EventText(const CSettings& settings, int message, long lParam,
                                  const std::string& port = std::string(), bool refused = false);
     // The same with the port this engine opened and whether the radio
@@ -136,8 +165,26 @@ public:
     unsigned char IdentityByte() const { return m_chIdentityByte; }
     RadioLink& Link() { return m_link; }
 
+    // After a write got past its tuning read: whether the radio's tuning
+    // bytes differed from the image's, the radio's bytes as read, and
+    // whether the image's bytes were written over them.
+    bool TuningDiffered() const { return m_bTuningDiffered; }
+    const unsigned char* RadioTuning() const { return m_radioTuning; }
+    bool ImageTuningWritten() const { return m_bImageTuningWritten; }
+
+    // The question of a tuning check: message 2240 and what its answers do
+    // (text 2243), then the radio's and the image's bytes in hexadecimal on
+    // lines of their own after their labels.
+    static std::string TuningQuestion(const CSettings& settings, const unsigned char* radioTuning,
+                                      const unsigned char* imageTuning);
+    // "10 11 12 ..." for 16 tuning bytes.
+    static std::string TuningHex(const unsigned char* tuning);
+
 private:
     Result Handshake();
+    // A write's image as it goes to the radio, tuning choice made; false
+    // when the write ended (tuning read failed, stopped, cancelled).
+    bool PrepareWrite();
     Result Verify();
     Result Stop(Result result, int message, long lParam);
     void Send(int message, long lParam);
@@ -148,8 +195,13 @@ private:
     unsigned char* const m_pImage;
     RadioLink m_link;
     std::vector<unsigned char> m_readBuffer;
+    std::vector<unsigned char> m_writeImage; // what a write sends and verifies
     EventHandler m_handler;
     ModelCheck m_modelCheck;
+    TuningCheck m_tuningCheck;
+    unsigned char m_radioTuning[kTuningSize] = {};
+    bool m_bTuningDiffered = false;
+    bool m_bImageTuningWritten = false;
     std::thread m_worker;
     std::atomic<bool> m_bCancel{false};
     std::atomic<bool> m_bRunning{false};

@@ -44,6 +44,11 @@ constexpr int kNoteOntoRaster = 2201;    // %1 typed, %2 stored
 constexpr int kNoteTxOutOfBands = 2202;  // %1 TX kept, %2 the moved TX, %3 the bands
 constexpr int kNoteTxOffRaster = 2203;   // %1 TX kept, %2 the moved TX
 constexpr int kNoteTxLeavesBands = 2204; // %1 TX kept, %2 the bands (moved below 0 MHz)
+// A document without a file, and the question about the radio's tuning block
+constexpr int kUntitled = 2240;          // the title's name of a document without a file
+constexpr int kTuningRadioValues = 2241; // label of the radio's own tuning bytes
+constexpr int kTuningDataValues = 2242;  // label of the data's tuning bytes
+constexpr int kTuningAnswers = 2243;     // what Yes, No and Cancel do in the question
 
 // Channel grid column headers (also the report's table header), in column
 // order. The report prefixes each channel number with kColChannel's text.
@@ -195,6 +200,9 @@ constexpr int kMsgAdjustNotEnded = 2262;     // the end of a live adjustment wen
 constexpr int kMsgAdjustNotRestored = 2263;  // Cancel could not send the earlier values back
 constexpr int kMsgReloadTuning = 2264;       // Yes/No: read the radio over unwritten values
 constexpr int kMsgTuningBackupFailed = 2265; // a tuning backup could not be kept (folder follows)
+// The radio's own tuning block on a write
+constexpr int kMsgTuningDiffers = 2240;    // Yes/No/Cancel: write the data's tuning values
+constexpr int kMsgTuningReadFailed = 2241; // printf format: the tuning block's address
 
 // --- Tables -------------------------------------------------------------------
 constexpr int kAllTexts[] = {
@@ -228,7 +236,9 @@ constexpr int kAllTexts[] = {
     // tuning labels and value ranges
     3500, 3501, 3502, 3503, 3504, 3505, 3506, 3507, 3508, 3509, 3510, 3511, 3512, 3513, 3514, 3515,
     3516, 3517, 3518, 3519, 3520, 3600, 3601, 3602, 3603, 3604, 3605, 3606, 3607, 3608, 3609, 3610,
-    3611, 3612, 3613, 3614, 3615, 3616, 3617, 3618, 3619, 3620};
+    3611, 3612, 3613, 3614, 3615, 3616, 3617, 3618, 3619, 3620,
+    // a document without a file, the tuning question
+    kUntitled, kTuningRadioValues, kTuningDataValues, kTuningAnswers};
 
 constexpr int kAllMessages[] = {
     kMsgRangeChange, kMsgNotDataFile, kMsgConfirmExit, kMsgReadDone, kMsgWriteDone, kMsgReadFailed,
@@ -241,6 +251,8 @@ constexpr int kAllMessages[] = {
     kMsgSettingsNotSaved, kMsgBandLimitRefused, kMsgTraceFailed,
     // service functions
     kMsgTuneDiffers, kMsgTuneNotReadBack, kMsgAdjustNotEnded, kMsgAdjustNotRestored,
-    kMsgReloadTuning, kMsgTuningBackupFailed};
+    kMsgReloadTuning, kMsgTuningBackupFailed,
+    // the radio's own tuning block on a write
+    kMsgTuningDiffers, kMsgTuningReadFailed};
 
 } // namespace textid

@@ -382,7 +382,8 @@ bool CTEVApp::OnFileSaveAs() {
         if (QFileInfo::exists(path) &&
             DoMessageBox(Utf8(CSettings::Instance().GetMessage(textid::kMsgFileExists)) +
                              QStringLiteral("\n") + QDir::toNativeSeparators(path),
-                         messages::kYesNo | messages::kIconQuestion) != messages::kAnswerYes)
+                         messages::kYesNo | messages::kIconQuestion | messages::kDefaultSecond) !=
+                messages::kAnswerYes)
             return false;
     }
     if (!m_doc.OnSaveDocument(path))

@@ -78,6 +78,15 @@ bool CTEVDoc::OnSaveDocument(const QString& path) {
 
 void CTEVDoc::SetClean() {
     m_bHasCleanImage = PackStore(m_cleanImage);
+    m_bUnsaved = false;
+}
+
+void CTEVDoc::OnReadFromRadio() {
+    m_strPathName.clear();
+    m_strTitle = Utf8(CSettings::Instance().GetText(textid::kUntitled));
+    SetClean();
+    m_bUnsaved = true;
+    ResetHistory();
 }
 
 bool CTEVDoc::IsModified(bool commitEditors) {
@@ -89,6 +98,8 @@ bool CTEVDoc::IsModified(bool commitEditors) {
     if (!commitEditors) {
         // A look that changes nothing (the title asks while the user edits):
         // the record store with the form's values so far, in a scratch store.
+        if (m_bUnsaved)
+            return true;
         if (!app || !app->GetRadioData())
             return false;
         CRadioData look(CSettings::Instance(), app->m_toneList);
@@ -103,7 +114,7 @@ bool CTEVDoc::IsModified(bool commitEditors) {
         view->StoreToRadioData();
         view->StoreVfoToRadioData();
     }
-    return PackStore(scratch) && scratch != m_cleanImage;
+    return (PackStore(scratch) && scratch != m_cleanImage) || m_bUnsaved;
 }
 
 bool CTEVDoc::SaveModified() {
@@ -177,7 +188,8 @@ bool CTEVDoc::ApplySnapshot(bool undo) {
         view->CommitEditors();
         view->NoteEdit(std::string());
     }
-    MemoryImage image{};
+    // The service values (tuning block, Manual Tune) stay as they are now.
+    MemoryImage image = PackedStore();
     if (!(undo ? m_history.Undo(image) : m_history.Redo(image)))
         return false;
     // The image itself too: the bytes outside the record store's regions and

@@ -24,14 +24,19 @@ public:
     // Failures show their message.
     bool OnSaveDocument(const QString& path);
     // The document is clean: the record store as it is now, packed, is what
-    // later edits are compared with (after New, Open, Save and a complete
-    // Device > Read).
+    // later edits are compared with (after New, Open and Save).
     void SetClean();
+    // After a complete Device > Read: what the radio holds is in no file yet.
+    // The document has no file name (the title names an untitled document,
+    // Save asks for a name), is modified until it is saved, and starts a new
+    // history.
+    void OnReadFromRadio();
     // Gathers the form into the record store and compares it, packed into a
     // scratch image, with the clean state; the application's image is left
-    // alone. A document never made clean is not modified. Without
-    // commitEditors, open editors and the VFO fields are not gathered and
-    // nothing of the form or the record store changes.
+    // alone. A document read from the radio and not saved since is modified
+    // whatever it holds; one never made clean is not. Without commitEditors,
+    // open editors and the VFO fields are not gathered and nothing of the
+    // form or the record store changes.
     bool IsModified(bool commitEditors = true);
     // Before the document is replaced: when it is modified, asks whether to
     // save it first. True to go on (saved, or No); false on Cancel and when
@@ -69,5 +74,6 @@ private:
     QString m_strTitle;
     MemoryImage m_cleanImage{}; // the record store packed when the document was clean
     bool m_bHasCleanImage = false;
+    bool m_bUnsaved = false; // read from the radio, saved in no file
     EditHistory m_history;
 };

@@ -54,6 +54,10 @@ TransferDialog::TransferDialog(int mode, unsigned char* buffer, QWidget* parent)
         [this](int m, const std::string& identity, int reserved, unsigned char identityByte) {
             return CheckModelFromWorker(m, identity, reserved, identityByte);
         });
+    m_engine.SetTuningCheck(
+        [this](const unsigned char* radioTuning, const unsigned char* imageTuning) {
+            return CheckTuningFromWorker(radioTuning, imageTuning);
+        });
 }
 
 TransferDialog::~TransferDialog() {
@@ -155,6 +159,24 @@ bool TransferDialog::CheckModelFromWorker(int mode, const std::string& identity,
     return accepted;
 }
 
+TransferEngine::TuningChoice
+TransferDialog::CheckTuningFromWorker(const unsigned char* radioTuning,
+                                      const unsigned char* imageTuning) {
+    if (m_bClosing)
+        return TransferEngine::kStopWrite;
+    if (!m_tuningCheck)
+        return TransferEngine::kKeepRadioTuning;
+    TransferEngine::TuningChoice choice = TransferEngine::kKeepRadioTuning;
+    QMetaObject::invokeMethod(
+        this,
+        [&] {
+            choice =
+                m_bClosing ? TransferEngine::kStopWrite : m_tuningCheck(radioTuning, imageTuning);
+        },
+        Qt::BlockingQueuedConnection);
+    return choice;
+}
+
 void TransferDialog::OnTransferMessage(int message, long lParam) {
     if (m_bClosing)
         return;
@@ -186,6 +208,7 @@ void TransferDialog::OnTransferMessage(int message, long lParam) {
     case TransferEngine::kMsgVerifyFailed:
     case TransferEngine::kMsgVerifyReadFailed:
     case TransferEngine::kMsgVerifyCancelled:
+    case TransferEngine::kMsgTuningReadFailed:
         CTEVApp::DoMessageBox(text);
         EndDialog(QDialog::Rejected);
         break;

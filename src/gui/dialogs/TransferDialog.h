@@ -40,6 +40,10 @@ public:
 
     // The model check run after the handshake, on the user-interface thread.
     void SetModelCheck(TransferEngine::ModelCheck check) { m_modelCheck = std::move(check); }
+    // The choice a write asks for when the radio's tuning bytes differ from
+    // the buffer's, on the user-interface thread; without one the radio keeps
+    // its own.
+    void SetTuningCheck(TransferEngine::TuningCheck check) { m_tuningCheck = std::move(check); }
 
     int Mode() const { return m_engine.Mode(); }
     bool IsRunning() const { return m_bRunning; }
@@ -66,6 +70,8 @@ private:
     void SendFromWorker(int message, long lParam);
     bool CheckModelFromWorker(int mode, const std::string& identity, int reserved,
                               unsigned char identityByte);
+    TransferEngine::TuningChoice CheckTuningFromWorker(const unsigned char* radioTuning,
+                                                       const unsigned char* imageTuning);
     // On the user-interface thread.
     void OnTransferMessage(int message, long lParam);
     void OnWorkerFinished();
@@ -75,6 +81,7 @@ private:
 
     TransferEngine m_engine;
     TransferEngine::ModelCheck m_modelCheck;
+    TransferEngine::TuningCheck m_tuningCheck;
     QThread* m_pThread = nullptr;
     QLabel* m_pStatus = nullptr;
     QProgressBar* m_pProgress = nullptr;

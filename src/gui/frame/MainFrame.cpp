@@ -540,6 +540,21 @@ bool CMainFrame::CheckModel(int mode, const std::string& identityText, int /*res
            messages::kAnswerYes;
 }
 
+TransferEngine::TuningChoice CMainFrame::CheckTuning(const unsigned char* radioTuning,
+                                                     const unsigned char* imageTuning) {
+    const std::string question =
+        TransferEngine::TuningQuestion(CSettings::Instance(), radioTuning, imageTuning);
+    switch (CTEVApp::DoMessageBox(Utf8(question), messages::kYesNoCancel | messages::kIconQuestion |
+                                                      messages::kDefaultSecond)) {
+    case messages::kAnswerYes:
+        return TransferEngine::kWriteImageTuning;
+    case messages::kAnswerNo:
+        return TransferEngine::kKeepRadioTuning;
+    default:
+        return TransferEngine::kStopWrite;
+    }
+}
+
 void CMainFrame::RelabelMenus() {
     const CSettings& settings = CSettings::Instance();
     for (int p = 0; p < TopMenuCount(); ++p)
@@ -560,8 +575,8 @@ void CMainFrame::RelabelMenus() {
 }
 
 void CMainFrame::UpdateFrameTitle() {
-    // A document without a file has the document type's name.
-    QString name = QStringLiteral("VQD");
+    // A document without a file (a new one, a read radio) is untitled.
+    QString name = Utf8(CSettings::Instance().GetText(textid::kUntitled));
     bool modified = false;
     if (CTEVApp* app = CTEVApp::Get()) {
         CTEVDoc* doc = app->Document();

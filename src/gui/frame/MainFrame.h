@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/link/TransferEngine.h"
+
 #include <QMainWindow>
 #include <QMap>
 #include <functional>
@@ -40,13 +42,19 @@ public:
     // with the image's model is asked about first (default No).
     bool CheckModel(int mode, const std::string& identityText, int reserved,
                     unsigned char identityByte);
+    // Called by a write whose data holds other tuning values than the radio
+    // (16 bytes each): Yes writes the data's, No (the default) keeps the
+    // radio's own, Cancel writes nothing.
+    TransferEngine::TuningChoice CheckTuning(const unsigned char* radioTuning,
+                                             const unsigned char* imageTuning);
 
     // Menu titles (32790 + position) and entries (by command id) from the
     // language file; a missing text gives an empty title or entry.
     void RelabelMenus();
-    // "name.dat – title": the document's file name ("VQD" without a file), a
-    // '*' after it while there are unsaved edits, then the window title.
-    // Refreshed after every command and every kTitleRefreshMs.
+    // "name.dat – title": the document's file name (without a file, language
+    // text 2240, "Untitled"), a '*' after it while there are unsaved edits,
+    // then the window title. Refreshed after every command and every
+    // kTitleRefreshMs.
     void UpdateFrameTitle();
     static constexpr int kTitleRefreshMs = 1000;
 

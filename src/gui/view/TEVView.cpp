@@ -357,6 +357,13 @@ TransferEngine::ModelCheck FrameModelCheck(CMainFrame* frame) {
     };
 }
 
+// The frame's question when a write finds other tuning values in the radio.
+TransferEngine::TuningCheck FrameTuningCheck(CMainFrame* frame) {
+    return [frame](const unsigned char* radioTuning, const unsigned char* imageTuning) {
+        return frame->CheckTuning(radioTuning, imageTuning);
+    };
+}
+
 } // namespace
 
 void CTEVView::OnDeviceRead() {
@@ -378,8 +385,10 @@ void CTEVView::OnDeviceRead() {
     *app->m_pImage = buffer;
     app->UnpackImage();
     ReloadAfterTransfer();
-    app->Document()->SetClean(); // what the radio holds is what edits are measured from
-    app->Document()->ResetHistory();
+    // What the radio holds is what edits are measured from; no file holds it
+    // yet, so Save asks for a name instead of replacing the file open before.
+    app->Document()->OnReadFromRadio();
+    m_pFrame->UpdateFrameTitle();
     QApplication::restoreOverrideCursor();
     if (ReadBackup::Write(buffer).empty())
         CTEVApp::DoMessageBox(Utf8(ReadBackup::FailureMessage(CSettings::Instance())));
@@ -392,8 +401,11 @@ void CTEVView::OnDeviceWrite() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     app->SyncImage();
     QApplication::restoreOverrideCursor();
+    // The image goes as it is, but for the radio's own tuning block unless
+    // the user chooses the data's: the document does not change either way.
     TransferDialog dialog(TransferEngine::kWrite, app->m_pImage->data(), window());
     dialog.SetModelCheck(FrameModelCheck(m_pFrame));
+    dialog.SetTuningCheck(FrameTuningCheck(m_pFrame));
     if (dialog.exec() == QDialog::Accepted)
         m_pFrame->UpdatePanes();
     else

@@ -54,8 +54,10 @@ public:
     // Device > Read: unsaved edits are offered a save first (Cancel reads
     // nothing); the transfer dialog reads into a zero-filled buffer; only
     // a complete read reaches the image, the record store and the form, is
-    // kept as a backup and makes the document clean. Device > Write: the form into the record store
-    // and the image, then the transfer dialog writes the image.
+    // kept as a backup and makes an untitled, unsaved document. Device >
+    // Write: the form into the record store and the image, then the transfer
+    // dialog writes the image, asking when the radio's own tuning values
+    // differ from the image's (CMainFrame::CheckTuning).
     void OnDeviceRead();
     void OnDeviceWrite();
 

@@ -193,7 +193,7 @@ void CTypeGroup::OnFreqRangeChanged() {
     CSettings& settings = CSettings::Instance();
     const int answer = CTEVApp::DoMessageBox(
         QString::fromUtf8(settings.GetMessage(textid::kMsgRangeChange).c_str()),
-        messages::kYesNo | messages::kIconExclamation);
+        messages::kYesNo | messages::kIconExclamation | messages::kDefaultSecond);
     if (answer != messages::kAnswerYes) {
         // No: the range in effect stays, and the list shows it again.
         const int range = settings.m_nFreqRange;
@@ -233,7 +233,7 @@ void CTypeGroup::OnBandLimitCommitted() {
     CSettings& settings = CSettings::Instance();
     const int answer = CTEVApp::DoMessageBox(
         QString::fromUtf8(settings.GetMessage(textid::kMsgBandLimitChange).c_str()),
-        messages::kYesNo | messages::kIconExclamation);
+        messages::kYesNo | messages::kIconExclamation | messages::kDefaultSecond);
     if (answer != messages::kAnswerYes) {
         ShowLimits(m_view, ShownLimits(*m_view.m_pRadioData));
         return;

@@ -4,6 +4,7 @@
 #include "core/link/TransferEngine.h"
 #include "core/link/TransferTexts.h"
 #include "core/settings/Settings.h"
+#include "core/settings/TextIds.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,40 @@ TEST(RadioIdentityTest, TransferTextsExistInBothLanguageFiles) {
                   std::string::npos);
         EXPECT_NE(question.find(settings.GetText(transfertext::kIdentityModel) + " KV240"),
                   std::string::npos);
+    }
+}
+
+// The tuning question of a write in both languages: the question, what its
+// answers do, and each set of bytes after its label; the failed tuning read
+// names the block's address.
+TEST(RadioIdentityTest, TuningQuestionShowsBothSetsInBothLanguages) {
+    unsigned char radio[TransferEngine::kTuningSize], data[TransferEngine::kTuningSize];
+    for (std::size_t k = 0; k < TransferEngine::kTuningSize; ++k) {
+        radio[k] = static_cast<unsigned char>(0x10 + k);
+        data[k] = static_cast<unsigned char>(0xA0 + k);
+    }
+    EXPECT_EQ(TransferEngine::TuningHex(radio), "10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F");
+    for (int language : {0, 1}) {
+        const std::string ini = "[Setting]\nLanguage=" + std::to_string(language) + "\n";
+        testsupport::ProgramDir dir(ini.c_str());
+        CSettings settings(dir.ExePath());
+        settings.m_bWriteBackAtExit = false;
+        settings.LoadLanguage();
+        const std::string question = TransferEngine::TuningQuestion(settings, radio, data);
+        const std::string message = settings.GetMessage(textid::kMsgTuningDiffers);
+        const std::string answers = settings.GetText(textid::kTuningAnswers);
+        ASSERT_FALSE(message.empty());
+        ASSERT_FALSE(answers.empty());
+        EXPECT_EQ(question.find(message + "\n" + answers + "\n\n"), 0u) << question;
+        EXPECT_NE(question.find(settings.GetText(textid::kTuningRadioValues) + "\n" +
+                                TransferEngine::TuningHex(radio) + "\n" +
+                                settings.GetText(textid::kTuningDataValues) + "\n" +
+                                TransferEngine::TuningHex(data)),
+                  std::string::npos)
+            << question;
+        const std::string failed = TransferEngine::EventText(
+            settings, TransferEngine::kMsgTuningReadFailed, TransferEngine::kTuningAddress);
+        EXPECT_NE(failed.find("0x08E0"), std::string::npos) << failed;
     }
 }
 

@@ -52,8 +52,9 @@ void TEVAppTest::startsWithShippedSettings() {
     QVERIFY(s.boxes.isEmpty());
     CMainFrame* frame = s.app->MainFrame();
     QVERIFY(frame && frame->isVisible());
-    QCOMPARE(frame->windowTitle().toStdString(),
-             "VQD \u2013 Tessaline " + s.settings->GetText(textid::kTitleSuffix));
+    QCOMPARE(frame->windowTitle().toStdString(), s.settings->GetText(textid::kUntitled) +
+                                                     " \u2013 Tessaline " +
+                                                     s.settings->GetText(textid::kTitleSuffix));
     QCOMPARE(frame->PortPane()->text(), QStringLiteral(" COM1 "));
     QCOMPARE(frame->RangePane()->text(), QStringLiteral("VHF + UHF"));
     QCOMPARE(static_cast<int>(s.app->m_toneList.size()), 259);
@@ -74,7 +75,8 @@ void TEVAppTest::startsWithoutSettingsIni() {
     QCOMPARE(s.settings->m_nComPort, 1);
     QCOMPARE(s.settings->m_nFreqRange, 0);
     QCOMPARE(s.app->MainFrame()->windowTitle().toStdString(),
-             "VQD \u2013  " + s.settings->GetText(textid::kTitleSuffix));
+             s.settings->GetText(textid::kUntitled) + " \u2013  " +
+                 s.settings->GetText(textid::kTitleSuffix));
     QCOMPARE(s.app->MainFrame()->PortPane()->text(), QStringLiteral(" COM1 "));
     // No range table: the shipped default ranges stand in, so a new document
     // has frequencies and typed ones are limited to real bands.
@@ -104,12 +106,15 @@ void TEVAppTest::titleRule() {
     QVERIFY(!suffix.empty());
     const std::string expected = "Acme Radio" + separator.toStdString() + suffix;
     QCOMPARE(s.settings->m_strTitle, expected);
-    QCOMPARE(s.app->MainFrame()->windowTitle().toStdString(), "VQD \u2013 " + expected);
+    // A document without a file is untitled, in the language of the program.
+    const std::string untitled = s.settings->GetText(textid::kUntitled);
+    QCOMPARE(untitled, language == 0 ? std::string("Untitled") : std::string("\u672A\u547D\u540D"));
+    QCOMPARE(s.app->MainFrame()->windowTitle().toStdString(), untitled + " \u2013 " + expected);
     QCOMPARE(s.settings->m_strLangPath, s.Path(language == 0 ? "QLB_EN.lng" : "QLB_CN.lng"));
 
-    // A later new document keeps the document type's name before the title.
+    // A later new document is untitled as well.
     s.app->OnFileNew();
-    QCOMPARE(s.app->MainFrame()->windowTitle().toStdString(), "VQD \u2013 " + expected);
+    QCOMPARE(s.app->MainFrame()->windowTitle().toStdString(), untitled + " \u2013 " + expected);
 }
 
 void TEVAppTest::messageBoxCaptionAndIcon_data() {

@@ -308,6 +308,7 @@ void TEVDocTest::saveAsAsksBeforeReplacingTheFileTheExtensionNames() {
         QString::fromStdString(s.settings->GetMessage(textid::kMsgFileExists))));
     QVERIFY(s.boxes[0].text.contains(s.QPath("radio.dat")));
     QCOMPARE(s.boxes[0].type & messages::kButtonMask, unsigned(messages::kYesNo));
+    QVERIFY(s.boxes[0].type & messages::kDefaultSecond); // Enter keeps the file
     QCOMPARE(testsupport::ReadBytes(s.Path("radio.dat")) == before, !replaced);
     QCOMPARE(s.app->Document()->GetPathName(), replaced ? s.QPath("radio.dat") : QString());
     QVERIFY(!QFileInfo::exists(s.QPath("radio")));

@@ -1,21 +1,29 @@
 // Edit > Undo and Redo: every kind of edit is one step that gives back the
 // exact bytes, the menu names the step, the keys and toolbar buttons reach
-// it, New, Open and Read start a new history, and the unsaved-edits state
-// follows undo back to the saved bytes.
+// it, New, Open and Read start a new history, the unsaved-edits state
+// follows undo back to the saved bytes, and the service values stay out of
+// the history.
 #include "../dialogs/DialogDriver.h"
+#include "../service/ServiceFixture.h"
 #include "FormDriver.h"
 #include "ImageGenerator.h"
 #include "SimProcess.h"
 
 #include "core/codec/FieldCodec.h"
+#include "core/document/EditHistory.h"
 #include "core/document/EditTexts.h"
+#include "gui/controls/FilteredEdit.h"
 #include "gui/dialogs/AniCodeDlg.h"
 #include "gui/dialogs/ImportDialog.h"
 #include "gui/dialogs/RadioDlg.h"
 #include "gui/dialogs/TransferDialog.h"
 #include "gui/frame/MainFrame.h"
+#include "gui/service/AdjustCommand.h"
+#include "gui/service/AdjustLoginDialog.h"
+#include "gui/service/TuneParamDialog.h"
 #include "gui/view/VfoGroup.h"
 
+#include <QCheckBox>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -152,6 +160,7 @@ private slots:
     void newAndOpenStartANewHistory();
     void readStartsANewHistory();
     void undoKeepsTheBankShown();
+    void serviceValuesStayAsReadThroughUndoAndRedo();
     void editMenuSpeaksBothLanguages_data();
     void editMenuSpeaksBothLanguages();
 
@@ -466,6 +475,88 @@ void UndoTest::undoKeepsTheBankShown() {
     QVERIFY(Control<QAbstractButton>(s, CVfoGroup::kIdVfoB)->isChecked());
     QCOMPARE(s.app->View()->Grid()->item(9, CChannelGrid::kColRx)->text(),
              QStringLiteral("440.00000"));
+}
+
+// The service values of an image: the tuning block and Manual Tune.
+Image ServiceValues(const Image& image) {
+    Image values(image.begin() + memmap::kTuning,
+                 image.begin() + memmap::kTuning + memmap::kTuningBytes);
+    values.push_back(image[EditHistory::kManualTuneAddress] & EditHistory::kManualTuneBit);
+    return values;
+}
+
+// image with the service values of from.
+Image WithServiceValues(const Image& image, const Image& from) {
+    MemoryImage a{}, b{};
+    std::copy(from.begin(), from.end(), a.begin());
+    std::copy(image.begin(), image.end(), b.begin());
+    EditHistory::CopyServiceValues(a, b);
+    return Image(b.begin(), b.end());
+}
+
+// A service session between two edits, as a technician has it: View >
+// Adjust, Manual Tune ticked, TUNE1 reads the radio's tuning bytes. It is no
+// undo step, and undo and redo of the edits around it leave the tuning block
+// and the Manual Tune flag as the session left them.
+void UndoTest::serviceValuesStayAsReadThroughUndoAndRedo() {
+    using namespace servicetest;
+    SimRadio radio;
+    QVERIFY(!radio.Device().empty());
+    GuiSession s(Ini(radio.Ports()).c_str());
+    // The file's tuning bytes are another radio's (A0 upwards), Manual Tune off.
+    QVERIFY(MakeFile(s, "fleet.dat", 0, {"3 rx=150.00000 tx=150.00000"}));
+    Image file = testsupport::ReadBytes(s.Path("fleet.dat"));
+    for (int k = 0; k < memmap::kTuningBytes; ++k)
+        file[kFileHeader + memmap::kTuning + k] = static_cast<unsigned char>(0xA0 + k);
+    file[kFileHeader + EditHistory::kManualTuneAddress] |= EditHistory::kManualTuneBit;
+    testsupport::WriteBytes(s.Path("fleet.dat"), file);
+    QVERIFY(s.app->OpenDocumentFile(s.QPath("fleet.dat")));
+    QVERIFY(Activate(s));
+    const Image opened = Packed(s);
+
+    ClickCell(s, 3, kColPower);
+    const Image firstEdit = Packed(s);
+
+    TuneParamDialog::SetShownHook(
+        [](TuneParamDialog* t) { QTimer::singleShot(0, t, [t] { t->CancelButton()->click(); }); });
+    AdjustLoginDialog::SetShownHook([](AdjustLoginDialog* d) {
+        QTimer::singleShot(0, d, [d] {
+            servicetest::Activate(d);
+            d->PasswordEdit()->setFocus();
+            QTest::keyClicks(d->PasswordEdit(), QString::fromLatin1(kPassword));
+            d->ManualTuneBox()->click();
+            d->Tune1Button()->click();
+            d->CancelButton()->click();
+        });
+    });
+    QVERIFY(Frame(s)->OnCommand(kIdAdjustCommand));
+    AdjustLoginDialog::SetShownHook(nullptr);
+    TuneParamDialog::SetShownHook(nullptr);
+    const Image session = Packed(s);
+    Image read = radio.RadioTuning();
+    for (int k = memmap::kTuningRadioBytes; k < memmap::kTuningBytes; ++k)
+        read.push_back(static_cast<unsigned char>(0xA0 + k)); // never leave the program
+    read.push_back(0);                                        // Manual Tune on
+    QCOMPARE(ServiceValues(session), read);
+    QVERIFY(session == WithServiceValues(firstEdit, session));
+    QCOMPARE(s.app->Document()->History().UndoCount(), std::size_t(1)); // no step
+
+    Click(s, kKeyTone);
+    const Image secondEdit = Packed(s);
+    QCOMPARE(s.app->Document()->History().UndoCount(), std::size_t(2));
+    const Image backToFirst = WithServiceValues(firstEdit, session);
+    const Image backToOpened = WithServiceValues(opened, session);
+    QVERIFY(Trigger(s, kIdUndo));
+    QVERIFY2(Packed(s) == backToFirst, Diff(Packed(s), backToFirst));
+    QVERIFY(Trigger(s, kIdUndo));
+    QVERIFY2(Packed(s) == backToOpened, Diff(Packed(s), backToOpened));
+    // Back at the file's bytes but for the calibration read: still unsaved.
+    QVERIFY(Modified(s));
+    QVERIFY(Trigger(s, kIdRedo));
+    QVERIFY(Trigger(s, kIdRedo));
+    QVERIFY(Packed(s) == secondEdit);
+    QCOMPARE(ServiceValues(Packed(s)), read);
+    QVERIFY(!Trigger(s, kIdRedo));
 }
 
 void UndoTest::editMenuSpeaksBothLanguages_data() {

@@ -159,6 +159,12 @@ QString Message(const GuiSession& s, int number) {
     return QString::fromStdString(s.settings->GetMessage(number));
 }
 
+// A radio whose tuning block holds what a new document's does (0xFF), so a
+// write of a new document asks nothing about it.
+void TuningOfANewDocument(Bytes& radio) {
+    std::fill_n(radio.begin() + memmap::kTuning, memmap::kTuningRadioBytes, 0xFF);
+}
+
 QStringList BackupFiles(const QString& dataHome) {
     return QDir(dataHome + "/TEV/backups").entryList(QDir::Files);
 }
@@ -358,6 +364,9 @@ void TransferDialogTest::faultShowsItsMessageAndChangesNothing_data() {
     QTest::newRow("write refused at 0x0020")
         << QStringList{"--refuse-write", "0x0020", "--identity", "KV240"} << kIdWrite << 1139
         << 0x0020L << "";
+    QTest::newRow("tuning bytes not given before a write")
+        << QStringList{"--silent-tuning-read", "1:0", "--identity", "KV240"} << kIdWrite
+        << TransferEngine::kMsgTuningReadFailed << 0x08E0L << "";
 }
 
 void TransferDialogTest::faultShowsItsMessageAndChangesNothing() {
@@ -368,7 +377,8 @@ void TransferDialogTest::faultShowsItsMessageAndChangesNothing() {
     QFETCH(QString, via);
 
     testsupport::TempDir work;
-    const std::vector<unsigned char> radioImage = PatternImage(5);
+    std::vector<unsigned char> radioImage = PatternImage(5);
+    TuningOfANewDocument(radioImage);
     testsupport::WriteBytes(work.File("radio.bin"), radioImage);
     std::unique_ptr<SimProcess> sim;
     std::vector<std::string> devices;
@@ -541,6 +551,7 @@ struct RadioOnCom3 {
 
     explicit RadioOnCom3(std::vector<std::string> faults = {}) {
         std::copy_n("KV240", 6, before.begin());
+        TuningOfANewDocument(before);
         testsupport::WriteBytes(work.File("radio.bin"), before);
         faults.insert(faults.end(), {"--image", work.File("radio.bin"), "--out",
                                      work.File("after.bin"), "--log", work.File("log")});
@@ -618,7 +629,7 @@ void TransferDialogTest::cancelStopsBetweenBlocks() {
         QVERIFY(s.boxes[0].text.contains(QString::asprintf("0x%04lX", address)));
         QVERIFY(std::equal(after.begin(), after.begin() + address, image.begin()));
         QVERIFY(std::equal(after.begin() + address, after.end(), radio.before.begin() + address));
-        QCOMPARE(reads, 0);
+        QCOMPARE(reads, 1); // the radio's tuning bytes, before the first block
     } else {
         // Written in full; the check stopped.
         QCOMPARE(s.boxes[0].text, Message(s, message));
@@ -664,11 +675,12 @@ void TransferDialogTest::verifyFindsABlockTheRadioDidNotStore() {
         QCOMPARE(s.boxes[0].text, QString::fromStdString(TransferEngine::EventText(
                                       *s.settings, 2192, firstDifference)));
         QVERIFY(s.boxes[0].text.contains(QString::asprintf("0x%04lX", firstDifference)));
-        QCOMPARE(reads, 0x0200 / 16 + 1); // it stops at the block that differs
+        // The tuning bytes first; the check stops at the block that differs.
+        QCOMPARE(reads, 1 + 0x0200 / 16 + 1);
         QVERIFY(driver.statusTexts.contains(QStringLiteral("Verifying... 6%")));
     } else {
         QCOMPARE(s.boxes[0].text, Message(s, 1137));
-        QCOMPARE(reads, 0);
+        QCOMPARE(reads, 1); // the tuning bytes alone
     }
 }
 

@@ -1,7 +1,9 @@
 // The main window's title: "name.dat – title", a '*' after the name while the
-// form holds unsaved edits, "VQD" for a document without a file. Asking for
+// form holds unsaved edits, "Untitled" for a document without a file. Asking for
 // the title never commits an editor nor changes the record store.
 #include "FormDriver.h"
+
+#include "core/settings/TextIds.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -20,6 +22,11 @@ bool TypeRx(GuiSession& s, const QString& typed, bool commit) {
 
 QString Title(const GuiSession& s, const QString& name) {
     return name + QStringLiteral(" \u2013 ") + QString::fromStdString(s.settings->m_strTitle);
+}
+
+// The name of a document without a file, as the language file gives it.
+QString Untitled(const GuiSession& s, const QString& mark = QString()) {
+    return QString::fromStdString(s.settings->GetText(textid::kUntitled)) + mark;
 }
 
 QString Caption(GuiSession& s) {
@@ -88,7 +95,7 @@ void FrameTitleTest::saveAndNewClearTheMark() {
     QCOMPARE(s.app->MainFrame()->windowTitle(), Title(s, QStringLiteral("club.dat")));
 
     QVERIFY(s.app->MainFrame()->OnCommand(kIdNew));
-    QCOMPARE(s.app->MainFrame()->windowTitle(), Title(s, QStringLiteral("VQD")));
+    QCOMPARE(s.app->MainFrame()->windowTitle(), Title(s, Untitled(s)));
     QVERIFY(s.boxes.isEmpty());
 }
 
@@ -98,7 +105,7 @@ void FrameTitleTest::openEditorStaysOpenWhileTheTitleIsAsked() {
     const formdriver::Image before = formdriver::Packed(s);
     QVERIFY(TypeRx(s, QStringLiteral("145"), false));
     QLineEdit* editor = s.app->View()->ChannelGrid()->FrequencyEditor();
-    QCOMPARE(Caption(s), Title(s, QStringLiteral("VQD")));
+    QCOMPARE(Caption(s), Title(s, Untitled(s)));
     QVERIFY(!editor->isHidden());
     QVERIFY(editor->hasFocus());
     QCOMPARE(editor->text(), QStringLiteral("145"));
@@ -109,7 +116,8 @@ void FrameTitleTest::timerMarksAnEditWithoutBeingAsked() {
     GuiSession s(GuiSession::ShippedIni().c_str());
     QVERIFY(formdriver::Activate(s));
     QVERIFY(TypeRx(s, QStringLiteral("145"), true));
-    QTRY_COMPARE_WITH_TIMEOUT(s.app->MainFrame()->windowTitle(), Title(s, QStringLiteral("VQD*")),
+    QTRY_COMPARE_WITH_TIMEOUT(s.app->MainFrame()->windowTitle(),
+                              Title(s, Untitled(s, QStringLiteral("*"))),
                               10 * CMainFrame::kTitleRefreshMs);
 }
 

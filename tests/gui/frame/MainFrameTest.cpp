@@ -388,17 +388,20 @@ void MainFrameTest::restoredWindowShowsTheWholeForm() {
         QCOMPARE(view->verticalScrollBar()->maximum(), 0);
 }
 
-// The identity question defaults to No: Enter in the real message box
-// answers No, and Yes still is Yes.
+// The questions whose Yes loses data default to No: Enter in the real
+// message box answers No (with Cancel offered too, as the tuning question
+// of a write has it), and Yes still is Yes.
 void MainFrameTest::enterAnswersNoWhereNoIsTheDefault() {
     const std::string ini = GuiSession::ShippedIni();
     GuiSession s(ini.c_str());
     CTEVApp::SetMessageBoxHook(nullptr);
     const unsigned question = messages::kYesNo | messages::kIconQuestion;
+    const unsigned withCancel = messages::kYesNoCancel | messages::kIconQuestion;
     const struct {
         unsigned type;
         int answer;
     } cases[] = {{question | messages::kDefaultSecond, messages::kAnswerNo},
+                 {withCancel | messages::kDefaultSecond, messages::kAnswerNo},
                  {question, messages::kAnswerYes}};
     for (const auto& c : cases) {
         QTimer::singleShot(0, [] {

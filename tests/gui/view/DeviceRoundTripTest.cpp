@@ -1,10 +1,16 @@
-// Device > Read, then Device > Write with no edit, against radiosim: the
-// radio keeps every byte, the ones in unassigned regions and the values the
-// form cannot show included.
+// Device > Read and Device > Write against radiosim: a read then a write
+// with no edit leaves the radio with every byte, the ones in unassigned
+// regions and the values the form cannot show included; a read leaves the
+// file that was open alone (the document becomes untitled and unsaved); a
+// write keeps the radio's own tuning block unless the user says otherwise.
 #include "FormDriver.h"
 #include "ImageGenerator.h"
 #include "SimProcess.h"
 
+#include "core/document/DataFile.h"
+#include "core/document/ReadBackup.h"
+#include "core/link/TransferEngine.h"
+#include "core/settings/TextIds.h"
 #include "gui/dialogs/TransferDialog.h"
 
 #include <QPushButton>
@@ -15,7 +21,33 @@ using namespace formdriver;
 
 namespace {
 
-constexpr int kIdRead = 32772, kIdWrite = 32773;
+constexpr int kIdRead = 32772, kIdWrite = 32773, kIdSave = 57603;
+constexpr int kTuning = memmap::kTuning;
+constexpr int kTuningSize = memmap::kTuningRadioBytes;
+
+// A radio-like image whose 16 tuning bytes run from first upwards.
+MemoryImage WithTuning(unsigned seed, int first) {
+    MemoryImage image = testsupport::GenerateImage(testsupport::ImageKind::RadioLike, seed);
+    image[memmap::kBandByte] = 2;
+    for (int k = 0; k < kTuningSize; ++k)
+        image[kTuning + k] = static_cast<unsigned char>(first + k);
+    return image;
+}
+
+Image Bytes(const MemoryImage& image) {
+    return Image(image.begin(), image.end());
+}
+
+// The radio as radiosim left it.
+bool RadioAfter(SimProcess& sim, const std::string& path, MemoryImage& radio) {
+    if (sim.Stop() != 0)
+        return false;
+    const Image after = testsupport::ReadBytes(path);
+    if (after.size() != radio.size())
+        return false;
+    std::copy(after.begin(), after.end(), radio.begin());
+    return true;
+}
 
 // The shipped settings with COM1 on the simulator.
 std::string IniFor(const SimProcess& sim) {
@@ -39,6 +71,9 @@ private slots:
     void cleanupTestCase() { TransferDialog::SetShownHook(nullptr); }
     void readThenWriteLeavesTheRadioAsItWas_data();
     void readThenWriteLeavesTheRadioAsItWas();
+    void readLeavesTheOpenFileAloneAndAsksForAName();
+    void writeKeepsTheRadiosTuningUnlessTold_data();
+    void writeKeepsTheRadiosTuningUnlessTold();
 
 private:
     QTemporaryDir m_config;
@@ -87,6 +122,128 @@ void DeviceRoundTripTest::readThenWriteLeavesTheRadioAsItWas() {
     MemoryImage written{};
     std::copy(after.begin(), after.end(), written.begin());
     QVERIFY2(written == radio, testsupport::DifferingAddresses(radio, written).c_str());
+}
+
+// Open fleet.dat, read another radio, Save: the file on disk keeps its bytes
+// and a name is asked for; until the read is saved, the title names an
+// untitled document with the modified mark and Exit offers Save, Discard and
+// Cancel. The read's backup is kept as always.
+void DeviceRoundTripTest::readLeavesTheOpenFileAloneAndAsksForAName() {
+    testsupport::TempDir work;
+    const MemoryImage radio = WithTuning(3, 0x10);
+    testsupport::WriteBytes(work.File("radio.bin"), Bytes(radio));
+    SimProcess sim({"--image", work.File("radio.bin")});
+    QVERIFY(!sim.Device().empty());
+    const std::string ini = IniFor(sim);
+    GuiSession s(ini.c_str());
+    QVERIFY(s.started);
+    QVERIFY(Activate(s));
+    CDataFile fleet;
+    QVERIFY(fleet.Write(s.Path("fleet.dat"), WithTuning(4, 0xA0), "KV240") == DataFileResult::Ok);
+    const Image onDisk = testsupport::ReadBytes(s.Path("fleet.dat"));
+    QVERIFY(s.app->OpenDocumentFile(s.QPath("fleet.dat")));
+    const QString untitled = QString::fromStdString(s.settings->GetText(textid::kUntitled));
+    QVERIFY(!untitled.isEmpty());
+    const QDir backups(QString::fromStdString(ReadBackup::Folder()));
+    const int backupsBefore = static_cast<int>(backups.entryList(QDir::Files).size());
+
+    QVERIFY(s.app->MainFrame()->OnCommand(kIdRead)); // a clean document: no question
+    QCOMPARE(s.boxes.size(), 1);
+    QCOMPARE(s.boxes[0].text.toStdString(), s.settings->GetMessage(1136));
+    QVERIFY(*s.app->m_pImage == radio);
+    QVERIFY(s.app->Document()->GetPathName().isEmpty());
+    QVERIFY(s.app->Document()->IsModified(false));
+    QVERIFY2(s.app->MainFrame()->windowTitle().startsWith(untitled + QStringLiteral("* ")),
+             qPrintable(s.app->MainFrame()->windowTitle()));
+    QCOMPARE(static_cast<int>(backups.entryList(QDir::Files).size()), backupsBefore + 1);
+
+    // Ctrl+S asks for a name; Cancel there writes nothing anywhere.
+    s.boxes.clear();
+    QVERIFY(s.app->MainFrame()->OnCommand(kIdSave));
+    QCOMPARE(s.savedDialogs, QList<bool>{true});
+    QCOMPARE(s.proposedNames.size(), 1);
+    QVERIFY(s.proposedNames[0].startsWith(untitled));
+    QVERIFY(testsupport::ReadBytes(s.Path("fleet.dat")) == onDisk);
+    QVERIFY(s.app->Document()->IsModified(false));
+
+    // Exit asks Save (the default), Discard or Cancel; Cancel stays.
+    s.answers = {messages::kAnswerCancel};
+    QVERIFY(!s.app->QueryClose());
+    QCOMPARE(s.boxes.size(), 1);
+    QCOMPARE(s.boxes[0].text.toStdString(), s.settings->GetMessage(textid::kMsgSaveChanges));
+    QCOMPARE(s.boxes[0].type, unsigned(messages::kYesNoCancel | messages::kIconQuestion));
+
+    // Saved under a name, the read is a file like any other.
+    s.fileNames = {s.QPath("radio.dat")};
+    QVERIFY(s.app->MainFrame()->OnCommand(kIdSave));
+    QVERIFY(testsupport::ReadBytes(s.Path("fleet.dat")) == onDisk);
+    MemoryImage saved{};
+    QVERIFY(CDataFile().Read(s.Path("radio.dat"), saved) == DataFileResult::Ok);
+    QVERIFY(saved == radio);
+    QVERIFY(!s.app->Document()->IsModified(false));
+    QVERIFY(s.app->MainFrame()->windowTitle().startsWith(QStringLiteral("radio.dat ")));
+    QCOMPARE(sim.Stop(), 0);
+}
+
+void DeviceRoundTripTest::writeKeepsTheRadiosTuningUnlessTold_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("fileTuningInRadio");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("No, the default: the radio keeps its own")
+        << int(messages::kAnswerNo) << false << true;
+    QTest::newRow("Yes: the file's values") << int(messages::kAnswerYes) << true << true;
+    QTest::newRow("Cancel: nothing written") << int(messages::kAnswerCancel) << false << false;
+}
+
+// A file of another radio written into this one: the question shows both
+// sets of tuning bytes and defaults to No, which keeps the radio's own; the
+// document is the same afterwards whatever the answer.
+void DeviceRoundTripTest::writeKeepsTheRadiosTuningUnlessTold() {
+    QFETCH(int, answer);
+    QFETCH(bool, fileTuningInRadio);
+    QFETCH(bool, written);
+    testsupport::TempDir work;
+    const MemoryImage radio = WithTuning(3, 0x10);
+    testsupport::WriteBytes(work.File("radio.bin"), Bytes(radio));
+    SimProcess sim({"--image", work.File("radio.bin"), "--out", work.File("after.bin")});
+    QVERIFY(!sim.Device().empty());
+    const std::string ini = IniFor(sim);
+    GuiSession s(ini.c_str());
+    QVERIFY(s.started);
+    QVERIFY(Activate(s));
+    CDataFile other;
+    QVERIFY(other.Write(s.Path("other.dat"), WithTuning(4, 0xA0), "KV240") == DataFileResult::Ok);
+    QVERIFY(s.app->OpenDocumentFile(s.QPath("other.dat")));
+    s.app->SyncImage();
+    const MemoryImage document = *s.app->m_pImage;
+    QCOMPARE(int(document[kTuning]), 0xA0);
+
+    s.answers = {answer};
+    QVERIFY(s.app->MainFrame()->OnCommand(kIdWrite));
+    QCOMPARE(s.boxes.size(), 2);
+    const RecordedBox& question = s.boxes[0];
+    QVERIFY(question.text.startsWith(
+        QString::fromStdString(s.settings->GetMessage(textid::kMsgTuningDiffers))));
+    QVERIFY(question.text.contains(
+        QString::fromStdString(TransferEngine::TuningHex(radio.data() + kTuning))));
+    QVERIFY(question.text.contains(
+        QString::fromStdString(TransferEngine::TuningHex(document.data() + kTuning))));
+    QCOMPARE(question.type,
+             unsigned(messages::kYesNoCancel | messages::kIconQuestion | messages::kDefaultSecond));
+    QCOMPARE(s.boxes[1].text.toStdString(),
+             s.settings->GetMessage(written ? 1137 : TransferEngine::kMsgCancelled));
+
+    // The document did not change: not its image, its state or its history.
+    QVERIFY(*s.app->m_pImage == document);
+    QVERIFY(!s.app->Document()->IsModified());
+    QVERIFY(!s.app->Document()->History().CanUndo());
+
+    MemoryImage after{};
+    QVERIFY(RadioAfter(sim, work.File("after.bin"), after));
+    MemoryImage expected = written ? document : radio;
+    if (written && !fileTuningInRadio)
+        std::copy_n(radio.begin() + kTuning, kTuningSize, expected.begin() + kTuning);
+    QVERIFY2(after == expected, testsupport::DifferingAddresses(expected, after).c_str());
 }
 
 QTEST_MAIN(DeviceRoundTripTest)

@@ -104,7 +104,9 @@ void TypeGroupTest::newRangeAnsweredYesResetsChannelsAndLimits() {
     QCOMPARE(s.boxes.size(), 1);
     QCOMPARE(s.boxes[0].text,
              QString::fromStdString(s.settings->GetMessage(textid::kMsgRangeChange)));
-    QCOMPARE(s.boxes[0].type, unsigned(messages::kYesNo | messages::kIconExclamation));
+    // Yes empties the channels: Enter answers No.
+    QCOMPARE(s.boxes[0].type,
+             unsigned(messages::kYesNo | messages::kIconExclamation | messages::kDefaultSecond));
 
     QCOMPARE(s.settings->m_nFreqRange, 1);
     QCOMPARE(int(Packed(s)[memmap::kBandByte]), 1);
@@ -264,9 +266,12 @@ void TypeGroupTest::bandLimitsFollowRangeAndMinAboveMax() {
                                          QString::number(limits[0]), QString::number(limits[1])}));
     // Every change asked first; an edit that changes nothing asks nothing.
     QCOMPARE(s.boxes.isEmpty(), !reset);
-    for (const RecordedBox& box : s.boxes)
+    for (const RecordedBox& box : s.boxes) {
         QCOMPARE(box.text,
                  QString::fromStdString(s.settings->GetMessage(textid::kMsgBandLimitChange)));
+        QCOMPARE(box.type, unsigned(messages::kYesNo | messages::kIconExclamation |
+                                    messages::kDefaultSecond));
+    }
     const int low = range == 1 ? limits[2] : limits[0];
     if (reset) {
         QCOMPARE(Programmed(s), 1);
@@ -368,7 +373,8 @@ void TypeGroupTest::bandLimitAnsweredNoKeepsTheChannels() {
     s.answers = {messages::kAnswerNo};
     TypeAndTab(Control<QLineEdit>(s, kVhfMin), QStringLiteral("140"));
     QCOMPARE(s.boxes.size(), 1);
-    QCOMPARE(s.boxes[0].type, unsigned(messages::kYesNo | messages::kIconExclamation));
+    QCOMPARE(s.boxes[0].type,
+             unsigned(messages::kYesNo | messages::kIconExclamation | messages::kDefaultSecond));
     QCOMPARE(LimitTexts(s), (QStringList{"400", "470", "136", "174"}));
     QCOMPARE(Programmed(s), 2);
     QVERIFY(Differences(before, Packed(s)).empty());
