@@ -12,6 +12,7 @@
 #include "gui/frame/MainFrame.h"
 #include "gui/frame/Relabel.h"
 #include "gui/frame/Utf8.h"
+#include "gui/service/ServiceReports.h"
 #include "gui/view/ChannelGrid.h"
 #include "gui/view/MSFlexGrid.h"
 #include "gui/view/OptionPanel.h"
@@ -381,6 +382,8 @@ void CTEVView::OnDeviceRead() {
         m_pFrame->SetPortPane(CSettings::Instance().m_nComPort);
         return;
     }
+    // The radio answered a whole read: it is out of any adjustment.
+    servicereport::ClearAdjustModeNote();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     *app->m_pImage = buffer;
     app->UnpackImage();
@@ -406,9 +409,10 @@ void CTEVView::OnDeviceWrite() {
     TransferDialog dialog(TransferEngine::kWrite, app->m_pImage->data(), window());
     dialog.SetModelCheck(FrameModelCheck(m_pFrame));
     dialog.SetTuningCheck(FrameTuningCheck(m_pFrame));
-    if (dialog.exec() == QDialog::Accepted)
+    if (dialog.exec() == QDialog::Accepted) {
+        servicereport::ClearAdjustModeNote();
         m_pFrame->UpdatePanes();
-    else
+    } else
         m_pFrame->SetPortPane(CSettings::Instance().m_nComPort);
 }
 

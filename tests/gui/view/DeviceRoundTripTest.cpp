@@ -12,6 +12,7 @@
 #include "core/link/TransferEngine.h"
 #include "core/settings/TextIds.h"
 #include "gui/dialogs/TransferDialog.h"
+#include "gui/service/ServiceReports.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -110,9 +111,16 @@ void DeviceRoundTripTest::readThenWriteLeavesTheRadioAsItWas() {
     QVERIFY(s.started);
     QVERIFY(Activate(s));
 
+    // A radio that answers a whole read or write is out of any adjustment:
+    // the status bar's adjustment-mode note goes.
+    servicereport::ShowAdjustModeNote();
+    QVERIFY(servicereport::AdjustModeNoteShown());
     QVERIFY(s.app->MainFrame()->OnCommand(kIdRead));
     QVERIFY(*s.app->m_pImage == radio);
+    QVERIFY(!servicereport::AdjustModeNoteShown());
+    servicereport::ShowAdjustModeNote();
     QVERIFY(s.app->MainFrame()->OnCommand(kIdWrite));
+    QVERIFY(!servicereport::AdjustModeNoteShown());
     QCOMPARE(s.boxes.size(), 2);
     QCOMPARE(s.boxes[1].text.toStdString(), s.settings->GetMessage(1137));
     QCOMPARE(sim.Stop(), 0);
