@@ -145,7 +145,7 @@ bool CliTransfer::Run(CliContext& context, int mode, unsigned char* image) {
 
     const bool search = m_nPort == 0 && m_strDevice.empty();
     TransferEngine::Result result =
-        search ? engine.Connect(settings) : engine.ConnectDevice(device);
+        search ? engine.Connect(settings) : engine.ConnectDevice(settings, device);
     if (result != TransferEngine::kIdle)
         return false;
     const int port = search ? engine.PortNumber() : m_nPort;

@@ -185,14 +185,14 @@ bool Connect(CliContext& context, const CliTransfer& port, RadioLink& link,
     service::ConnectResult result;
     if (port.Port() == 0 && port.Device().empty()) {
         int opened = 0;
-        result = service::Connect(link, opened, tuning, &identity);
+        result = service::Connect(settings, link, opened, tuning, &identity);
         if (opened > 0)
             settings.m_nComPort = opened;
     } else {
         // --port names the one port to use: a search could find another radio.
         const std::string device =
             port.Port() > 0 ? ComPorts::DevicePath(settings, port.Port()) : port.Device();
-        result = service::ConnectDevice(link, device, tuning, &identity);
+        result = service::ConnectDevice(settings, link, device, tuning, &identity);
     }
     if (const int message = service::MessageOf(result))
         messages::Show(settings.GetMessage(message));

@@ -175,7 +175,7 @@ TEST_F(OpenRadioPortTest, AStoredPortThatDoesNotExistIsSkipped) {
     // COM5 is stored but names nothing; the search finds the radio on COM2.
     TestSettings settings(PortsIni(5, {"/nonexistent/a", sim.Device()}));
     RadioLink link;
-    EXPECT_EQ(link.OpenRadioPort(), 2);
+    EXPECT_EQ(link.OpenRadioPort(settings.Get()), 2);
     EXPECT_EQ(link.DevicePath(), sim.Device());
     EXPECT_EQ(link.ReadTimeout(), 80u);
     EXPECT_TRUE(m_shown.empty());
@@ -185,13 +185,13 @@ TEST_F(OpenRadioPortTest, TheStoredPortIsTriedFirst) {
     SimProcess first, second;
     TestSettings settings(PortsIni(2, {first.Device(), second.Device()}));
     RadioLink link;
-    EXPECT_EQ(link.OpenRadioPort(), 2);
+    EXPECT_EQ(link.OpenRadioPort(settings.Get()), 2);
 }
 
 TEST_F(OpenRadioPortTest, NoPortAtAllShows1143Once) {
     TestSettings settings(PortsIni(0, {}));
     RadioLink link;
-    EXPECT_EQ(link.OpenRadioPort(), 0);
+    EXPECT_EQ(link.OpenRadioPort(settings.Get()), 0);
     EXPECT_FALSE(link.IsOpen());
     ASSERT_EQ(m_shown.size(), 1u);
     const std::string noPort = settings.Get().GetMessage(1143);

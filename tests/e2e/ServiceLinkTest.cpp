@@ -35,7 +35,7 @@ protected:
         ASSERT_FALSE(m_sim->Device().empty());
     }
     service::ConnectResult Connect() {
-        return service::ConnectDevice(m_link, m_sim->Device(), m_tuning);
+        return service::ConnectDevice(m_settings.Get(), m_link, m_sim->Device(), m_tuning);
     }
     std::vector<std::string> Log() { return LogLines(m_dir.File("log")); }
     // The radio's EEPROM as radiosim leaves it.
@@ -52,6 +52,8 @@ protected:
     TempDir m_dir;
     std::vector<unsigned char> m_image;
     std::unique_ptr<SimProcess> m_sim;
+    // The shipped texts, and no COM port that could reach a real device.
+    TestSettings m_settings{PortsIni(0, {})};
     RadioLink m_link;
     service::TuningBytes m_tuning{};
     std::vector<std::string> m_messages;
@@ -69,8 +71,9 @@ TEST_F(ServiceLinkTest, ConnectShakesHandsAndReadsTheSixteenTuningBytes) {
 TEST_F(ServiceLinkTest, ConnectHandsBackTheRadiosIdentity) {
     Start({"--identity", "KV240U"});
     std::string identity = "untouched";
-    ASSERT_EQ(service::ConnectDevice(m_link, m_sim->Device(), m_tuning, &identity),
-              service::kConnected);
+    ASSERT_EQ(
+        service::ConnectDevice(m_settings.Get(), m_link, m_sim->Device(), m_tuning, &identity),
+        service::kConnected);
     EXPECT_EQ(identity, "KV240U");
     identity = "untouched";
     EXPECT_TRUE(service::Handshake(m_link, &identity));
@@ -104,8 +107,9 @@ TEST_F(ServiceLinkTest, FailedConnectClosesThePortAndKeepsTheBytes) {
 }
 
 TEST_F(ServiceLinkTest, NoDeviceIsToldAsNoPort) {
-    EXPECT_EQ(service::ConnectDevice(m_link, m_dir.File("no-such-device"), m_tuning),
-              service::kNoPort);
+    EXPECT_EQ(
+        service::ConnectDevice(m_settings.Get(), m_link, m_dir.File("no-such-device"), m_tuning),
+        service::kNoPort);
     EXPECT_EQ(m_messages.size(), 1u);
 }
 

@@ -423,16 +423,15 @@ bool SerialPort::OpenDevice(const std::string& device, std::uint32_t baud, int b
     return true;
 }
 
-int SerialPort::OpenPort(int port, std::uint32_t baud, int byteSize, int parity, int stopBits,
-                         std::uint32_t timeoutMs) {
-    std::string device = ComPorts::DevicePath(CSettings::Instance(), port);
+int SerialPort::OpenPort(const CSettings& settings, int port, std::uint32_t baud, int byteSize,
+                         int parity, int stopBits, std::uint32_t timeoutMs) {
+    std::string device = ComPorts::DevicePath(settings, port);
     return OpenDevice(device, baud, byteSize, parity, stopBits, timeoutMs) ? port : 0;
 }
 
-int SerialPort::OpenRadioPort() {
-    const CSettings& settings = CSettings::Instance();
-    auto tryPort = [this](int port) {
-        return OpenPort(port, kRadioBaud, kRadioByteSize, kNoParity, kOneStopBit,
+int SerialPort::OpenRadioPort(const CSettings& settings) {
+    auto tryPort = [this, &settings](int port) {
+        return OpenPort(settings, port, kRadioBaud, kRadioByteSize, kNoParity, kOneStopBit,
                         kRadioReadTimeoutMs);
     };
     // Each device that did not open is named with its cause, once.

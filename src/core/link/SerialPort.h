@@ -72,10 +72,11 @@ public:
     // real line.
     virtual void Pause(int milliseconds);
 
-    // Opens COM port n (resolved to a device by ComPorts), sets the line and
-    // the read time-out and waits 50 ms. Answers n, or 0 when it did not open.
-    int OpenPort(int port, std::uint32_t baud, int byteSize, int parity, int stopBits,
-                 std::uint32_t timeoutMs);
+    // Opens COM port n (resolved to a device by ComPorts through the
+    // settings' [Ports]), sets the line and the read time-out and waits 50 ms.
+    // Answers n, or 0 when it did not open.
+    int OpenPort(const CSettings& settings, int port, std::uint32_t baud, int byteSize, int parity,
+                 int stopBits, std::uint32_t timeoutMs);
     // The same on a device named by its path; answers true when it opened.
     bool OpenDevice(const std::string& device, std::uint32_t baud, int byteSize, int parity,
                     int stopBits, std::uint32_t timeoutMs);
@@ -83,7 +84,7 @@ public:
     // COM16, at the radio's line settings. Answers the port that opened, or 0
     // after showing message 1143 (with a note when a device was refused for
     // its permissions).
-    int OpenRadioPort();
+    int OpenRadioPort(const CSettings& settings);
 
     int LastError() const { return m_nLastError; }
     Failure LastFailure() const { return m_nLastFailure; }

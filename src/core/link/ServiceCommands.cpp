@@ -77,19 +77,19 @@ int MessageOf(ConnectResult result) {
     }
 }
 
-ConnectResult Connect(RadioLink& link, int& port, TuningBytes& tuning, std::string* identity) {
-    port = link.OpenRadioPort();
+ConnectResult Connect(const CSettings& settings, RadioLink& link, int& port, TuningBytes& tuning,
+                      std::string* identity) {
+    port = link.OpenRadioPort(settings);
     if (port == 0)
         return kNoPort;
     return HandshakeAndRead(link, tuning, identity);
 }
 
-ConnectResult ConnectDevice(RadioLink& link, const std::string& device, TuningBytes& tuning,
-                            std::string* identity) {
+ConnectResult ConnectDevice(const CSettings& settings, RadioLink& link, const std::string& device,
+                            TuningBytes& tuning, std::string* identity) {
     if (!link.OpenDevice(device, SerialPort::kRadioBaud, SerialPort::kRadioByteSize,
                          SerialPort::kNoParity, SerialPort::kOneStopBit,
                          SerialPort::kRadioReadTimeoutMs)) {
-        const CSettings& settings = CSettings::Instance();
         messages::Show(ComPorts::NoPortMessage(
             settings,
             ComPorts::FailureNote(settings, 0, device, link.LastFailure(), link.LastError())));

@@ -59,12 +59,12 @@ int MessageOf(ConnectResult result);
 // failure after the port opened the port is closed again; tuning changes only
 // on kConnected. identity, when given, receives the radio's six identity
 // characters on kConnected.
-ConnectResult Connect(RadioLink& link, int& port, TuningBytes& tuning,
+ConnectResult Connect(const CSettings& settings, RadioLink& link, int& port, TuningBytes& tuning,
                       std::string* identity = nullptr);
 // The same on one device named by its path (1143 with the reason when it does
 // not open).
-ConnectResult ConnectDevice(RadioLink& link, const std::string& device, TuningBytes& tuning,
-                            std::string* identity = nullptr);
+ConnectResult ConnectDevice(const CSettings& settings, RadioLink& link, const std::string& device,
+                            TuningBytes& tuning, std::string* identity = nullptr);
 
 bool Handshake(RadioLink& link, std::string* identity = nullptr);
 // Tuning bytes 0 to 15 from the radio; tuning unchanged on failure.

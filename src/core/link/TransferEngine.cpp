@@ -83,7 +83,7 @@ TransferEngine::Result TransferEngine::Handshake() {
 }
 
 TransferEngine::Result TransferEngine::Connect(CSettings& settings) {
-    m_nPort = m_link.OpenRadioPort();
+    m_nPort = m_link.OpenRadioPort(settings);
     m_strPortName = ComPorts::PortName(m_nPort, m_link.DevicePath());
     if (m_nPort == 0) {
         Send(kMsgNoPort, 0);
@@ -94,13 +94,13 @@ TransferEngine::Result TransferEngine::Connect(CSettings& settings) {
     return Handshake();
 }
 
-TransferEngine::Result TransferEngine::ConnectDevice(const std::string& device) {
+TransferEngine::Result TransferEngine::ConnectDevice(const CSettings& settings,
+                                                     const std::string& device) {
     m_nPort = 0;
     m_strPortName = device;
     if (!m_link.OpenDevice(device, SerialPort::kRadioBaud, SerialPort::kRadioByteSize,
                            SerialPort::kNoParity, SerialPort::kOneStopBit,
                            SerialPort::kRadioReadTimeoutMs)) {
-        const CSettings& settings = CSettings::Instance();
         messages::Show(ComPorts::NoPortMessage(
             settings,
             ComPorts::FailureNote(settings, 0, device, m_link.LastFailure(), m_link.LastError())));

@@ -115,7 +115,7 @@ public:
     // mode and runs the model check. ConnectDevice does the same on a device
     // named by its path and leaves m_nComPort alone.
     Result Connect(CSettings& settings);
-    Result ConnectDevice(const std::string& device);
+    Result ConnectDevice(const CSettings& settings, const std::string& device);
     // The block loop on a connected link (a write reads the radio's tuning
     // bytes first).
     Result RunBlocks();

@@ -131,10 +131,11 @@ bool AdjustLoginDialog::ConnectRadio(bool reload) {
     service::TuningBytes bytes{};
     std::string identity;
     service::ConnectResult result = service::kNoPort;
-    const QString connecting = Utf8(CSettings::Instance().GetText(servicetext::kConnecting));
+    const CSettings& settings = CSettings::Instance();
+    const QString connecting = Utf8(settings.GetText(servicetext::kConnecting));
     linkjob::Run(
         [&] {
-            result = service::Connect(*link, port, bytes, &identity);
+            result = service::Connect(settings, *link, port, bytes, &identity);
             return result == service::kConnected;
         },
         [this, connecting] { m_pStatus->setText(connecting); });

@@ -22,14 +22,14 @@ using testsupport::WriteText;
 namespace {
 
 // The message boxes of a port search that finds nothing.
-std::vector<std::string> ShownByAFailedPortSearch() {
+std::vector<std::string> ShownByAFailedPortSearch(const CSettings& settings) {
     std::vector<std::string> shown;
     messages::SetHandler([&](const std::string& text, unsigned) {
         shown.push_back(text);
         return messages::kAnswerOk;
     });
     SerialPort port;
-    EXPECT_EQ(port.OpenRadioPort(), 0);
+    EXPECT_EQ(port.OpenRadioPort(settings), 0);
     messages::SetHandler(nullptr);
     return shown;
 }
@@ -170,7 +170,7 @@ TEST_P(PortFailureTest, MessageNamesTheDeviceAndTheCause) {
         refused = std::make_unique<RefusedDevice>(device);
     }
     TestSettings settings(PortsIni(1, {device}));
-    std::vector<std::string> shown = ShownByAFailedPortSearch();
+    std::vector<std::string> shown = ShownByAFailedPortSearch(settings.Get());
     ASSERT_EQ(shown.size(), 1u);
     const CSettings& s = settings.Get();
     const std::string cause = s.GetMessage(row.message);
@@ -231,7 +231,7 @@ TEST(ComPortsTest, ARefusedDeviceIsReportedWithItsGroupAndNamedIn1143) {
     EXPECT_EQ(list[0].state, ComPorts::kRefused);
     EXPECT_EQ(list[0].group, groupName);
 
-    std::vector<std::string> shown = ShownByAFailedPortSearch();
+    std::vector<std::string> shown = ShownByAFailedPortSearch(settings.Get());
     ASSERT_EQ(shown.size(), 1u);
     const CSettings& s = settings.Get();
     EXPECT_EQ(shown[0].rfind(s.GetMessage(1143) + "\n", 0), 0u) << shown[0];
