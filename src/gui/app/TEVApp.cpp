@@ -11,6 +11,7 @@
 #include "gui/dialogs/ImportDialog.h"
 #include "gui/dialogs/RadioDlg.h"
 #include "gui/frame/AboutDlg.h"
+#include "gui/frame/CommandIds.h"
 #include "gui/frame/HelpWindow.h"
 #include "gui/frame/MainFrame.h"
 #include "gui/frame/Utf8.h"
@@ -35,7 +36,6 @@ CTEVApp* g_app = nullptr;
 CTEVApp::MessageBoxHook g_messageBoxHook;
 CTEVApp::FileDialogHook g_fileDialogHook;
 
-constexpr int kIdRecentFirst = 57616;
 const char* const kRecentGroup = "Recent File List";
 // The document type's name and its data files.
 const char* const kFileFilter = "VQD (*.dat)";
@@ -156,61 +156,66 @@ void CTEVApp::InitialUpdate() {
 
 void CTEVApp::RegisterCommands() {
     CMainFrame* frame = m_pMainWnd.get();
-    frame->SetCommandHandler(57600, [this] { OnFileNew(); });
-    frame->SetCommandHandler(57601, [this] { OnFileOpen(); });
-    frame->SetCommandHandler(57603, [this] { OnFileSave(); });
-    frame->SetCommandHandler(57604, [this] { OnFileSaveAs(); });
-    frame->SetCommandHandler(57664, [this] { OnAppAbout(); });
+    frame->SetCommandHandler(commandid::kFileNew, [this] { OnFileNew(); });
+    frame->SetCommandHandler(commandid::kFileOpen, [this] { OnFileOpen(); });
+    frame->SetCommandHandler(commandid::kFileSave, [this] { OnFileSave(); });
+    frame->SetCommandHandler(commandid::kFileSaveAs, [this] { OnFileSaveAs(); });
+    frame->SetCommandHandler(commandid::kHelpAbout, [this] { OnAppAbout(); });
     for (int i = 0; i < kRecentFileCount; ++i)
-        frame->SetCommandHandler(kIdRecentFirst + i, [this, i] { OnOpenRecentFile(i); });
+        frame->SetCommandHandler(commandid::kFileRecentFirst + i,
+                                 [this, i] { OnOpenRecentFile(i); });
     // Device > Read and Write belong to the view, Com Port > Port to the document.
-    frame->SetCommandHandler(32772, [this] {
+    frame->SetCommandHandler(commandid::kDeviceRead, [this] {
         if (m_pView)
             m_pView->OnDeviceRead();
     });
-    frame->SetCommandHandler(32773, [this] {
+    frame->SetCommandHandler(commandid::kDeviceWrite, [this] {
         if (m_pView)
             m_pView->OnDeviceWrite();
     });
-    frame->SetCommandHandler(32771, [this] { m_doc.OnComPort(); });
-    frame->SetCommandHandler(kIdAdjustCommand, [] { RunAdjustCommand(); });
-    frame->SetCommandHandler(57607, [frame] { printcommands::OnFilePrint(*frame); });
-    frame->SetCommandHandler(57609, [frame] { printcommands::OnFilePrintPreview(*frame); });
-    frame->SetCommandHandler(57606, [frame] { printcommands::OnFilePrintSetup(*frame); });
+    frame->SetCommandHandler(commandid::kComPort, [this] { m_doc.OnComPort(); });
+    frame->SetCommandHandler(commandid::kViewAdjust, [] { RunAdjustCommand(); });
+    frame->SetCommandHandler(commandid::kFilePrint,
+                             [frame] { printcommands::OnFilePrint(*frame); });
+    frame->SetCommandHandler(commandid::kFilePrintPreview,
+                             [frame] { printcommands::OnFilePrintPreview(*frame); });
+    frame->SetCommandHandler(commandid::kFilePrintSetup,
+                             [frame] { printcommands::OnFilePrintSetup(*frame); });
     CHelpWindow::Install(frame);
-    frame->SetCommandHandler(32783, [frame] { EepromMapDialog::RunCommand(frame); });
+    frame->SetCommandHandler(commandid::kDeviceE2Map,
+                             [frame] { EepromMapDialog::RunCommand(frame); });
     // The FM and ANI dialogs and an import are one undo step each.
-    frame->SetCommandHandler(32786, [this, frame] {
+    frame->SetCommandHandler(commandid::kViewRadio, [this, frame] {
         RunAsEditStep([frame] { CRadioDlg::RunCommand(frame); }, edittext::kEditFm);
     });
-    frame->SetCommandHandler(32788, [this, frame] {
+    frame->SetCommandHandler(commandid::kViewAni, [this, frame] {
         RunAsEditStep([frame] { CAniCodeDlg::RunCommand(frame); }, edittext::kEditAni);
     });
-    frame->SetCommandHandler(32818, [this] {
+    frame->SetCommandHandler(commandid::kFileImport, [this] {
         RunAsEditStep([] { channelexchange::OnImportChannels(); }, edittext::kImport);
     });
     RegisterEditCommands();
-    frame->SetCommandHandler(32819, [] { channelexchange::OnExportChannels(); });
+    frame->SetCommandHandler(commandid::kFileExport, [] { channelexchange::OnExportChannels(); });
 }
 
 void CTEVApp::RegisterEditCommands() {
     CMainFrame* frame = m_pMainWnd.get();
     using channelrows::SortKey;
-    frame->SetCommandHandler(edittext::kCmdUndo, [this] { m_doc.Undo(); });
-    frame->SetCommandHandler(edittext::kCmdRedo, [this] { m_doc.Redo(); });
+    frame->SetCommandHandler(commandid::kEditUndo, [this] { m_doc.Undo(); });
+    frame->SetCommandHandler(commandid::kEditRedo, [this] { m_doc.Redo(); });
     const struct {
         int id;
         std::function<void(CTEVView&)> run;
     } rows[] = {
-        {edittext::kCmdCut, rowcommands::Cut},
-        {edittext::kCmdCopy, rowcommands::Copy},
-        {edittext::kCmdPaste, rowcommands::Paste},
-        {edittext::kCmdDelete, rowcommands::Delete},
-        {edittext::kCmdInsert, rowcommands::InsertEmpty},
-        {edittext::kCmdMoveUp, [](CTEVView& v) { rowcommands::Move(v, -1); }},
-        {edittext::kCmdMoveDown, [](CTEVView& v) { rowcommands::Move(v, 1); }},
-        {edittext::kCmdSortRx, [](CTEVView& v) { rowcommands::Sort(v, SortKey::RxFrequency); }},
-        {edittext::kCmdSortName, [](CTEVView& v) { rowcommands::Sort(v, SortKey::Name); }},
+        {commandid::kEditCut, rowcommands::Cut},
+        {commandid::kEditCopy, rowcommands::Copy},
+        {commandid::kEditPaste, rowcommands::Paste},
+        {commandid::kEditDelete, rowcommands::Delete},
+        {commandid::kEditInsert, rowcommands::InsertEmpty},
+        {commandid::kEditMoveUp, [](CTEVView& v) { rowcommands::Move(v, -1); }},
+        {commandid::kEditMoveDown, [](CTEVView& v) { rowcommands::Move(v, 1); }},
+        {commandid::kEditSortRx, [](CTEVView& v) { rowcommands::Sort(v, SortKey::RxFrequency); }},
+        {commandid::kEditSortName, [](CTEVView& v) { rowcommands::Sort(v, SortKey::Name); }},
     };
     for (const auto& row : rows)
         frame->SetCommandHandler(row.id, [this, run = row.run] {

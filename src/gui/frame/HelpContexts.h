@@ -16,7 +16,6 @@ namespace helpcontexts {
 
 // The contents page: Help > Index, and every context without a topic.
 constexpr const char* kDefaultPage = "index.html";
-constexpr int kContextIndex = 57667;
 
 // The topic of a context number; nullptr when the table has none.
 const HelpTopic* Find(int context);

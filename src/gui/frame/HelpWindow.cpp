@@ -3,6 +3,7 @@
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
 #include "gui/app/TEVApp.h"
+#include "gui/frame/CommandIds.h"
 #include "gui/frame/DialogBuilder.h"
 #include "gui/frame/HelpContexts.h"
 #include "gui/frame/MainFrame.h"
@@ -34,8 +35,6 @@
 namespace {
 
 constexpr int kIdChannelGrid = 1703;
-constexpr int kContextHelp = 57670;
-constexpr int kContextHelpMode = 57669;
 const char* const kIndexFile = "index.html";
 
 QPointer<CHelpWindow> g_window;
@@ -305,13 +304,12 @@ bool CHelpWindow::InContextHelpMode() {
 
 void CHelpWindow::Install(CMainFrame* frame) {
     Keys();
-    frame->SetCommandHandler(helpcontexts::kContextIndex,
-                             [] { ShowHelp(helpcontexts::kContextIndex); });
-    frame->SetCommandHandler(kContextHelp, [frame] {
+    frame->SetCommandHandler(commandid::kHelpIndex, [] { ShowHelp(commandid::kHelpIndex); });
+    frame->SetCommandHandler(commandid::kHelpContext, [frame] {
         QWidget* focus = QApplication::focusWidget();
         ShowHelpFor(focus && focus->window() == frame ? focus : nullptr);
     });
-    frame->SetCommandHandler(kContextHelpMode, [] { EnterContextHelpMode(); });
+    frame->SetCommandHandler(commandid::kHelpContextMode, [] { EnterContextHelpMode(); });
 }
 
 CHelpWindow* CHelpWindow::Instance() {

@@ -7,6 +7,7 @@
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
 #include "gui/app/TEVApp.h"
+#include "gui/frame/CommandIds.h"
 #include "gui/frame/ToolIcons.h"
 #include "gui/frame/Utf8.h"
 #include "gui/view/TEVView.h"
@@ -32,10 +33,6 @@
 
 namespace {
 
-constexpr int kIdToolBar = 59392;
-constexpr int kIdStatusBar = 59393;
-constexpr int kIdRecentFirst = 57616;
-constexpr int kRecentCount = 4;
 constexpr int kSeparator = 0;
 constexpr int kRecentList = -1;
 
@@ -49,62 +46,74 @@ struct MenuEntry {
 const char* const kTopMenus[] = {"&File", "&Device", "&View", "&Com Port", "&Help"};
 
 const MenuEntry kMenu[] = {
-    {0, 57600, "&New\tCtrl+N"},
-    {0, 57601, "&Open...\tCtrl+O"},
-    {0, 57603, "&Save\tCtrl+S"},
-    {0, 57604, "Save &As..."},
-    {0, 32818, "&Import Channels..."},
-    {0, 32819, "E&xport Channels..."},
+    {0, commandid::kFileNew, "&New\tCtrl+N"},
+    {0, commandid::kFileOpen, "&Open...\tCtrl+O"},
+    {0, commandid::kFileSave, "&Save\tCtrl+S"},
+    {0, commandid::kFileSaveAs, "Save &As..."},
+    {0, commandid::kFileImport, "&Import Channels..."},
+    {0, commandid::kFileExport, "E&xport Channels..."},
     {0, kSeparator, ""},
-    {0, 57607, "&Print\tCtrl+P"},
-    {0, 57609, "Print Vie&w"},
-    {0, 57606, "P&rint Setup..."},
+    {0, commandid::kFilePrint, "&Print\tCtrl+P"},
+    {0, commandid::kFilePrintPreview, "Print Vie&w"},
+    {0, commandid::kFilePrintSetup, "P&rint Setup..."},
     {0, kSeparator, ""},
     {0, kRecentList, "Recently File"},
     {0, kSeparator, ""},
-    {0, 57665, "&Exit\tCtrl+Q"},
-    {1, 32772, "&Read\tCtrl+R"},
+    {0, commandid::kFileExit, "&Exit\tCtrl+Q"},
+    {1, commandid::kDeviceRead, "&Read\tCtrl+R"},
     {1, kSeparator, ""},
-    {1, 32773, "&Write\tCtrl+W"},
+    {1, commandid::kDeviceWrite, "&Write\tCtrl+W"},
     {1, kSeparator, ""},
-    {1, 32783, "E2 Map(&E)\t F5"},
-    {2, kIdToolBar, "&Tool Bar"},
-    {2, kIdStatusBar, "&Status Bar"},
+    {1, commandid::kDeviceE2Map, "E2 Map(&E)\t F5"},
+    {2, commandid::kViewToolBar, "&Tool Bar"},
+    {2, commandid::kViewStatusBar, "&Status Bar"},
     {2, kSeparator, ""},
-    {2, 32786, "Radio"},
+    {2, commandid::kViewRadio, "Radio"},
     {2, kSeparator, ""},
-    {2, 32788, "ANI"},
+    {2, commandid::kViewAni, "ANI"},
     {2, kSeparator, ""},
-    {2, 32787, "&Adjust"},
-    {3, 32771, "&Port"},
-    {4, 57667, "I&ndex"},
+    {2, commandid::kViewAdjust, "&Adjust"},
+    {3, commandid::kComPort, "&Port"},
+    {4, commandid::kHelpIndex, "I&ndex"},
     {4, kSeparator, ""},
-    {4, 57664, "&About ..."},
+    {4, commandid::kHelpAbout, "&About ..."},
 };
 
 // The Edit menu, after File. Its title and entries have language numbers of
 // their own (core/document/EditTexts.h); 0 is a separator.
 const MenuEntry kEditMenu[] = {
-    {0, edittext::kCmdUndo, "&Undo\tCtrl+Z"},
-    {0, edittext::kCmdRedo, "&Redo\tCtrl+Y"},
+    {0, commandid::kEditUndo, "&Undo\tCtrl+Z"},
+    {0, commandid::kEditRedo, "&Redo\tCtrl+Y"},
     {0, kSeparator, ""},
-    {0, edittext::kCmdCut, "Cu&t\tCtrl+X"},
-    {0, edittext::kCmdCopy, "&Copy\tCtrl+C"},
-    {0, edittext::kCmdPaste, "&Paste\tCtrl+V"},
-    {0, edittext::kCmdDelete, "&Delete\tDel"},
+    {0, commandid::kEditCut, "Cu&t\tCtrl+X"},
+    {0, commandid::kEditCopy, "&Copy\tCtrl+C"},
+    {0, commandid::kEditPaste, "&Paste\tCtrl+V"},
+    {0, commandid::kEditDelete, "&Delete\tDel"},
     {0, kSeparator, ""},
-    {0, edittext::kCmdInsert, "&Insert Empty Channel Above"},
-    {0, edittext::kCmdMoveUp, "M&ove Up\tAlt+Up"},
-    {0, edittext::kCmdMoveDown, "Move Do&wn\tAlt+Down"},
+    {0, commandid::kEditInsert, "&Insert Empty Channel Above"},
+    {0, commandid::kEditMoveUp, "M&ove Up\tAlt+Up"},
+    {0, commandid::kEditMoveDown, "Move Do&wn\tAlt+Down"},
     {0, kSeparator, ""},
-    {0, edittext::kCmdSortRx, "Sort by R&X Frequency"},
-    {0, edittext::kCmdSortName, "Sort by &Name"},
+    {0, commandid::kEditSortRx, "Sort by R&X Frequency"},
+    {0, commandid::kEditSortName, "Sort by &Name"},
 };
 
 // Toolbar buttons, left to right; 0 is a separator.
-const int kToolBar[] = {
-    57600, 57601, 57603, 0,    edittext::kCmdUndo, edittext::kCmdRedo, 0, 57607, 0, 32772, 0,
-    32771, 32773, 0,     57664};
+const int kToolBar[] = {commandid::kFileNew,
+                        commandid::kFileOpen,
+                        commandid::kFileSave,
+                        0,
+                        commandid::kEditUndo,
+                        commandid::kEditRedo,
+                        0,
+                        commandid::kFilePrint,
+                        0,
+                        commandid::kDeviceRead,
+                        0,
+                        commandid::kComPort,
+                        commandid::kDeviceWrite,
+                        0,
+                        commandid::kHelpAbout};
 
 // Accelerators of the main window. F1 and Shift+F1 reach help and context
 // help; pane switching has no command behind it and does nothing; copy, cut, paste and undo are
@@ -259,20 +268,20 @@ void CMainFrame::CreateMenus() {
     }
 
     // Tool Bar and Status Bar show and hide their bars, with check marks.
-    for (int id : {kIdToolBar, kIdStatusBar}) {
+    for (int id : {commandid::kViewToolBar, commandid::kViewStatusBar}) {
         QAction* action = m_menuActions.value(id);
         action->setCheckable(true);
         action->setChecked(true);
     }
-    SetCommandHandler(kIdToolBar, [this] {
+    SetCommandHandler(commandid::kViewToolBar, [this] {
         m_pToolBar->setVisible(!m_pToolBar->isVisible());
-        m_menuActions.value(kIdToolBar)->setChecked(m_pToolBar->isVisible());
+        m_menuActions.value(commandid::kViewToolBar)->setChecked(m_pToolBar->isVisible());
     });
-    SetCommandHandler(kIdStatusBar, [this] {
+    SetCommandHandler(commandid::kViewStatusBar, [this] {
         statusBar()->setVisible(!statusBar()->isVisible());
-        m_menuActions.value(kIdStatusBar)->setChecked(statusBar()->isVisible());
+        m_menuActions.value(commandid::kViewStatusBar)->setChecked(statusBar()->isVisible());
     });
-    SetCommandHandler(57665, [this] { close(); });
+    SetCommandHandler(commandid::kFileExit, [this] { close(); });
 
     for (auto it = m_commandActions.begin(); it != m_commandActions.end(); ++it)
         it.value()->setEnabled(m_handlers.contains(it.key()));
@@ -299,12 +308,12 @@ void CMainFrame::CreateEditMenu() {
 // elsewhere Delete and Alt+arrows belong to the fields and lists.
 void CMainFrame::CreateGridShortcuts(QWidget* grid) {
     const Accelerator keys[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_X), edittext::kCmdCut},
-        {QKeySequence(Qt::CTRL | Qt::Key_C), edittext::kCmdCopy},
-        {QKeySequence(Qt::CTRL | Qt::Key_V), edittext::kCmdPaste},
-        {QKeySequence(Qt::Key_Delete), edittext::kCmdDelete},
-        {QKeySequence(Qt::ALT | Qt::Key_Up), edittext::kCmdMoveUp},
-        {QKeySequence(Qt::ALT | Qt::Key_Down), edittext::kCmdMoveDown},
+        {QKeySequence(Qt::CTRL | Qt::Key_X), commandid::kEditCut},
+        {QKeySequence(Qt::CTRL | Qt::Key_C), commandid::kEditCopy},
+        {QKeySequence(Qt::CTRL | Qt::Key_V), commandid::kEditPaste},
+        {QKeySequence(Qt::Key_Delete), commandid::kEditDelete},
+        {QKeySequence(Qt::ALT | Qt::Key_Up), commandid::kEditMoveUp},
+        {QKeySequence(Qt::ALT | Qt::Key_Down), commandid::kEditMoveDown},
     };
     for (const Accelerator& a : keys) {
         auto* shortcut = new QShortcut(a.key, grid);
@@ -334,9 +343,9 @@ void CMainFrame::UpdateEditActions() {
         std::string description;
     };
     const Step steps[] = {
-        {edittext::kCmdUndo, edittext::kUndoNamed, history && history->CanUndo(),
+        {commandid::kEditUndo, edittext::kUndoNamed, history && history->CanUndo(),
          history ? history->UndoDescription() : std::string()},
-        {edittext::kCmdRedo, edittext::kRedoNamed, history && history->CanRedo(),
+        {commandid::kEditRedo, edittext::kRedoNamed, history && history->CanRedo(),
          history ? history->RedoDescription() : std::string()},
     };
     for (const Step& step : steps) {
@@ -420,23 +429,23 @@ void CMainFrame::CreateStatusBar() {
 
 void CMainFrame::CreateAccelerators() {
     const Accelerator keys[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_N), 57600},
-        {QKeySequence(Qt::CTRL | Qt::Key_O), 57601},
-        {QKeySequence(Qt::CTRL | Qt::Key_S), 57603},
-        {QKeySequence(Qt::CTRL | Qt::Key_P), 57607},
-        {QKeySequence(Qt::CTRL | Qt::Key_R), 32772},
-        {QKeySequence(Qt::CTRL | Qt::Key_W), 32773},
+        {QKeySequence(Qt::CTRL | Qt::Key_N), commandid::kFileNew},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), commandid::kFileOpen},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), commandid::kFileSave},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), commandid::kFilePrint},
+        {QKeySequence(Qt::CTRL | Qt::Key_R), commandid::kDeviceRead},
+        {QKeySequence(Qt::CTRL | Qt::Key_W), commandid::kDeviceWrite},
         // Exit, through the same close question as the close box.
-        {QKeySequence(Qt::CTRL | Qt::Key_Q), 57665},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), commandid::kFileExit},
         // Undo and redo of the document; an edit field with the focus keeps
         // these keys for its own text.
-        {QKeySequence(Qt::CTRL | Qt::Key_Z), edittext::kCmdUndo},
-        {QKeySequence(Qt::CTRL | Qt::Key_Y), edittext::kCmdRedo},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), edittext::kCmdRedo},
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), commandid::kEditUndo},
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), commandid::kEditRedo},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), commandid::kEditRedo},
         // F5 reaches the EEPROM map whether or not its menu entry is there.
-        {QKeySequence(Qt::Key_F5), kIdE2Map},
-        {QKeySequence(Qt::Key_F1), 57670},
-        {QKeySequence(Qt::SHIFT | Qt::Key_F1), 57669},
+        {QKeySequence(Qt::Key_F5), commandid::kDeviceE2Map},
+        {QKeySequence(Qt::Key_F1), commandid::kHelpContext},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F1), commandid::kHelpContextMode},
         {QKeySequence(Qt::Key_F6), 0},
         {QKeySequence(Qt::SHIFT | Qt::Key_F6), 0},
     };
@@ -453,9 +462,9 @@ void CMainFrame::ApplyMenuLevel(int level) {
     if (level == 9)
         return;
     QMenu* device = m_topMenus[1];
-    if (QAction* e2map = m_menuActions.take(kIdE2Map)) {
+    if (QAction* e2map = m_menuActions.take(commandid::kDeviceE2Map)) {
         device->removeAction(e2map);
-        m_commandActions.remove(kIdE2Map, e2map);
+        m_commandActions.remove(commandid::kDeviceE2Map, e2map);
         e2map->deleteLater();
     }
     if (level == 5)
@@ -473,7 +482,7 @@ void CMainFrame::SetCommandHandler(int id, std::function<void()> handler) {
         m_handlers.remove(id);
     for (QAction* action : m_commandActions.values(id))
         action->setEnabled(m_handlers.contains(id));
-    if (id == edittext::kCmdUndo || id == edittext::kCmdRedo)
+    if (id == commandid::kEditUndo || id == commandid::kEditRedo)
         UpdateEditActions();
 }
 
@@ -597,13 +606,14 @@ void CMainFrame::SetRecentFiles(const QStringList& paths) {
         action->deleteLater();
     }
     m_recentActions.clear();
-    const int count = std::min<int>(static_cast<int>(paths.size()), kRecentCount);
+    const int count = std::min<int>(static_cast<int>(paths.size()), commandid::kFileRecentCount);
     m_pRecentPlaceholder->setVisible(count == 0);
     for (int i = 0; i < count; ++i) {
-        QAction* action = CommandAction(
-            kIdRecentFirst + i, QStringLiteral("&%1 %2").arg(i + 1).arg(RecentFileText(paths[i])));
+        QAction* action =
+            CommandAction(commandid::kFileRecentFirst + i,
+                          QStringLiteral("&%1 %2").arg(i + 1).arg(RecentFileText(paths[i])));
         action->setToolTip(paths[i]);
-        action->setEnabled(m_handlers.contains(kIdRecentFirst + i));
+        action->setEnabled(m_handlers.contains(commandid::kFileRecentFirst + i));
         m_pFileMenu->insertAction(m_pRecentPlaceholder, action);
         m_recentActions.append(action);
     }

@@ -83,8 +83,6 @@ public:
     QLabel* MessagePane() const { return m_pMessagePane; }
     QToolBar* ToolBar() const { return m_pToolBar; }
 
-    static constexpr int kIdE2Map = 32783;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 

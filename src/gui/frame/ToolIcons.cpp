@@ -1,5 +1,7 @@
 #include "gui/frame/ToolIcons.h"
 
+#include "gui/frame/CommandIds.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -190,8 +192,11 @@ struct CommandPainter {
 };
 
 const CommandPainter kCommandIcons[] = {
-    {57600, Page}, {57601, Folder}, {57603, Floppy}, {57607, Printer},   {32772, Read},
-    {32771, Port}, {32773, Write},  {57664, About},  {32820, UndoArrow}, {32821, RedoArrow},
+    {commandid::kFileNew, Page},       {commandid::kFileOpen, Folder},
+    {commandid::kFileSave, Floppy},    {commandid::kFilePrint, Printer},
+    {commandid::kDeviceRead, Read},    {commandid::kComPort, Port},
+    {commandid::kDeviceWrite, Write},  {commandid::kHelpAbout, About},
+    {commandid::kEditUndo, UndoArrow}, {commandid::kEditRedo, RedoArrow},
 };
 
 } // namespace

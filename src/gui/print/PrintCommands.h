@@ -12,10 +12,6 @@ class QDialog;
 // program runs.
 namespace printcommands {
 
-constexpr int kIdPrint = 57607;
-constexpr int kIdPrintPreview = 57609;
-constexpr int kIdPrintSetup = 57606;
-
 // The printing object of the main frame, created on first use.
 CReportPrinter& ReportPrinterOf(CMainFrame& frame);
 

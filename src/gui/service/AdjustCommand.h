@@ -1,9 +1,7 @@
 #pragma once
 
-// View > Adjust (command 32787): the service login on the record store's
+// View > Adjust (commandid::kViewAdjust): the service login on the record store's
 // tuning block, with a link of its own that the service dialogs borrow.
 // Whatever way the login ends, bit 0 of option byte 0x08A1 takes the Manual
 // Tune state (inverted); its other seven bits stay.
 void RunAdjustCommand();
-
-constexpr int kIdAdjustCommand = 32787;

@@ -5,6 +5,7 @@
 #include "core/codec/RadioData.h"
 #include "core/document/DataFile.h"
 #include "core/settings/TextIds.h"
+#include "gui/frame/CommandIds.h"
 #include "gui/frame/MainFrame.h"
 #include "gui/view/ChannelGrid.h"
 #include "gui/view/MSFlexGrid.h"
@@ -59,7 +60,6 @@ std::string TwoModelIni() {
     return GuiSession::ShippedIniWith("ModelList", "KV240,TK77");
 }
 
-constexpr int kIdNew = 57600, kIdOpen = 57601, kIdRecentFirst = 57616;
 constexpr int kSqla = 1474;
 
 using formdriver::TypeRx;
@@ -341,10 +341,12 @@ void TEVDocTest::recentFilesKeepTheLastFourNewestFirst() {
         QMenu* file = s.app->MainFrame()->TopMenu(0);
         int shown = 0;
         for (QAction* a : file->actions())
-            if (a->data().toInt() >= 57616 && a->data().toInt() < 57620 && a->isVisible())
+            if (a->data().toInt() >= commandid::kFileRecentFirst &&
+                a->data().toInt() < commandid::kFileRecentFirst + commandid::kFileRecentCount &&
+                a->isVisible())
                 ++shown;
         QCOMPARE(shown, 4);
-        QVERIFY(s.app->MainFrame()->OnCommand(57616 + 3));
+        QVERIFY(s.app->MainFrame()->OnCommand(commandid::kFileRecentFirst + 3));
         QCOMPARE(s.app->Document()->GetPathName(), paths[1]);
     }
     // The list outlives the program.
@@ -378,7 +380,8 @@ void TEVDocTest::recentEntriesShowTheirPath() {
     }
     QStringList texts;
     for (QAction* a : s.app->MainFrame()->TopMenu(0)->actions())
-        if (a->data().toInt() >= 57616 && a->data().toInt() < 57620)
+        if (a->data().toInt() >= commandid::kFileRecentFirst &&
+            a->data().toInt() < commandid::kFileRecentFirst + commandid::kFileRecentCount)
             texts.append(a->text());
     QCOMPARE(texts.size(), 2);
     // The newest first; a long path is cut in the middle, the name kept whole.
@@ -414,7 +417,7 @@ void TEVDocTest::openAfterEditsAsksFirst() {
     // File > Open: the file is chosen, then the question comes.
     s.fileNames = {s.QPath("b.dat")};
     s.answers = {answer};
-    s.app->MainFrame()->MenuAction(kIdOpen)->trigger();
+    s.app->MainFrame()->MenuAction(commandid::kFileOpen)->trigger();
     QCOMPARE(s.savedDialogs, QList<bool>{false});
     QCOMPARE(s.boxes.size(), 1);
     QVERIFY(AskedToSave(s, 0));
@@ -434,16 +437,17 @@ void TEVDocTest::questionOnlyWhenTheDataDiffers_data() {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<int>("command");
     QTest::addColumn<bool>("asked");
-    QTest::newRow("untouched, New") << "none" << kIdNew << false;
-    QTest::newRow("untouched, Open") << "none" << kIdOpen << false;
-    QTest::newRow("untouched, recent file") << "none" << kIdRecentFirst + 1 << false;
-    QTest::newRow("saved after a grid edit, Open") << "saved" << kIdOpen << false;
-    QTest::newRow("option changed and back, Open") << "option back" << kIdOpen << false;
-    QTest::newRow("grid edit, New") << "grid" << kIdNew << true;
-    QTest::newRow("grid edit, recent file") << "grid" << kIdRecentFirst + 1 << true;
-    QTest::newRow("option changed, Open") << "option" << kIdOpen << true;
-    QTest::newRow("option changed, New") << "option" << kIdNew << true;
-    QTest::newRow("editor still open, Open") << "editor open" << kIdOpen << true;
+    QTest::newRow("untouched, New") << "none" << commandid::kFileNew << false;
+    QTest::newRow("untouched, Open") << "none" << commandid::kFileOpen << false;
+    QTest::newRow("untouched, recent file") << "none" << commandid::kFileRecentFirst + 1 << false;
+    QTest::newRow("saved after a grid edit, Open") << "saved" << commandid::kFileOpen << false;
+    QTest::newRow("option changed and back, Open")
+        << "option back" << commandid::kFileOpen << false;
+    QTest::newRow("grid edit, New") << "grid" << commandid::kFileNew << true;
+    QTest::newRow("grid edit, recent file") << "grid" << commandid::kFileRecentFirst + 1 << true;
+    QTest::newRow("option changed, Open") << "option" << commandid::kFileOpen << true;
+    QTest::newRow("option changed, New") << "option" << commandid::kFileNew << true;
+    QTest::newRow("editor still open, Open") << "editor open" << commandid::kFileOpen << true;
 }
 
 void TEVDocTest::questionOnlyWhenTheDataDiffers() {
@@ -481,7 +485,7 @@ void TEVDocTest::questionOnlyWhenTheDataDiffers() {
     if (asked)
         QCOMPARE(path, s.QPath("a.dat"));
     else
-        QCOMPARE(path, command == kIdNew ? QString() : s.QPath("b.dat"));
+        QCOMPARE(path, command == commandid::kFileNew ? QString() : s.QPath("b.dat"));
     if (asked && edit != "option")
         QCOMPARE(RxCell(s, 2), QStringLiteral("145.00000"));
     if (asked && edit == "option")
@@ -496,7 +500,7 @@ void TEVDocTest::yesOnAnUntitledDocumentSavesUnderAName() {
 
     // Yes, then Cancel in the Save As dialog: New does not happen.
     s.answers = {messages::kAnswerYes};
-    QVERIFY(s.app->MainFrame()->OnCommand(kIdNew));
+    QVERIFY(s.app->MainFrame()->OnCommand(commandid::kFileNew));
     QCOMPARE(s.savedDialogs, QList<bool>{true});
     QVERIFY(AskedToSave(s, 0));
     QCOMPARE(RxCell(s, 2), QStringLiteral("145.00000"));
@@ -504,7 +508,7 @@ void TEVDocTest::yesOnAnUntitledDocumentSavesUnderAName() {
     // Yes with a name: saved there, then the new document.
     s.answers = {messages::kAnswerYes};
     s.fileNames = {s.QPath("kept.dat")};
-    QVERIFY(s.app->MainFrame()->OnCommand(kIdNew));
+    QVERIFY(s.app->MainFrame()->OnCommand(commandid::kFileNew));
     QCOMPARE(s.boxes.size(), 2);
     QVERIFY(AskedToSave(s, 1));
     QCOMPARE(RxCell(s, 2), QString());
@@ -525,7 +529,7 @@ void TEVDocTest::failedOpenAfterNoKeepsTheEdits() {
     // No, but the chosen file does not open: the edits stay, still unsaved.
     s.fileNames = {QStringLiteral(TEV_TEST_DATA "/datafile-short.dat")};
     s.answers = {messages::kAnswerNo};
-    QVERIFY(s.app->MainFrame()->OnCommand(kIdOpen));
+    QVERIFY(s.app->MainFrame()->OnCommand(commandid::kFileOpen));
     QCOMPARE(s.boxes.size(), 2);
     QVERIFY(AskedToSave(s, 0));
     QCOMPARE(s.boxes[1].text.toStdString(),
@@ -533,7 +537,7 @@ void TEVDocTest::failedOpenAfterNoKeepsTheEdits() {
     QCOMPARE(s.app->Document()->GetPathName(), s.QPath("a.dat"));
     QCOMPARE(RxCell(s, 2), QStringLiteral("145.00000"));
     s.answers = {messages::kAnswerCancel};
-    QVERIFY(s.app->MainFrame()->OnCommand(kIdNew));
+    QVERIFY(s.app->MainFrame()->OnCommand(commandid::kFileNew));
     QCOMPARE(s.boxes.size(), 3);
     QVERIFY(AskedToSave(s, 2));
     QCOMPARE(s.app->Document()->GetPathName(), s.QPath("a.dat"));

@@ -17,6 +17,7 @@
 #include "gui/dialogs/ImportDialog.h"
 #include "gui/dialogs/RadioDlg.h"
 #include "gui/dialogs/TransferDialog.h"
+#include "gui/frame/CommandIds.h"
 #include "gui/frame/MainFrame.h"
 #include "gui/service/AdjustCommand.h"
 #include "gui/service/AdjustLoginDialog.h"
@@ -34,9 +35,6 @@ using namespace formdriver;
 
 namespace {
 
-constexpr int kIdUndo = edittext::kCmdUndo, kIdRedo = edittext::kCmdRedo;
-constexpr int kIdRead = 32772, kIdRadio = 32786, kIdAni = 32788, kIdImport = 32818;
-constexpr int kIdNew = 57600, kIdSave = 57603;
 constexpr int kFreqRange = 1554, kUhfMin = 1563, kVfoRx = 1831, kVfoPower = 1827;
 constexpr int kSqla = 1474, kPrioScan = 1341, kKeyTone = 1470;
 constexpr int kColPower = 5, kColName = 11;
@@ -182,18 +180,18 @@ void UndoTest::gridFrequencyEditIsNamedAndUndoneExactly() {
     const std::string ini = IniWithRange(0);
     GuiSession s(ini.c_str());
     QVERIFY(Activate(s));
-    QVERIFY(!Frame(s)->MenuAction(kIdUndo)->isEnabled());
-    QVERIFY(!Frame(s)->MenuAction(kIdRedo)->isEnabled());
+    QVERIFY(!Frame(s)->MenuAction(commandid::kEditUndo)->isEnabled());
+    QVERIFY(!Frame(s)->MenuAction(commandid::kEditRedo)->isEnabled());
     const Image before = Packed(s);
 
     QVERIFY(TypeRx(s, 12, QStringLiteral("145.125"), true));
     const Image after = Packed(s);
     QVERIFY(after != before);
-    QCOMPARE(MenuText(s, kIdUndo),
+    QCOMPARE(MenuText(s, commandid::kEditUndo),
              NamedEntry(s, edittext::kUndoNamed, QStringLiteral("Edit RX Freq of channel 12"),
                         QStringLiteral("Ctrl+Z")));
 
-    QVERIFY(Trigger(s, kIdUndo));
+    QVERIFY(Trigger(s, commandid::kEditUndo));
     QVERIFY2(Packed(s) == before, Diff(before, Packed(s)).constData());
     QCOMPARE(*s.app->m_pImage, [&] {
         MemoryImage image{};
@@ -201,17 +199,17 @@ void UndoTest::gridFrequencyEditIsNamedAndUndoneExactly() {
         return image;
     }());
     QCOMPARE(s.app->View()->Grid()->item(11, CChannelGrid::kColRx)->text(), QString());
-    QVERIFY(!Frame(s)->MenuAction(kIdUndo)->isEnabled());
-    QCOMPARE(MenuText(s, kIdRedo),
+    QVERIFY(!Frame(s)->MenuAction(commandid::kEditUndo)->isEnabled());
+    QCOMPARE(MenuText(s, commandid::kEditRedo),
              NamedEntry(s, edittext::kRedoNamed, QStringLiteral("Edit RX Freq of channel 12"),
                         QStringLiteral("Ctrl+Y")));
 
-    QVERIFY(Trigger(s, kIdRedo));
+    QVERIFY(Trigger(s, commandid::kEditRedo));
     QVERIFY(Packed(s) == after);
     QCOMPARE(s.app->View()->Grid()->item(11, CChannelGrid::kColRx)->text(),
              QStringLiteral("145.12500"));
     // Showing what was undone changed nothing: no step of its own.
-    QVERIFY(!Frame(s)->MenuAction(kIdRedo)->isEnabled());
+    QVERIFY(!Frame(s)->MenuAction(commandid::kEditRedo)->isEnabled());
     QCOMPARE(s.app->Document()->History().UndoCount(), std::size_t(1));
 }
 
@@ -244,13 +242,13 @@ void UndoTest::everyKindOfEditIsOneStep() {
     QCOMPARE(QString::fromStdString(s.app->Document()->History().UndoDescription()), description);
     QVERIFY(Modified(s));
 
-    QVERIFY(Trigger(s, kIdUndo));
+    QVERIFY(Trigger(s, commandid::kEditUndo));
     QVERIFY2(Packed(s) == before, Diff(before, Packed(s)).constData());
     QCOMPARE(s.settings->m_nFreqRange, range);
     QVERIFY(!Modified(s));
-    QVERIFY(Trigger(s, kIdRedo));
+    QVERIFY(Trigger(s, commandid::kEditRedo));
     QVERIFY2(Packed(s) == after, Diff(after, Packed(s)).constData());
-    QVERIFY(Trigger(s, kIdUndo));
+    QVERIFY(Trigger(s, commandid::kEditUndo));
     QVERIFY(Packed(s) == before);
     // The form shows the bytes put back: storing it changes none of them.
     QVERIFY(!s.app->Document()->IsModified(true));
@@ -276,7 +274,7 @@ void UndoTest::vfoFieldIsOneStepWhenLeft() {
     s.app->GetRadioData()->DecodeVfo(0, model);
     QCOMPARE(codec::BcdToFrequencyText(model.Vfo(0).rxFreq), rx->text().toStdString());
     QCOMPARE(rx->text().size(), 9); // five decimals: put on the raster
-    QVERIFY(Trigger(s, kIdUndo));
+    QVERIFY(Trigger(s, commandid::kEditUndo));
     QVERIFY(Packed(s) == before);
 }
 
@@ -287,7 +285,7 @@ void UndoTest::aniAndFmDialogsAreOneStepPerOk() {
     const Image start = Packed(s);
 
     // ANI: two codes typed, one OK, one step.
-    QVERIFY(dialogdriver::RunCommand(Frame(s), kIdAni, [](QDialog* d) {
+    QVERIFY(dialogdriver::RunCommand(Frame(s), commandid::kViewAni, [](QDialog* d) {
         auto* ani = qobject_cast<CAniCodeDlg*>(d);
         for (int row : {1, 2}) {
             dialogdriver::ClickCell(ani->Grid(), row, 1);
@@ -304,12 +302,12 @@ void UndoTest::aniAndFmDialogsAreOneStepPerOk() {
              s.settings->GetText(edittext::kEditAni));
 
     // Cancel makes no step.
-    QVERIFY(dialogdriver::RunCommand(Frame(s), kIdRadio, [](QDialog* d) {
+    QVERIFY(dialogdriver::RunCommand(Frame(s), commandid::kViewRadio, [](QDialog* d) {
         qobject_cast<CRadioDlg*>(d)->VfoFreqList()->setCurrentIndex(3);
     }));
     QCOMPARE(s.app->Document()->History().UndoCount(), std::size_t(1));
 
-    QVERIFY(dialogdriver::RunCommand(Frame(s), kIdRadio, [](QDialog* d) {
+    QVERIFY(dialogdriver::RunCommand(Frame(s), commandid::kViewRadio, [](QDialog* d) {
         auto* fm = qobject_cast<CRadioDlg*>(d);
         fm->VfoFreqList()->setCurrentIndex(fm->VfoFreqList()->currentIndex() == 3 ? 4 : 3);
         fm->OkButton()->click();
@@ -319,9 +317,9 @@ void UndoTest::aniAndFmDialogsAreOneStepPerOk() {
     QCOMPARE(s.app->Document()->History().UndoDescription(),
              s.settings->GetText(edittext::kEditFm));
 
-    QVERIFY(Trigger(s, kIdUndo));
+    QVERIFY(Trigger(s, commandid::kEditUndo));
     QVERIFY(Packed(s) == afterAni);
-    QVERIFY(Trigger(s, kIdUndo));
+    QVERIFY(Trigger(s, commandid::kEditUndo));
     QVERIFY(Packed(s) == start);
 }
 
@@ -335,7 +333,7 @@ void UndoTest::importIsOneStep() {
     s.fileNames = QStringList{QString::fromStdString(csv)};
     ImportDialog::SetShownHook(
         [](ImportDialog* d) { QTimer::singleShot(0, d, [d] { d->ImportButton()->click(); }); });
-    QVERIFY(Trigger(s, kIdImport));
+    QVERIFY(Trigger(s, commandid::kFileImport));
     ImportDialog::SetShownHook(nullptr);
     const Image after = Packed(s);
     QVERIFY(after != before);
@@ -344,10 +342,10 @@ void UndoTest::importIsOneStep() {
     QCOMPARE(s.app->Document()->History().UndoDescription(),
              s.settings->GetText(edittext::kImport));
 
-    QVERIFY(Trigger(s, kIdUndo));
+    QVERIFY(Trigger(s, commandid::kEditUndo));
     QVERIFY(Packed(s) == before);
     QCOMPARE(s.app->GetRadioData()->ProgrammedChannelCount(), 1);
-    QVERIFY(Trigger(s, kIdRedo));
+    QVERIFY(Trigger(s, commandid::kEditRedo));
     QVERIFY(Packed(s) == after);
 }
 
@@ -388,19 +386,19 @@ void UndoTest::modifiedStateFollowsUndo() {
     QVERIFY(Activate(s));
     ClickCell(s, 1, kColPower);
     s.fileNames = QStringList{s.QPath("saved.dat")};
-    QVERIFY(Frame(s)->OnCommand(kIdSave));
+    QVERIFY(Frame(s)->OnCommand(commandid::kFileSave));
     QVERIFY(!Modified(s));
     QVERIFY(Frame(s)->windowTitle().startsWith(QStringLiteral("saved.dat ")));
 
     Click(s, kPrioScan);
     QVERIFY(Modified(s));
-    QVERIFY(Trigger(s, kIdUndo)); // back to the saved bytes
+    QVERIFY(Trigger(s, commandid::kEditUndo)); // back to the saved bytes
     QVERIFY(!Modified(s));
     QVERIFY(!Frame(s)->windowTitle().contains(QLatin1Char('*')));
-    QVERIFY(Trigger(s, kIdUndo)); // before the save: unsaved again
+    QVERIFY(Trigger(s, commandid::kEditUndo)); // before the save: unsaved again
     QVERIFY(Modified(s));
     QVERIFY(Frame(s)->windowTitle().startsWith(QStringLiteral("saved.dat*")));
-    QVERIFY(Trigger(s, kIdRedo));
+    QVERIFY(Trigger(s, commandid::kEditRedo));
     QVERIFY(!Modified(s));
 }
 
@@ -411,23 +409,24 @@ void UndoTest::newAndOpenStartANewHistory() {
     QVERIFY(Activate(s));
 
     ClickCell(s, 1, kColPower);
-    QVERIFY(Frame(s)->MenuAction(kIdUndo)->isEnabled());
+    QVERIFY(Frame(s)->MenuAction(commandid::kEditUndo)->isEnabled());
     s.answers = {messages::kAnswerNo}; // do not save
-    QVERIFY(Frame(s)->OnCommand(kIdNew));
-    QVERIFY(!Frame(s)->MenuAction(kIdUndo)->isEnabled());
-    QVERIFY(!Frame(s)->MenuAction(kIdRedo)->isEnabled());
-    QCOMPARE(MenuText(s, kIdUndo), QString::fromStdString(s.settings->GetText(kIdUndo)));
+    QVERIFY(Frame(s)->OnCommand(commandid::kFileNew));
+    QVERIFY(!Frame(s)->MenuAction(commandid::kEditUndo)->isEnabled());
+    QVERIFY(!Frame(s)->MenuAction(commandid::kEditRedo)->isEnabled());
+    QCOMPARE(MenuText(s, commandid::kEditUndo),
+             QString::fromStdString(s.settings->GetText(commandid::kEditUndo)));
 
     ClickCell(s, 1, kColPower);
-    QVERIFY(Trigger(s, kIdUndo));
-    QVERIFY(Frame(s)->MenuAction(kIdRedo)->isEnabled());
+    QVERIFY(Trigger(s, commandid::kEditUndo));
+    QVERIFY(Frame(s)->MenuAction(commandid::kEditRedo)->isEnabled());
     QVERIFY(s.app->OpenDocumentFile(s.QPath("other.dat")));
-    QVERIFY(!Frame(s)->MenuAction(kIdUndo)->isEnabled());
-    QVERIFY(!Frame(s)->MenuAction(kIdRedo)->isEnabled());
+    QVERIFY(!Frame(s)->MenuAction(commandid::kEditUndo)->isEnabled());
+    QVERIFY(!Frame(s)->MenuAction(commandid::kEditRedo)->isEnabled());
     // The opened file is what the next step goes back to.
     const Image opened = Packed(s);
     ClickCell(s, 3, kColPower);
-    QVERIFY(Trigger(s, kIdUndo));
+    QVERIFY(Trigger(s, commandid::kEditUndo));
     QVERIFY(Packed(s) == opened);
 }
 
@@ -445,13 +444,13 @@ void UndoTest::readStartsANewHistory() {
         [](TransferDialog* d) { QTimer::singleShot(0, d, [d] { d->OkButton()->click(); }); });
 
     ClickCell(s, 1, kColPower);
-    QVERIFY(Frame(s)->MenuAction(kIdUndo)->isEnabled());
+    QVERIFY(Frame(s)->MenuAction(commandid::kEditUndo)->isEnabled());
     s.answers = {messages::kAnswerNo}; // the unsaved edit is not saved
-    QVERIFY(Frame(s)->OnCommand(kIdRead));
+    QVERIFY(Frame(s)->OnCommand(commandid::kDeviceRead));
     TransferDialog::SetShownHook(nullptr);
     QVERIFY(*s.app->m_pImage == radio);
-    QVERIFY(!Frame(s)->MenuAction(kIdUndo)->isEnabled());
-    QVERIFY(!Frame(s)->MenuAction(kIdRedo)->isEnabled());
+    QVERIFY(!Frame(s)->MenuAction(commandid::kEditUndo)->isEnabled());
+    QVERIFY(!Frame(s)->MenuAction(commandid::kEditRedo)->isEnabled());
     QCOMPARE(sim.Stop(), 0);
 }
 
@@ -469,7 +468,7 @@ void UndoTest::undoKeepsTheBankShown() {
              std::vector<int>{memmap::kChannels + 59 * memmap::kRecordSize + memmap::kRecFlags});
     QCOMPARE(QString::fromStdString(s.app->Document()->History().UndoDescription()),
              Text(s, edittext::kEditCell).arg(QStringLiteral("Power")).arg(60));
-    QVERIFY(Trigger(s, kIdUndo));
+    QVERIFY(Trigger(s, commandid::kEditUndo));
     QVERIFY(Packed(s) == before);
     QVERIFY(!s.app->View()->IsVfoAShown());
     QVERIFY(Control<QAbstractButton>(s, CVfoGroup::kIdVfoB)->isChecked());
@@ -529,7 +528,7 @@ void UndoTest::serviceValuesStayAsReadThroughUndoAndRedo() {
             d->CancelButton()->click();
         });
     });
-    QVERIFY(Frame(s)->OnCommand(kIdAdjustCommand));
+    QVERIFY(Frame(s)->OnCommand(commandid::kViewAdjust));
     AdjustLoginDialog::SetShownHook(nullptr);
     TuneParamDialog::SetShownHook(nullptr);
     const Image session = Packed(s);
@@ -546,17 +545,17 @@ void UndoTest::serviceValuesStayAsReadThroughUndoAndRedo() {
     QCOMPARE(s.app->Document()->History().UndoCount(), std::size_t(2));
     const Image backToFirst = WithServiceValues(firstEdit, session);
     const Image backToOpened = WithServiceValues(opened, session);
-    QVERIFY(Trigger(s, kIdUndo));
+    QVERIFY(Trigger(s, commandid::kEditUndo));
     QVERIFY2(Packed(s) == backToFirst, Diff(Packed(s), backToFirst));
-    QVERIFY(Trigger(s, kIdUndo));
+    QVERIFY(Trigger(s, commandid::kEditUndo));
     QVERIFY2(Packed(s) == backToOpened, Diff(Packed(s), backToOpened));
     // Back at the file's bytes but for the calibration read: still unsaved.
     QVERIFY(Modified(s));
-    QVERIFY(Trigger(s, kIdRedo));
-    QVERIFY(Trigger(s, kIdRedo));
+    QVERIFY(Trigger(s, commandid::kEditRedo));
+    QVERIFY(Trigger(s, commandid::kEditRedo));
     QVERIFY(Packed(s) == secondEdit);
     QCOMPARE(ServiceValues(Packed(s)), read);
-    QVERIFY(!Trigger(s, kIdRedo));
+    QVERIFY(!Trigger(s, commandid::kEditRedo));
 }
 
 void UndoTest::editMenuSpeaksBothLanguages_data() {
@@ -590,7 +589,8 @@ void UndoTest::editMenuSpeaksBothLanguages() {
     QVERIFY(Activate(s));
     ClickCell(s, 1, kColPower);
     const QString power = s.app->View()->Grid()->horizontalHeaderItem(kColPower)->text();
-    QVERIFY(MenuText(s, kIdUndo).contains(Text(s, edittext::kEditCell).arg(power).arg(1)));
+    QVERIFY(
+        MenuText(s, commandid::kEditUndo).contains(Text(s, edittext::kEditCell).arg(power).arg(1)));
 }
 
 QTEST_MAIN(UndoTest)

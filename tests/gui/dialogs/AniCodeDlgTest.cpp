@@ -8,6 +8,7 @@
 #include "core/settings/TextIds.h"
 #include "gui/controls/FilteredEdit.h"
 #include "gui/dialogs/AniCodeDlg.h"
+#include "gui/frame/CommandIds.h"
 #include "gui/view/TEVView.h"
 
 #include <QComboBox>
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int kIdAni = 32788;
 constexpr int kGroupBytes = memmap::kAniCodesPerGroup * memmap::kNameSize;
 using Bytes = std::vector<unsigned char>;
 
@@ -347,14 +347,14 @@ void AniCodeDlgTest::languageListsTooShort() {
 void AniCodeDlgTest::commandStoresTheFormFirst() {
     AniFixture f(1);
     CMainFrame* frame = f.s.app->MainFrame();
-    QVERIFY(frame->MenuAction(kIdAni)->isEnabled());
+    QVERIFY(frame->MenuAction(commandid::kViewAni)->isEnabled());
     auto* formGroup = f.s.app->View()->Item<QComboBox>(1253);
     QVERIFY(formGroup);
     const int item = formGroup->findData(3);
     QVERIFY(item >= 0);
     formGroup->setCurrentIndex(item);
     int shownGroup = -1;
-    QVERIFY(dialogdriver::RunCommand(frame, kIdAni, [&](QDialog* d) {
+    QVERIFY(dialogdriver::RunCommand(frame, commandid::kViewAni, [&](QDialog* d) {
         if (auto* ani = qobject_cast<CAniCodeDlg*>(d))
             shownGroup = ani->CurrentGroup();
     }));

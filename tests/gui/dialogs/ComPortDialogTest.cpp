@@ -6,6 +6,7 @@
 
 #include "core/link/SerialPort.h"
 #include "gui/dialogs/ComPortDialog.h"
+#include "gui/frame/CommandIds.h"
 #include "gui/frame/DialogBuilder.h"
 #include "gui/frame/MainFrame.h"
 
@@ -18,8 +19,6 @@
 #include <QtTest>
 
 namespace {
-
-constexpr int kIdPort = 32771;
 
 std::string Ini(int storedPort, const std::vector<std::string>& devices) {
     const std::string ports = PortsIni(storedPort, devices);
@@ -51,8 +50,9 @@ void RunPortCommand(GuiSession& s, const std::function<void(ComPortDialog*)>& ac
     ComPortDialog::SetShownHook(
         [&action](ComPortDialog* d) { QTimer::singleShot(0, d, [d, &action] { action(d); }); });
     CMainFrame* frame = s.app->MainFrame();
-    QAction* command = fromToolBar ? frame->findChild<QAction*>(QString("tool%1").arg(kIdPort))
-                                   : frame->MenuAction(kIdPort);
+    QAction* command = fromToolBar
+                           ? frame->findChild<QAction*>(QString("tool%1").arg(commandid::kComPort))
+                           : frame->MenuAction(commandid::kComPort);
     QVERIFY(command && command->isEnabled());
     command->trigger();
     ComPortDialog::SetShownHook(nullptr);

@@ -5,6 +5,7 @@
 
 #include "core/codec/FieldCodec.h"
 #include "gui/dialogs/EepromMapDialog.h"
+#include "gui/frame/CommandIds.h"
 #include "gui/view/ChannelGrid.h"
 
 #include <QAction>
@@ -19,7 +20,6 @@ using namespace formdriver;
 
 namespace {
 
-constexpr int kIdE2Map = CMainFrame::kIdE2Map;
 const QColor kChangeColour(0x7B, 0xEA, 0x32);
 
 MemoryImage Pattern() {
@@ -238,7 +238,7 @@ void EepromMapDialogTest::menuEntryAndF5ByLevel() {
     bool shown = false;
     OpenByF5(s, &shown);
     QVERIFY(shown);
-    QAction* entry = s.app->MainFrame()->MenuAction(kIdE2Map);
+    QAction* entry = s.app->MainFrame()->MenuAction(commandid::kDeviceE2Map);
     QCOMPARE(entry != nullptr, level == 9);
     if (entry) {
         QVERIFY(entry->isEnabled());

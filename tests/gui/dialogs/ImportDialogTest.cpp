@@ -5,6 +5,7 @@
 
 #include "core/codec/RadioData.h"
 #include "gui/dialogs/ImportDialog.h"
+#include "gui/frame/CommandIds.h"
 #include "gui/frame/MainFrame.h"
 #include "gui/view/ChannelGrid.h"
 #include "gui/view/MSFlexGrid.h"
@@ -25,9 +26,6 @@
 
 namespace {
 
-constexpr int kIdImport = 32818;
-constexpr int kIdExport = 32819;
-
 // VHF only, so the grid shows all 99 channels.
 std::string VhfIni() {
     return GuiSession::ShippedIniWith("FreqRange", "0");
@@ -46,7 +44,7 @@ void RunImport(GuiSession& s, const QString& file,
     s.fileNames = QStringList{file};
     ImportDialog::SetShownHook(
         [&action](ImportDialog* d) { QTimer::singleShot(0, d, [d, &action] { action(d); }); });
-    QAction* command = s.app->MainFrame()->MenuAction(kIdImport);
+    QAction* command = s.app->MainFrame()->MenuAction(commandid::kFileImport);
     QVERIFY(command && command->isEnabled());
     command->trigger();
     ImportDialog::SetShownHook(nullptr);
@@ -210,7 +208,7 @@ void ImportDialogTest::exportWritesWhatTevcliWrites() {
     QVERIFY(s.started);
     RunImport(s, CopyFixture(s, "spreadsheet.csv"), [](ImportDialog* d) { d->accept(); });
     s.fileNames = QStringList{s.QPath("gui")};
-    s.app->MainFrame()->MenuAction(kIdExport)->trigger();
+    s.app->MainFrame()->MenuAction(commandid::kFileExport)->trigger();
     QCOMPARE(s.proposedNames.last(), QStringLiteral("channels.csv"));
     // No extension typed: the file gets .csv.
     const std::string fromGui = testsupport::ReadText(s.Path("gui.csv"));
@@ -229,8 +227,8 @@ void ImportDialogTest::menuEntriesSpeakBothLanguages() {
         const std::string ini = GuiSession::ShippedIniWith("Language", language);
         GuiSession s(ini.c_str());
         QVERIFY(s.started);
-        const QString import = s.app->MainFrame()->MenuAction(kIdImport)->text();
-        const QString exportText = s.app->MainFrame()->MenuAction(kIdExport)->text();
+        const QString import = s.app->MainFrame()->MenuAction(commandid::kFileImport)->text();
+        const QString exportText = s.app->MainFrame()->MenuAction(commandid::kFileExport)->text();
         if (std::string(language) == "0") {
             QCOMPARE(import, QStringLiteral("&Import Channels..."));
             QCOMPARE(exportText, QStringLiteral("E&xport Channels..."));

@@ -6,6 +6,7 @@
 #include "core/codec/RadioData.h"
 #include "core/settings/TextIds.h"
 #include "gui/dialogs/RadioDlg.h"
+#include "gui/frame/CommandIds.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kIdRadio = 32786;
 using Presets = std::array<int, memmap::kFmBytes>;
 
 // A session whose FM bytes are given (current frequency, then presets 1 to
@@ -342,9 +342,9 @@ void RadioDlgTest::languageTexts() {
 void RadioDlgTest::commandOpensTheDialog() {
     RadioFixture f(Filled(85, 255));
     CMainFrame* frame = f.s.app->MainFrame();
-    QVERIFY(frame->MenuAction(kIdRadio)->isEnabled());
+    QVERIFY(frame->MenuAction(commandid::kViewRadio)->isEnabled());
     QString shown;
-    QVERIFY(dialogdriver::RunCommand(frame, kIdRadio, [&](QDialog* d) {
+    QVERIFY(dialogdriver::RunCommand(frame, commandid::kViewRadio, [&](QDialog* d) {
         if (auto* radio = qobject_cast<CRadioDlg*>(d))
             shown = radio->VfoFreqList()->currentText();
     }));

@@ -9,6 +9,7 @@
 #include "core/platform/Profile.h"
 #include "core/settings/TextIds.h"
 #include "gui/dialogs/TransferDialog.h"
+#include "gui/frame/CommandIds.h"
 #include "gui/frame/MainFrame.h"
 #include "gui/view/TEVView.h"
 
@@ -36,8 +37,6 @@ using testsupport::ReadBytes;
 
 namespace {
 
-constexpr int kIdRead = 32772;
-constexpr int kIdWrite = 32773;
 constexpr int kSimPort = 3;
 constexpr int kIdSqlA = 1474;
 constexpr int kIdTotA = 1323;
@@ -265,7 +264,7 @@ void TransferDialogTest::readFillsTheFormAndKeepsABackup() {
     connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
     ticker.start(50);
 
-    QVERIFY(s.app->MainFrame()->OnCommand(kIdRead));
+    QVERIFY(s.app->MainFrame()->OnCommand(commandid::kDeviceRead));
     ticker.stop();
 
     QCOMPARE(Texts(s), QStringList{Message(s, 1136)});
@@ -320,7 +319,7 @@ void TransferDialogTest::writeAfterEditsLeavesTheRadioHoldingTheSavedFile() {
     }
     DialogDriver driver;
     driver.Install();
-    QVERIFY(s.app->MainFrame()->OnCommand(kIdWrite));
+    QVERIFY(s.app->MainFrame()->OnCommand(commandid::kDeviceWrite));
     QCOMPARE(Texts(s), QStringList{Message(s, 1137)});
     QCOMPARE(driver.caption, QString::fromStdString(s.settings->GetText(1602)));
     // The write, then the read-back that checks it.
@@ -351,22 +350,23 @@ void TransferDialogTest::faultShowsItsMessageAndChangesNothing_data() {
     QTest::addColumn<long>("address");
     QTest::addColumn<QString>("via"); // how the user gives the command
 
-    QTest::newRow("no port") << QStringList() << kIdRead << 1143 << -1L << "toolbar";
-    QTest::newRow("no port for a write") << QStringList() << kIdWrite << 1143 << -1L << "menu";
+    QTest::newRow("no port") << QStringList() << commandid::kDeviceRead << 1143 << -1L << "toolbar";
+    QTest::newRow("no port for a write")
+        << QStringList() << commandid::kDeviceWrite << 1143 << -1L << "menu";
     QTest::newRow("radio silent at the handshake")
-        << QStringList{"--silent-handshake"} << kIdRead << 1146 << -1L << "menu";
+        << QStringList{"--silent-handshake"} << commandid::kDeviceRead << 1146 << -1L << "menu";
     QTest::newRow("radio refuses the handshake")
-        << QStringList{"--refuse-handshake"} << kIdWrite << 1146 << -1L << "toolbar";
-    QTest::newRow("read answer wrong at 0x0130")
-        << QStringList{"--wrong-first-byte", "0x0130"} << kIdRead << 1138 << 0x0130L << "";
-    QTest::newRow("radio silent from 0x0040")
-        << QStringList{"--silent-from", "0x0040"} << kIdRead << 1138 << 0x0040L << "";
+        << QStringList{"--refuse-handshake"} << commandid::kDeviceWrite << 1146 << -1L << "toolbar";
+    QTest::newRow("read answer wrong at 0x0130") << QStringList{"--wrong-first-byte", "0x0130"}
+                                                 << commandid::kDeviceRead << 1138 << 0x0130L << "";
+    QTest::newRow("radio silent from 0x0040") << QStringList{"--silent-from", "0x0040"}
+                                              << commandid::kDeviceRead << 1138 << 0x0040L << "";
     QTest::newRow("write refused at 0x0020")
-        << QStringList{"--refuse-write", "0x0020", "--identity", "KV240"} << kIdWrite << 1139
-        << 0x0020L << "";
+        << QStringList{"--refuse-write", "0x0020", "--identity", "KV240"} << commandid::kDeviceWrite
+        << 1139 << 0x0020L << "";
     QTest::newRow("tuning bytes not given before a write")
-        << QStringList{"--silent-tuning-read", "1:0", "--identity", "KV240"} << kIdWrite
-        << TransferEngine::kMsgTuningReadFailed << 0x08E0L << "";
+        << QStringList{"--silent-tuning-read", "1:0", "--identity", "KV240"}
+        << commandid::kDeviceWrite << TransferEngine::kMsgTuningReadFailed << 0x08E0L << "";
 }
 
 void TransferDialogTest::faultShowsItsMessageAndChangesNothing() {
@@ -454,7 +454,7 @@ void TransferDialogTest::backupThatCannotBeWrittenIsReportedAndTheReadStands() {
     GuiSession s(ini.c_str());
     DialogDriver driver;
     driver.Install();
-    QVERIFY(s.app->MainFrame()->OnCommand(kIdRead));
+    QVERIFY(s.app->MainFrame()->OnCommand(commandid::kDeviceRead));
     QVERIFY(ImageOf(*s.app->m_pImage) == radioImage);
     QCOMPARE(s.boxes.size(), 2);
     QCOMPARE(s.boxes[0].text, Message(s, 1136));
@@ -575,9 +575,9 @@ void TransferDialogTest::cancelStopsBetweenBlocks_data() {
     QTest::addColumn<int>("command");
     QTest::addColumn<QString>("phase"); // status text of the step Cancel is pressed in
     QTest::addColumn<int>("message");
-    QTest::newRow("read") << kIdRead << "Reading" << 2190;
-    QTest::newRow("write") << kIdWrite << "Writing" << 2191;
-    QTest::newRow("verifying") << kIdWrite << "Verifying" << 2194;
+    QTest::newRow("read") << commandid::kDeviceRead << "Reading" << 2190;
+    QTest::newRow("write") << commandid::kDeviceWrite << "Writing" << 2191;
+    QTest::newRow("verifying") << commandid::kDeviceWrite << "Verifying" << 2194;
 }
 
 // Cancel while the radio talks: the transfer stops before its next block, a
@@ -614,7 +614,7 @@ void TransferDialogTest::cancelStopsBetweenBlocks() {
     const int writes = radio.Requests('w');
     const Bytes after = radio.After();
     QCOMPARE(after.size(), std::size_t(8192));
-    if (command == kIdRead) {
+    if (command == commandid::kDeviceRead) {
         QCOMPARE(s.boxes[0].text, Message(s, message));
         QCOMPARE(s.boxes[0].type & messages::kIconMask, unsigned(messages::kIconInformation));
         QVERIFY2(reads > 50 && reads < 200, qPrintable(QString::number(reads)));
@@ -665,7 +665,7 @@ void TransferDialogTest::verifyFindsABlockTheRadioDidNotStore() {
     DialogDriver driver;
     driver.Install();
 
-    QVERIFY(s.app->MainFrame()->OnCommand(kIdWrite));
+    QVERIFY(s.app->MainFrame()->OnCommand(commandid::kDeviceWrite));
 
     QCOMPARE(s.boxes.size(), 1);
     const int reads = radio.Requests('R');
@@ -694,15 +694,18 @@ void TransferDialogTest::writeIntoAnotherModelIsAskedFirst_data() {
     const int yes = messages::kAnswerYes;
     const int no = messages::kAnswerNo;
     QTest::newRow("other radio, No") << "KV240"
-                                     << "ZX900A" << kIdWrite << no << true << false;
+                                     << "ZX900A" << commandid::kDeviceWrite << no << true << false;
     QTest::newRow("other radio, Yes") << "KV240"
-                                      << "ZX900A" << kIdWrite << yes << true << true;
-    QTest::newRow("radio named in ModelList") << "AB100,ZX900"
-                                              << "ZX900A" << kIdWrite << no << false << true;
-    QTest::newRow("radio of the document's model") << "AB100"
-                                                   << "KV240" << kIdWrite << no << false << true;
-    QTest::newRow("reading another radio") << "KV240"
-                                           << "ZX900A" << kIdRead << no << false << false;
+                                      << "ZX900A" << commandid::kDeviceWrite << yes << true << true;
+    QTest::newRow("radio named in ModelList")
+        << "AB100,ZX900"
+        << "ZX900A" << commandid::kDeviceWrite << no << false << true;
+    QTest::newRow("radio of the document's model")
+        << "AB100"
+        << "KV240" << commandid::kDeviceWrite << no << false << true;
+    QTest::newRow("reading another radio")
+        << "KV240"
+        << "ZX900A" << commandid::kDeviceRead << no << false << false;
 }
 
 // The identity the radio gives at the handshake is checked before a write:

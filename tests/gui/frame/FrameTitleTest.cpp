@@ -4,6 +4,7 @@
 #include "FormDriver.h"
 
 #include "core/settings/TextIds.h"
+#include "gui/frame/CommandIds.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kIdNew = 57600, kIdSave = 57603;
 constexpr int kSqla = 1474;
 
 // Channel 2's receive cell typed into; commit leaves the editor.
@@ -91,10 +91,10 @@ void FrameTitleTest::saveAndNewClearTheMark() {
     QCOMPARE(Caption(s), Title(s, QStringLiteral("club.dat*")));
 
     // File > Save through the frame, as the menu runs it: the title follows.
-    QVERIFY(s.app->MainFrame()->OnCommand(kIdSave));
+    QVERIFY(s.app->MainFrame()->OnCommand(commandid::kFileSave));
     QCOMPARE(s.app->MainFrame()->windowTitle(), Title(s, QStringLiteral("club.dat")));
 
-    QVERIFY(s.app->MainFrame()->OnCommand(kIdNew));
+    QVERIFY(s.app->MainFrame()->OnCommand(commandid::kFileNew));
     QCOMPARE(s.app->MainFrame()->windowTitle(), Title(s, Untitled(s)));
     QVERIFY(s.boxes.isEmpty());
 }

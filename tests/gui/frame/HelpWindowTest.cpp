@@ -8,6 +8,7 @@
 #include "core/settings/DialogTemplate.h"
 #include "core/settings/TextIds.h"
 #include "gui/dialogs/ComPortDialog.h"
+#include "gui/frame/CommandIds.h"
 #include "gui/frame/DialogBuilder.h"
 #include "gui/frame/HelpContexts.h"
 #include "gui/frame/HelpWindow.h"
@@ -153,7 +154,10 @@ void HelpWindowTest::everyMenuEntryAndToolButtonHasATopic() {
             continue;
         ++commands;
         // The recent-file entries share the topic of the first one.
-        const int context = id > 57616 && id < 57616 + 4 ? 57616 : id;
+        const int context = id > commandid::kFileRecentFirst &&
+                                    id < commandid::kFileRecentFirst + commandid::kFileRecentCount
+                                ? commandid::kFileRecentFirst
+                                : id;
         QVERIFY2(
             helpcontexts::Find(context),
             qPrintable(QStringLiteral("command %1 (%2) has no topic").arg(id).arg(action->text())));
@@ -294,7 +298,7 @@ void HelpWindowTest::helpIndexOpensTheContents() {
     const std::string ini = GuiSession::ShippedIni();
     GuiSession s(ini.c_str());
     QVERIFY(CHelpWindow::ShowHelp(150)); // somewhere else first
-    QAction* index = s.app->MainFrame()->MenuAction(57667);
+    QAction* index = s.app->MainFrame()->MenuAction(commandid::kHelpIndex);
     QVERIFY(index && index->isEnabled());
     index->trigger();
     CHelpWindow* help = CHelpWindow::Instance();
@@ -396,7 +400,7 @@ void HelpWindowTest::shiftF1ThenClickNamesTheControl() {
 void HelpWindowTest::portDialogHelpButtonOpensItsTopic() {
     const std::string ini = GuiSession::ShippedIni();
     GuiSession s(ini.c_str());
-    QVERIFY(CHelpWindow::ShowHelp(57667));
+    QVERIFY(CHelpWindow::ShowHelp(commandid::kHelpIndex));
     ComPortDialog dialog(1, NoPorts());
     auto* button = CDialogBuilder::Item<QPushButton>(&dialog, 9);
     QVERIFY(button && button->isEnabled());
@@ -415,7 +419,7 @@ void HelpWindowTest::f1InsideADialogOpensItsTopic() {
     const std::string ini = GuiSession::ShippedIni();
     GuiSession s(ini.c_str());
     QVERIFY(formdriver::Activate(s));
-    QVERIFY(CHelpWindow::ShowHelp(57667));
+    QVERIFY(CHelpWindow::ShowHelp(commandid::kHelpIndex));
     QString page;
     QString anchor;
     // The dialog as the program runs it: modal, over the main window, whose
@@ -491,7 +495,7 @@ void HelpWindowTest::searchListsThePagesWithEveryWord() {
     for (const Case& c : cases) {
         const std::string ini = GuiSession::ShippedIniWith("Language", c.language);
         GuiSession s(ini.c_str());
-        QVERIFY(CHelpWindow::ShowHelp(57667));
+        QVERIFY(CHelpWindow::ShowHelp(commandid::kHelpIndex));
         CHelpWindow* help = CHelpWindow::Instance();
         const int found = help->Search(QString::fromUtf8(c.words));
         QListWidget* results = help->SearchResults();

@@ -3,6 +3,7 @@
 #include "GuiSession.h"
 
 #include "core/settings/TextIds.h"
+#include "gui/frame/CommandIds.h"
 #include "gui/frame/MainFrame.h"
 
 #include <QAction>
@@ -86,10 +87,13 @@ void MainFrameTest::initTestCase() {
 void MainFrameTest::menuLevel_data() {
     QTest::addColumn<int>("level");
     QTest::addColumn<QString>("device");
-    QTest::newRow("no level") << -1 << "32772 - 32773";
-    QTest::newRow("level 0") << 0 << "32772 - 32773";
-    QTest::newRow("level 5") << 5 << "32772 - 32773 -";
-    QTest::newRow("level 9") << 9 << "32772 - 32773 - 32783";
+    const QString readWrite =
+        QStringLiteral("%1 - %2").arg(commandid::kDeviceRead).arg(commandid::kDeviceWrite);
+    QTest::newRow("no level") << -1 << readWrite;
+    QTest::newRow("level 0") << 0 << readWrite;
+    QTest::newRow("level 5") << 5 << readWrite + QStringLiteral(" -");
+    QTest::newRow("level 9") << 9
+                             << readWrite + QStringLiteral(" - %1").arg(commandid::kDeviceE2Map);
 }
 
 void MainFrameTest::menuLevel() {
@@ -99,11 +103,11 @@ void MainFrameTest::menuLevel() {
     GuiSession s(ini.c_str());
     CMainFrame* frame = s.app->MainFrame();
     QCOMPARE(DeviceMenu(frame), device);
-    QCOMPARE(frame->MenuAction(CMainFrame::kIdE2Map) != nullptr, level == 9);
+    QCOMPARE(frame->MenuAction(commandid::kDeviceE2Map) != nullptr, level == 9);
 
     // F5 reaches the E2 Map command whatever the menu shows.
     int e2map = 0;
-    frame->SetCommandHandler(CMainFrame::kIdE2Map, [&e2map] { ++e2map; });
+    frame->SetCommandHandler(commandid::kDeviceE2Map, [&e2map] { ++e2map; });
     frame->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(frame));
     QTest::keyClick(frame, Qt::Key_F5);
@@ -128,7 +132,7 @@ void MainFrameTest::menusTakeTheLanguageTexts() {
         QCOMPARE(action->text(), expected);
     }
     // The shortcut after the tab is shown as the entry's key.
-    QVERIFY(frame->MenuAction(57600)->text().contains(QLatin1Char('\t')));
+    QVERIFY(frame->MenuAction(commandid::kFileNew)->text().contains(QLatin1Char('\t')));
 }
 
 void MainFrameTest::missingMenuTitleIsEmpty() {
@@ -171,7 +175,7 @@ void MainFrameTest::exitCommandAsksTheSameQuestion() {
     const std::string ini = GuiSession::ShippedIni();
     GuiSession s(ini.c_str());
     s.answers = {messages::kAnswerNo};
-    QVERIFY(s.app->MainFrame()->OnCommand(57665));
+    QVERIFY(s.app->MainFrame()->OnCommand(commandid::kFileExit));
     QCOMPARE(s.boxes.size(), 1);
     QVERIFY(s.app->MainFrame()->isVisible());
 }
@@ -227,8 +231,10 @@ void MainFrameTest::toolbarButtonsHaveIcons() {
         ids.append(a->data().toInt());
         QVERIFY2(!a->icon().isNull(), qPrintable(QString::number(a->data().toInt())));
     }
-    QCOMPARE(ids,
-             QList<int>({57600, 57601, 57603, 32820, 32821, 57607, 32772, 32771, 32773, 57664}));
+    QCOMPARE(ids, QList<int>({commandid::kFileNew, commandid::kFileOpen, commandid::kFileSave,
+                              commandid::kEditUndo, commandid::kEditRedo, commandid::kFilePrint,
+                              commandid::kDeviceRead, commandid::kComPort, commandid::kDeviceWrite,
+                              commandid::kHelpAbout}));
     // Each button has a picture of its own.
     QList<QImage> pictures;
     for (QAction* a : s.app->MainFrame()->ToolBar()->actions()) {
@@ -244,16 +250,16 @@ void MainFrameTest::commandsWithoutHandlerAreDisabled() {
     const std::string ini = GuiSession::ShippedIni();
     GuiSession s(ini.c_str());
     CMainFrame* frame = s.app->MainFrame();
-    QVERIFY(frame->MenuAction(57600)->isEnabled());
+    QVERIFY(frame->MenuAction(commandid::kFileNew)->isEnabled());
     int radio = 0;
-    frame->SetCommandHandler(32786, [&radio] { ++radio; });
-    QVERIFY(frame->MenuAction(32786)->isEnabled());
-    frame->MenuAction(32786)->trigger();
+    frame->SetCommandHandler(commandid::kViewRadio, [&radio] { ++radio; });
+    QVERIFY(frame->MenuAction(commandid::kViewRadio)->isEnabled());
+    frame->MenuAction(commandid::kViewRadio)->trigger();
     QCOMPARE(radio, 1);
     // Without its handler the entry is disabled.
-    frame->SetCommandHandler(32786, nullptr);
-    QVERIFY(!frame->MenuAction(32786)->isEnabled());
-    QVERIFY(!frame->OnCommand(32786));
+    frame->SetCommandHandler(commandid::kViewRadio, nullptr);
+    QVERIFY(!frame->MenuAction(commandid::kViewRadio)->isEnabled());
+    QVERIFY(!frame->OnCommand(commandid::kViewRadio));
 }
 
 void MainFrameTest::idleTextsAreInTheProgramLanguage_data() {
@@ -285,12 +291,14 @@ void MainFrameTest::toolbarButtonsTellTheirMenuTextAndShortcut_data() {
     QTest::addColumn<int>("language");
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("tip");
-    QTest::newRow("English Open") << 0 << 57601 << "Open... (Ctrl+O)";
-    QTest::newRow("English Write") << 0 << 32773 << "Write (Ctrl+W)";
-    QTest::newRow("English Port") << 0 << 32771 << "Port";
-    QTest::newRow("English About") << 0 << 57664 << "About ...";
-    QTest::newRow("Chinese Write") << 1 << 32773 << QString::fromUtf8("写入 (Ctrl+W)");
-    QTest::newRow("Chinese Save") << 1 << 57603 << QString::fromUtf8("保存 (Ctrl+S)");
+    QTest::newRow("English Open") << 0 << commandid::kFileOpen << "Open... (Ctrl+O)";
+    QTest::newRow("English Write") << 0 << commandid::kDeviceWrite << "Write (Ctrl+W)";
+    QTest::newRow("English Port") << 0 << commandid::kComPort << "Port";
+    QTest::newRow("English About") << 0 << commandid::kHelpAbout << "About ...";
+    QTest::newRow("Chinese Write")
+        << 1 << commandid::kDeviceWrite << QString::fromUtf8("写入 (Ctrl+W)");
+    QTest::newRow("Chinese Save") << 1 << commandid::kFileSave
+                                  << QString::fromUtf8("保存 (Ctrl+S)");
 }
 
 // Hovering a toolbar button names its command as the menu does, with the
@@ -333,9 +341,9 @@ void MainFrameTest::portAndWriteIconsDifferInColour() {
             }
         return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
     };
-    const int port = mainHue(32771);
-    const int write = mainHue(32773);
-    const int read = mainHue(32772);
+    const int port = mainHue(commandid::kComPort);
+    const int write = mainHue(commandid::kDeviceWrite);
+    const int read = mainHue(commandid::kDeviceRead);
     QVERIFY2(port != write && read != write,
              qPrintable(QStringLiteral("%1 %2 %3").arg(port).arg(write).arg(read)));
 }
@@ -366,7 +374,7 @@ void MainFrameTest::ctrlQAsksTheCloseQuestion() {
         QCOMPARE(s.boxes[i].text, closeBox[i].text);
         QCOMPARE(s.boxes[i].type, closeBox[i].type);
     }
-    QVERIFY(frame->MenuAction(57665)->text().contains(QStringLiteral("Ctrl+Q")));
+    QVERIFY(frame->MenuAction(commandid::kFileExit)->text().contains(QStringLiteral("Ctrl+Q")));
 }
 
 // Un-maximised, the window shows the whole form (as far as the screen lets

@@ -6,6 +6,7 @@
 #include "PdfText.h"
 
 #include "core/report/ReportTexts.h"
+#include "gui/frame/CommandIds.h"
 #include "gui/frame/MainFrame.h"
 #include "gui/print/PrintCommands.h"
 #include "gui/print/PrintPreviewDlg.h"
@@ -95,11 +96,12 @@ private slots:
         GuiSession s(GuiSession::ShippedIni().c_str());
         QVERIFY(s.started);
         CMainFrame* frame = s.app->MainFrame();
-        for (int id : {printcommands::kIdPrint, printcommands::kIdPrintPreview,
-                       printcommands::kIdPrintSetup})
+        for (int id :
+             {commandid::kFilePrint, commandid::kFilePrintPreview, commandid::kFilePrintSetup})
             QVERIFY2(frame->MenuAction(id) && frame->MenuAction(id)->isEnabled(),
                      qPrintable(QString::number(id)));
-        QAction* tool = frame->findChild<QAction*>(QStringLiteral("tool57607"));
+        QAction* tool =
+            frame->findChild<QAction*>(QStringLiteral("tool%1").arg(commandid::kFilePrint));
         QVERIFY(tool && tool->isEnabled());
     }
 
@@ -117,7 +119,7 @@ private slots:
         DialogAnswer answer;
         answer.pdfPath = s->QPath("printed.pdf");
         AnswerPrintDialog(answer);
-        frame->findChild<QAction*>(QStringLiteral("tool57607"))->trigger();
+        frame->findChild<QAction*>(QStringLiteral("tool%1").arg(commandid::kFilePrint))->trigger();
         QCOMPARE(answer.calls, 1);
         QCOMPARE(answer.pageSize, QPageSize::A4);
         QCOMPARE(answer.orientation, QPageLayout::Landscape);
@@ -154,7 +156,7 @@ private slots:
         DialogAnswer answer;
         answer.pdfPath = s->QPath("form.pdf");
         AnswerPrintDialog(answer);
-        QVERIFY(s->app->MainFrame()->OnCommand(printcommands::kIdPrint));
+        QVERIFY(s->app->MainFrame()->OnCommand(commandid::kFilePrint));
         const PdfText pdf = PdfText::Read(answer.pdfPath);
         QVERIFY(pdf.ok);
         const QString expected = QString::fromStdString(s->settings->GetText(wasOn ? 21 : 20));
@@ -182,7 +184,7 @@ private slots:
         answer.accept = false;
         answer.pdfPath = s.QPath("cancelled.pdf");
         AnswerPrintDialog(answer);
-        QVERIFY(s.app->MainFrame()->OnCommand(printcommands::kIdPrint));
+        QVERIFY(s.app->MainFrame()->OnCommand(commandid::kFilePrint));
         QCOMPARE(answer.calls, 1);
         QVERIFY(!QFile::exists(answer.pdfPath));
         QVERIFY(s.boxes.isEmpty());
@@ -208,7 +210,7 @@ private slots:
         DialogAnswer answer;
         answer.pdfPath = pdfName.isEmpty() ? QString() : s.QPath(pdfName.toStdString());
         AnswerPrintDialog(answer);
-        QVERIFY(s.app->MainFrame()->OnCommand(printcommands::kIdPrint));
+        QVERIFY(s.app->MainFrame()->OnCommand(commandid::kFilePrint));
         QCOMPARE(s.boxes.size(), 1);
         const QString text = QString::fromStdString(s.settings->GetMessage(message));
         QVERIFY(!text.isEmpty());
@@ -259,7 +261,7 @@ private slots:
                 d->PrintAction()->trigger();
             });
         });
-        QVERIFY(frame->OnCommand(printcommands::kIdPrintPreview));
+        QVERIFY(frame->OnCommand(commandid::kFilePrintPreview));
         QVERIFY(checked);
         // Print in the preview ran the print command: set-up dialog, title.
         QCOMPARE(answer.calls, 1);
@@ -282,7 +284,7 @@ private slots:
                 QTest::keyClick(d, Qt::Key_Escape);
             });
         });
-        QVERIFY(s.app->MainFrame()->OnCommand(printcommands::kIdPrintPreview));
+        QVERIFY(s.app->MainFrame()->OnCommand(commandid::kFilePrintPreview));
         QVERIFY(shown);
         QCOMPARE(answer.calls, 0);
         QVERIFY(printcommands::ReportPrinterOf(*s.app->MainFrame()).Lines().empty());
@@ -298,7 +300,7 @@ private slots:
             if (auto* dialog = qobject_cast<QDialog*>(modal))
                 dialog->reject();
         });
-        QVERIFY(s.app->MainFrame()->OnCommand(printcommands::kIdPrintSetup));
+        QVERIFY(s.app->MainFrame()->OnCommand(commandid::kFilePrintSetup));
         QVERIFY(pageSetup);
     }
 
@@ -346,7 +348,7 @@ private slots:
         DialogAnswer answer;
         answer.pdfPath = s.QPath("desktop.pdf");
         AnswerPrintDialog(answer);
-        QVERIFY(s.app->MainFrame()->OnCommand(printcommands::kIdPrint));
+        QVERIFY(s.app->MainFrame()->OnCommand(commandid::kFilePrint));
         const testsupport::RunResult cli =
             s.Cli("report " + testsupport::Quote(s.Path("radio.dat")) + " --pdf " +
                   testsupport::Quote(s.Path("cli.pdf")));

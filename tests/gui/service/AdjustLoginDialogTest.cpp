@@ -5,6 +5,7 @@
 #include "core/settings/TextIds.h"
 #include "gui/controls/FilteredEdit.h"
 #include "gui/controls/NumericRangeEdit.h"
+#include "gui/frame/CommandIds.h"
 #include "gui/frame/MainFrame.h"
 #include "gui/service/AdjustCommand.h"
 #include "gui/service/AdjustDialog.h"
@@ -70,7 +71,7 @@ void AdjustLoginDialogTest::adjustIsAvailableAtEveryMenuLevel() {
         ini += "\n[Level]\nLevel=" + level.toStdString() + "\n";
     GuiSession s(ini.c_str());
     QVERIFY(s.started);
-    QAction* adjust = s.app->MainFrame()->MenuAction(kIdAdjustCommand);
+    QAction* adjust = s.app->MainFrame()->MenuAction(commandid::kViewAdjust);
     QVERIFY(adjust);
     QVERIFY(adjust->isEnabled());
 }

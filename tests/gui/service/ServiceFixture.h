@@ -9,6 +9,7 @@
 #include "core/document/TuningBackup.h"
 #include "core/link/ServiceCommands.h"
 #include "gui/controls/FilteredEdit.h"
+#include "gui/frame/CommandIds.h"
 #include "gui/frame/MainFrame.h"
 #include "gui/service/AdjustCommand.h"
 #include "gui/service/AdjustLoginDialog.h"
@@ -145,7 +146,7 @@ inline void Type(AdjustLoginDialog* d, const QString& keys) {
 inline bool RunAdjust(GuiSession& s, std::function<void(AdjustLoginDialog*)> drive) {
     AdjustLoginDialog::SetShownHook(
         [drive](AdjustLoginDialog* d) { QTimer::singleShot(0, d, [d, drive] { drive(d); }); });
-    const bool ran = s.app->MainFrame()->OnCommand(kIdAdjustCommand);
+    const bool ran = s.app->MainFrame()->OnCommand(commandid::kViewAdjust);
     AdjustLoginDialog::SetShownHook(nullptr);
     return ran;
 }

@@ -12,6 +12,7 @@
 #include "core/link/TransferEngine.h"
 #include "core/settings/TextIds.h"
 #include "gui/dialogs/TransferDialog.h"
+#include "gui/frame/CommandIds.h"
 #include "gui/service/ServiceReports.h"
 
 #include <QPushButton>
@@ -22,7 +23,6 @@ using namespace formdriver;
 
 namespace {
 
-constexpr int kIdRead = 32772, kIdWrite = 32773, kIdSave = 57603;
 constexpr int kTuning = memmap::kTuning;
 constexpr int kTuningSize = memmap::kTuningRadioBytes;
 
@@ -115,11 +115,11 @@ void DeviceRoundTripTest::readThenWriteLeavesTheRadioAsItWas() {
     // the status bar's adjustment-mode note goes.
     servicereport::ShowAdjustModeNote();
     QVERIFY(servicereport::AdjustModeNoteShown());
-    QVERIFY(s.app->MainFrame()->OnCommand(kIdRead));
+    QVERIFY(s.app->MainFrame()->OnCommand(commandid::kDeviceRead));
     QVERIFY(*s.app->m_pImage == radio);
     QVERIFY(!servicereport::AdjustModeNoteShown());
     servicereport::ShowAdjustModeNote();
-    QVERIFY(s.app->MainFrame()->OnCommand(kIdWrite));
+    QVERIFY(s.app->MainFrame()->OnCommand(commandid::kDeviceWrite));
     QVERIFY(!servicereport::AdjustModeNoteShown());
     QCOMPARE(s.boxes.size(), 2);
     QCOMPARE(s.boxes[1].text.toStdString(), s.settings->GetMessage(1137));
@@ -155,7 +155,7 @@ void DeviceRoundTripTest::readLeavesTheOpenFileAloneAndAsksForAName() {
     const QDir backups(QString::fromStdString(ReadBackup::Folder()));
     const int backupsBefore = static_cast<int>(backups.entryList(QDir::Files).size());
 
-    QVERIFY(s.app->MainFrame()->OnCommand(kIdRead)); // a clean document: no question
+    QVERIFY(s.app->MainFrame()->OnCommand(commandid::kDeviceRead)); // a clean document: no question
     QCOMPARE(s.boxes.size(), 1);
     QCOMPARE(s.boxes[0].text.toStdString(), s.settings->GetMessage(1136));
     QVERIFY(*s.app->m_pImage == radio);
@@ -167,7 +167,7 @@ void DeviceRoundTripTest::readLeavesTheOpenFileAloneAndAsksForAName() {
 
     // Ctrl+S asks for a name; Cancel there writes nothing anywhere.
     s.boxes.clear();
-    QVERIFY(s.app->MainFrame()->OnCommand(kIdSave));
+    QVERIFY(s.app->MainFrame()->OnCommand(commandid::kFileSave));
     QCOMPARE(s.savedDialogs, QList<bool>{true});
     QCOMPARE(s.proposedNames.size(), 1);
     QVERIFY(s.proposedNames[0].startsWith(untitled));
@@ -183,7 +183,7 @@ void DeviceRoundTripTest::readLeavesTheOpenFileAloneAndAsksForAName() {
 
     // Saved under a name, the read is a file like any other.
     s.fileNames = {s.QPath("radio.dat")};
-    QVERIFY(s.app->MainFrame()->OnCommand(kIdSave));
+    QVERIFY(s.app->MainFrame()->OnCommand(commandid::kFileSave));
     QVERIFY(testsupport::ReadBytes(s.Path("fleet.dat")) == onDisk);
     MemoryImage saved{};
     QVERIFY(CDataFile().Read(s.Path("radio.dat"), saved) == DataFileResult::Ok);
@@ -227,7 +227,7 @@ void DeviceRoundTripTest::writeKeepsTheRadiosTuningUnlessTold() {
     QCOMPARE(int(document[kTuning]), 0xA0);
 
     s.answers = {answer};
-    QVERIFY(s.app->MainFrame()->OnCommand(kIdWrite));
+    QVERIFY(s.app->MainFrame()->OnCommand(commandid::kDeviceWrite));
     QCOMPARE(s.boxes.size(), 2);
     const RecordedBox& question = s.boxes[0];
     QVERIFY(question.text.startsWith(

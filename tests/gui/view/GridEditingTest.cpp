@@ -7,6 +7,7 @@
 
 #include "core/codec/MemoryMap.h"
 #include "gui/dialogs/TransferDialog.h"
+#include "gui/frame/CommandIds.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -451,7 +452,7 @@ void GridEditingTest::channelOneIsShownAfterNewOpenAndRead() {
     QVERIFY(s.app->OpenDocumentFile(s.QPath("other.dat")));
     channelOneShown("Open");
     scrollAway();
-    QVERIFY(s.app->MainFrame()->OnCommand(32772));
+    QVERIFY(s.app->MainFrame()->OnCommand(commandid::kDeviceRead));
     QVERIFY(*s.app->m_pImage == radio);
     channelOneShown("Read");
 }

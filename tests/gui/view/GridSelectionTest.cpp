@@ -4,6 +4,8 @@
 // banks of the VHF + UHF range.
 #include "GridDriver.h"
 
+#include "gui/frame/CommandIds.h"
+
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QSignalSpy>
@@ -292,7 +294,7 @@ void GridSelectionTest::rightButtonChoosesRowsAndOpensTheEditMenu() {
                            cells->mapToGlobal(f.Center(3, kColRx)));
     QApplication::sendEvent(cells, &menu);
     QTRY_VERIFY(edit->isVisible());
-    QVERIFY(s.app->MainFrame()->MenuAction(32823)->isEnabled()); // Copy
+    QVERIFY(s.app->MainFrame()->MenuAction(commandid::kEditCopy)->isEnabled()); // Copy
     edit->close();
 }
 

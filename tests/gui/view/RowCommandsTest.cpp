@@ -8,6 +8,7 @@
 #include "core/document/ChannelRows.h"
 #include "core/document/EditTexts.h"
 #include "core/settings/TextIds.h"
+#include "gui/frame/CommandIds.h"
 #include "gui/view/VfoGroup.h"
 
 #include <QClipboard>
@@ -156,7 +157,7 @@ void RowCommandsTest::pasteTakesOurOwnFormFirst() {
     QVERIFY(f.ok);
     GuiSession& s = f.s;
     Select(s, 3);
-    QVERIFY(Run(s, kCmdCopy));
+    QVERIFY(Run(s, commandid::kEditCopy));
     // The text beside our form names another channel: our form wins.
     auto* mime = new QMimeData;
     mime->setData(
@@ -167,13 +168,13 @@ void RowCommandsTest::pasteTakesOurOwnFormFirst() {
 
     const Image before = Packed(s);
     Select(s, 10);
-    QVERIFY(Run(s, kCmdPaste));
+    QVERIFY(Run(s, commandid::kEditPaste));
     const channelrows::Row pasted = channelrows::GetRow(*s.app->GetRadioData(), 9);
     QVERIFY(pasted == channelrows::GetRow(*s.app->GetRadioData(), 2));
     QCOMPARE(GridRx(s, 10), QStringLiteral("146.00000"));
     QCOMPARE(Steps(s), std::size_t(1));
     QCOMPARE(s.app->Document()->History().UndoDescription(), s.settings->GetText(kPaste));
-    QVERIFY(Run(s, kCmdUndo));
+    QVERIFY(Run(s, commandid::kEditUndo));
     QVERIFY(Packed(s) == before);
 }
 
@@ -186,7 +187,7 @@ void RowCommandsTest::pasteOfTextFollowsTheImportRules() {
     QApplication::clipboard()->setText(
         QStringLiteral("Name,Frequency\nAIR,145.500\nOFF,145.5031\nFAR,300.000\n"));
     Select(s, 20);
-    QVERIFY(Run(s, kCmdPaste));
+    QVERIFY(Run(s, commandid::kEditPaste));
     QCOMPARE(Rx(s, 20), std::string("145.50000"));
     QCOMPARE(Name(s, 20), std::string("AIR"));
     QCOMPARE(Rx(s, 21), std::string("145.50500")); // put on the raster
@@ -201,7 +202,7 @@ void RowCommandsTest::pasteOfTextFollowsTheImportRules() {
     // Text that is no channel list pastes nothing and says so.
     QApplication::clipboard()->setText(QStringLiteral("just some words"));
     const Image before = Packed(s);
-    QVERIFY(Run(s, kCmdPaste));
+    QVERIFY(Run(s, commandid::kEditPaste));
     QVERIFY(Packed(s) == before);
     QCOMPARE(s.boxes.size(), 2);
     QCOMPARE(s.boxes[1].text, Message(s, kMsgNothingToPaste));
@@ -212,11 +213,11 @@ void RowCommandsTest::pasteRefusesWhatDoesNotFit() {
     QVERIFY(f.ok);
     GuiSession& s = f.s;
     s.app->View()->ChannelGrid()->SelectChannels(0, 1);
-    QVERIFY(Run(s, kCmdCopy));
+    QVERIFY(Run(s, commandid::kEditCopy));
     QApplication::clipboard()->setText(QStringLiteral("Name,Frequency\nA,145.5\nB,146.5\n"));
     Select(s, f.last); // channel 49: two rows would run into channel 50
     const Image before = Packed(s);
-    QVERIFY(Run(s, kCmdPaste));
+    QVERIFY(Run(s, commandid::kEditPaste));
     QVERIFY(Packed(s) == before);
     QCOMPARE(Steps(s), std::size_t(0));
     QCOMPARE(s.boxes.size(), 1);
@@ -229,7 +230,7 @@ void RowCommandsTest::cutEmptiesAndIsOneStep() {
     GuiSession& s = f.s;
     const Image before = Packed(s);
     Select(s, 3);
-    QVERIFY(Run(s, kCmdCut));
+    QVERIFY(Run(s, commandid::kEditCut));
     QCOMPARE(Rx(s, 3), std::string());
     QCOMPARE(GridRx(s, 3), QString());
     QCOMPARE(Steps(s), std::size_t(1));
@@ -242,7 +243,7 @@ void RowCommandsTest::cutEmptiesAndIsOneStep() {
                                     rows));
     QCOMPARE(rows.size(), std::size_t(1));
     // Paste it back where it came from: the bytes of before, one more step.
-    QVERIFY(Run(s, kCmdPaste));
+    QVERIFY(Run(s, commandid::kEditPaste));
     QVERIFY(Packed(s) == before);
     QCOMPARE(Steps(s), std::size_t(2));
 }
@@ -279,7 +280,7 @@ void RowCommandsTest::rowCommandsInEachBank() {
 
     // Insert above the second row: rows 2 to 4 move down one.
     Select(s, c + 1);
-    QVERIFY(Run(s, kCmdInsert));
+    QVERIFY(Run(s, commandid::kEditInsert));
     QCOMPARE(Rx(s, c + 1), std::string());
     QCOMPARE(Rx(s, c + 2), second);
     QCOMPARE(Name(s, c + 4), std::string("BRAVO"));
@@ -295,12 +296,12 @@ void RowCommandsTest::rowCommandsInEachBank() {
     // The bank's first row is kept, and the user told why.
     const Image kept = Packed(s);
     Select(s, c);
-    QVERIFY(Run(s, kCmdDelete));
+    QVERIFY(Run(s, commandid::kEditDelete));
     QVERIFY(Packed(s) == kept);
     QCOMPARE(s.boxes.size(), 1);
     QCOMPARE(s.boxes[0].text, Message(s, kMsgFirstEmpty).arg(c));
     // Inserting above it would empty it.
-    QVERIFY(Run(s, kCmdInsert));
+    QVERIFY(Run(s, commandid::kEditInsert));
     QVERIFY(Packed(s) == kept);
     QCOMPARE(s.boxes.size(), 2);
     QCOMPARE(s.boxes[1].text, Message(s, kMsgFirstEmpty).arg(c));
@@ -317,12 +318,12 @@ void RowCommandsTest::insertRefusesToLoseTheLastChannel() {
     GuiSession& s = f.s;
     Select(s, 99);
     QApplication::clipboard()->setText(QStringLiteral("Name,Frequency\nLAST,440.5\n"));
-    QVERIFY(Run(s, kCmdPaste));
+    QVERIFY(Run(s, commandid::kEditPaste));
     QCOMPARE(Rx(s, 99), std::string("440.50000"));
     const Image before = Packed(s);
     const std::size_t steps = Steps(s);
     Select(s, 53);
-    QVERIFY(Run(s, kCmdInsert));
+    QVERIFY(Run(s, commandid::kEditInsert));
     QVERIFY(Packed(s) == before);
     QCOMPARE(Steps(s), steps);
     QCOMPARE(s.boxes.last().text, Message(s, kMsgLastFallsOff).arg(53).arg(99));
@@ -361,26 +362,26 @@ void RowCommandsTest::sortIsOneStepAndUndoesExactly() {
     QVERIFY(f.ok);
     GuiSession& s = f.s;
     const Image before = Packed(s);
-    QVERIFY(Run(s, kCmdSortRx));
+    QVERIFY(Run(s, commandid::kEditSortRx));
     QCOMPARE((std::vector<std::string>{Name(s, 1), Name(s, 2), Name(s, 3), Name(s, 4)}),
              (std::vector<std::string>{"BRAVO", "ALPHA", "CHARLY", "DELTA"}));
     QCOMPARE(GridRx(s, 1), QStringLiteral("144.00000"));
     QCOMPARE(Rx(s, 51), std::string("440.00000")); // the other bank stays
-    QVERIFY(Run(s, kCmdSortName));
+    QVERIFY(Run(s, commandid::kEditSortName));
     QCOMPARE((std::vector<std::string>{Name(s, 1), Name(s, 2), Name(s, 3), Name(s, 4)}),
              (std::vector<std::string>{"ALPHA", "BRAVO", "CHARLY", "DELTA"}));
     QCOMPARE(Steps(s), std::size_t(2));
     QCOMPARE(s.app->Document()->History().UndoDescription(), s.settings->GetText(kSortName));
-    QVERIFY(Run(s, kCmdUndo));
-    QVERIFY(Run(s, kCmdUndo));
+    QVERIFY(Run(s, commandid::kEditUndo));
+    QVERIFY(Run(s, commandid::kEditUndo));
     QVERIFY(Packed(s) == before);
     // Sorting a sorted bank is no step.
-    QVERIFY(Run(s, kCmdRedo));
+    QVERIFY(Run(s, commandid::kEditRedo));
     const Image sorted = Packed(s);
-    QVERIFY(Run(s, kCmdSortRx));
+    QVERIFY(Run(s, commandid::kEditSortRx));
     QVERIFY(Packed(s) == sorted);
     QCOMPARE(Steps(s), std::size_t(1));
-    QVERIFY(Frame(s)->MenuAction(kCmdRedo)->isEnabled()); // no new step dropped it
+    QVERIFY(Frame(s)->MenuAction(commandid::kEditRedo)->isEnabled()); // no new step dropped it
 }
 
 // Rows chosen as a user chooses them, by clicks on their numbers: a Shift
@@ -400,9 +401,9 @@ void RowCommandsTest::commandsActOnRowsSelectedByClicks() {
     g.ClickCell(2, 0);
     g.ClickCell(3, 0, Qt::ShiftModifier);
     QCOMPARE(SelectedChannels(s), (std::vector<int>{2, 3}));
-    QVERIFY(Run(s, kCmdCopy));
+    QVERIFY(Run(s, commandid::kEditCopy));
     g.ClickCell(10, 0);
-    QVERIFY(Run(s, kCmdPaste));
+    QVERIFY(Run(s, commandid::kEditPaste));
     QVERIFY(channelrows::GetRow(*s.app->GetRadioData(), 9) == alpha);
     QVERIFY(channelrows::GetRow(*s.app->GetRadioData(), 10) == charly);
     QCOMPARE(Rx(s, 12), std::string());
@@ -412,17 +413,17 @@ void RowCommandsTest::commandsActOnRowsSelectedByClicks() {
     g.ClickCell(2, 0);
     g.ClickCell(4, 0, Qt::ControlModifier);
     QCOMPARE(SelectedChannels(s), (std::vector<int>{2, 4}));
-    QVERIFY(Run(s, kCmdDelete));
+    QVERIFY(Run(s, commandid::kEditDelete));
     QCOMPARE(Rx(s, 2), std::string());
     QCOMPARE(Rx(s, 4), std::string());
     QCOMPARE(Rx(s, 3), std::string("146.00000"));
     QCOMPARE(Steps(s), std::size_t(2));
-    QVERIFY(Run(s, kCmdUndo));
+    QVERIFY(Run(s, commandid::kEditUndo));
     QVERIFY(Packed(s) == beforeDelete);
 
     g.ClickCell(2, 0);
     g.ClickCell(3, 0, Qt::ShiftModifier);
-    QVERIFY(Run(s, kCmdMoveDown));
+    QVERIFY(Run(s, commandid::kEditMoveDown));
     QVERIFY(channelrows::GetRow(*s.app->GetRadioData(), 1) == bravo);
     QVERIFY(channelrows::GetRow(*s.app->GetRadioData(), 2) == alpha);
     QVERIFY(channelrows::GetRow(*s.app->GetRadioData(), 3) == charly);
@@ -434,9 +435,9 @@ void RowCommandsTest::deletedRowTypedAgainStartsClean_data() {
     QTest::addColumn<int>("command");
     QTest::addColumn<int>("range");
     QTest::addColumn<int>("channel");
-    QTest::newRow("Delete") << int(kCmdDelete) << 0 << 3;
-    QTest::newRow("Cut") << int(kCmdCut) << 0 << 3;
-    QTest::newRow("Delete, channels 51-99") << int(kCmdDelete) << 2 << 53;
+    QTest::newRow("Delete") << int(commandid::kEditDelete) << 0 << 3;
+    QTest::newRow("Cut") << int(commandid::kEditCut) << 0 << 3;
+    QTest::newRow("Delete, channels 51-99") << int(commandid::kEditDelete) << 2 << 53;
 }
 
 // A repeater channel deleted (or cut) and later typed into again is a new
