@@ -81,23 +81,28 @@ std::string ReadBackup::ModelOf(const MemoryImage& image) {
 }
 
 std::string ReadBackup::FileName(const std::string& model, const std::tm& when, int suffix) {
-    // The model comes from the radio: nothing in it may reach outside the folder.
+    return StampedName(model, "_", "", when, suffix, ".dat");
+}
+
+std::string ReadBackup::StampedName(const std::string& radio, const char* trimmed, const char* kind,
+                                    const std::tm& when, int suffix, const char* extension) {
+    // The text comes from the radio: nothing in it may reach outside the folder.
     std::string name;
-    for (char c : model)
+    for (char c : radio)
         name += NameCharacter(static_cast<unsigned char>(c)) ? c : '_';
-    const std::size_t first = name.find_first_not_of('_');
+    const std::size_t first = name.find_first_not_of(trimmed);
     name = first == std::string::npos ? std::string() : name.substr(first);
-    name.erase(name.find_last_not_of('_') + 1);
+    name.erase(name.find_last_not_of(trimmed) + 1);
     if (name.empty())
         name = kFallbackModel;
 
     char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "-%04d-%02d-%02d-%02d%02d%02d", when.tm_year + 1900,
+    std::snprintf(stamp, sizeof stamp, "%s-%04d-%02d-%02d-%02d%02d%02d", kind, when.tm_year + 1900,
                   when.tm_mon + 1, when.tm_mday, when.tm_hour, when.tm_min, when.tm_sec);
     name += stamp;
     if (suffix > 1)
         name += "-" + std::to_string(suffix);
-    return name + ".dat";
+    return name + extension;
 }
 
 std::string ReadBackup::Write(const MemoryImage& image, const std::string& folder,

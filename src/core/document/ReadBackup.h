@@ -26,6 +26,11 @@ public:
     // "-<suffix>"; then ".dat". Characters of the model that do not belong in
     // a file name become '_'; an empty model reads "radio".
     static std::string FileName(const std::string& model, const std::tm& when, int suffix = 0);
+    // The same rule for every kept file: radio is cleaned as the model is
+    // (characters of trimmed also leave both ends), then kind, the time, the
+    // suffix and extension: StampedName("KV240", "_", "-tuning", ..., ".txt").
+    static std::string StampedName(const std::string& radio, const char* trimmed, const char* kind,
+                                   const std::tm& when, int suffix, const char* extension);
 
     // Writes image as a data file into folder (created when missing, mode 0700)
     // under a name that no file has yet, through a temporary file, so a

@@ -24,7 +24,6 @@ const char kReadBack[] = "Read back";
 const char kResult[] = "Result";
 const char kKindRead[] = "read";
 const char kKindWrite[] = "write";
-const char kFallbackRadio[] = "radio";
 
 std::string Trimmed(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t\r");
@@ -105,27 +104,7 @@ bool TuningBackup::KeptValues(const Record& record, Bytes& values) {
 }
 
 std::string TuningBackup::FileName(const std::string& radio, const std::tm& when, int suffix) {
-    // The identity comes from the radio: nothing in it may reach outside the folder.
-    std::string name;
-    for (char c : radio) {
-        const auto u = static_cast<unsigned char>(c);
-        const bool keep = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
-                          (u >= '0' && u <= '9') || u == '-' || u == '_';
-        name += keep ? c : '_';
-    }
-    const std::size_t first = name.find_first_not_of("_-");
-    name = first == std::string::npos ? std::string() : name.substr(first);
-    name.erase(name.find_last_not_of("_-") + 1);
-    if (name.empty())
-        name = kFallbackRadio;
-
-    char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "-tuning-%04d-%02d-%02d-%02d%02d%02d", when.tm_year + 1900,
-                  when.tm_mon + 1, when.tm_mday, when.tm_hour, when.tm_min, when.tm_sec);
-    name += stamp;
-    if (suffix > 1)
-        name += "-" + std::to_string(suffix);
-    return name + ".txt";
+    return ReadBackup::StampedName(radio, "_-", "-tuning", when, suffix, ".txt");
 }
 
 std::string TuningBackup::BytesText(const Bytes& bytes) {
