@@ -198,10 +198,13 @@ bool CRadioData::UsableBand(std::uint16_t low, std::uint16_t high) const {
     return false;
 }
 
-void CRadioData::GetBandLimits(BandLimits& out) {
+BandLimits CRadioData::ShownBandLimits(bool* defaulted) const {
+    BandLimits out;
     const unsigned char* h = m_store.header;
     out.modelName = m_settings.m_strModelName;
     out.band = h[memmap::kBandByte];
+    if (defaulted)
+        *defaulted = m_bLimitsDefaulted;
     if (!m_bFilled) {
         // Nothing has been read or made yet: the store's 0xFF bytes are no
         // limits, and the range table stays as the settings loaded it.
@@ -211,9 +214,9 @@ void CRadioData::GetBandLimits(BandLimits& out) {
         out.vhfHigh = static_cast<std::uint16_t>(active.hi1);
         out.uhfLow = static_cast<std::uint16_t>(uhfOnly ? active.lo1 : active.lo2);
         out.uhfHigh = static_cast<std::uint16_t>(uhfOnly ? active.hi1 : active.hi2);
-        return;
+        return out;
     }
-    m_settings.m_nFreqRange = out.band > 2 ? 0 : out.band;
+    const int range = out.band > 2 ? 0 : out.band;
     const std::uint16_t rawUhfLow = codec::Get16(h + memmap::kUhfLow);
     const std::uint16_t rawUhfHigh = codec::Get16(h + memmap::kUhfHigh);
     const std::uint16_t rawVhfLow = codec::Get16(h + memmap::kVhfLow);
@@ -227,33 +230,47 @@ void CRadioData::GetBandLimits(BandLimits& out) {
     // are bounded by the default band instead, and the bytes stay as stored
     // until the user sets limits.
     const std::vector<FreqRangeEntry> defaults = rangerules::DefaultRanges();
-    m_bLimitsDefaulted = false;
+    bool wasDefaulted = false;
     if (!UsableBand(rawVhfLow, rawVhfHigh)) {
         out.vhfLow = static_cast<std::uint16_t>(defaults[0].lo1);
         out.vhfHigh = static_cast<std::uint16_t>(defaults[0].hi1);
-        m_bLimitsDefaulted = m_bLimitsDefaulted || m_settings.m_nFreqRange != 1;
+        wasDefaulted = wasDefaulted || range != 1;
     }
     if (!UsableBand(rawUhfLow, rawUhfHigh)) {
         out.uhfLow = static_cast<std::uint16_t>(defaults[1].lo1);
         out.uhfHigh = static_cast<std::uint16_t>(defaults[1].hi1);
-        m_bLimitsDefaulted = m_bLimitsDefaulted || m_settings.m_nFreqRange != 0;
+        wasDefaulted = wasDefaulted || range != 0;
     }
+    if (defaulted)
+        *defaulted = wasDefaulted;
+    return out;
+}
 
+void CRadioData::ApplyBandLimits() {
+    if (!m_bFilled)
+        return;
+    const BandLimits shown = ShownBandLimits(&m_bLimitsDefaulted);
+    m_settings.m_nFreqRange = shown.band > 2 ? 0 : shown.band;
     if (m_settings.m_pRanges.empty())
         return; // no range table: nothing to adjust
     FreqRangeEntry& range = m_settings.ActiveRange();
     if (m_settings.m_nFreqRange == 0) {
-        range.lo1 = range.lo2 = out.vhfLow;
-        range.hi1 = range.hi2 = out.vhfHigh;
+        range.lo1 = range.lo2 = shown.vhfLow;
+        range.hi1 = range.hi2 = shown.vhfHigh;
     } else if (m_settings.m_nFreqRange == 1) {
-        range.lo1 = range.lo2 = out.uhfLow;
-        range.hi1 = range.hi2 = out.uhfHigh;
+        range.lo1 = range.lo2 = shown.uhfLow;
+        range.hi1 = range.hi2 = shown.uhfHigh;
     } else {
-        range.lo1 = out.vhfLow;
-        range.hi1 = out.vhfHigh;
-        range.lo2 = out.uhfLow;
-        range.hi2 = out.uhfHigh;
+        range.lo1 = shown.vhfLow;
+        range.hi1 = shown.vhfHigh;
+        range.lo2 = shown.uhfLow;
+        range.hi2 = shown.uhfHigh;
     }
+}
+
+void CRadioData::GetBandLimits(BandLimits& out) {
+    ApplyBandLimits();
+    out = ShownBandLimits();
 }
 
 bool CRadioData::GetStoredBandLimits(StoredBandLimits& out) const {

@@ -73,13 +73,17 @@ public:
     void DefaultVfo(int vfo);       // 0 A, 1 B; clears both VFO offsets
     void SetBandLimits(int vhfLo, int vhfHi, int uhfLo, int uhfHi); // whole MHz
     void DefaultBandLimits();
-    // Fills out and moves the band byte and the limits into the settings'
-    // range index and active range (that entry alone). Limits that make no
+    // The band byte and limits as the editors use them. Limits that make no
     // usable band (not decimal, 0, MIN above MAX, outside every band of the
-    // configured ranges) read as the default band instead, and
-    // LimitsDefaulted() then answers true; the stored bytes stay. A store
-    // that was never filled (no defaults, no unpack) changes nothing and
-    // answers the active range.
+    // configured ranges) read as the default band instead, and *defaulted
+    // then answers true; the stored bytes stay. A store that was never filled
+    // (no defaults, no unpack) answers the active range. Changes nothing.
+    BandLimits ShownBandLimits(bool* defaulted = nullptr) const;
+    // Moves the band byte and the shown limits into the settings' range index
+    // and active range (that entry alone), and remembers whether they were
+    // defaulted (LimitsDefaulted). A store never filled changes nothing.
+    void ApplyBandLimits();
+    // ApplyBandLimits, then ShownBandLimits into out.
     void GetBandLimits(BandLimits& out);
     bool LimitsDefaulted() const { return m_bLimitsDefaulted; }
     // The stored limit words and whether each band is usable, judged as

@@ -28,6 +28,7 @@ public:
     CRadioData& RadioData() { return m_radioData; }
     const CRadioData& RadioData() const { return m_radioData; }
     CDataFile& DataFile() { return m_dataFile; }
+    const CDataFile& DataFile() const { return m_dataFile; }
     const std::vector<std::string>& ToneList() const { return m_toneList; }
 
     // What a new document holds: the record store gets the new-image defaults

@@ -3,6 +3,7 @@
 #include "core/codec/MemoryMap.h"
 #include "core/settings/Messages.h"
 #include "gui/app/TEVDoc.h"
+#include "gui/controls/MessageService.h"
 
 #include <QPixmap>
 #include <QSize>
@@ -85,6 +86,10 @@ public:
 
     QStringList RecentFiles() const;
 
+    // The message boxes and file dialogs above, for the parts the
+    // application makes.
+    MessageService& Messages() { return m_messages; }
+
     CMainFrame* MainFrame() const { return m_pMainWnd.get(); }
     CTEVDoc* Document() { return &m_doc; }
     CTEVView* View() const { return m_pView; }
@@ -116,7 +121,16 @@ private:
     QString PromptFileName(bool save, const QString& proposed) const;
     void InitialUpdate();
 
+    class AppMessages : public MessageService {
+    public:
+        int Show(const QString& text, unsigned type) override { return DoMessageBox(text, type); }
+        QString PromptFile(bool save, const QString& proposed, const QString& filter) override {
+            return CTEVApp::PromptFile(save, proposed, filter);
+        }
+    };
+
     std::unique_ptr<QApplication> m_pQtApp;
+    AppMessages m_messages;
     std::unique_ptr<CMainFrame> m_pMainWnd;
     CTEVView* m_pView = nullptr;
     CTEVDoc m_doc;

@@ -1,4 +1,4 @@
-foreach(suite ChannelRowsTest DataFileTest EditHistoryTest RadioImageTest ReadBackupTest
-              TuningBackupTest)
+foreach(suite ChannelRowsTest DataFileTest EditHistoryTest RadioDocumentTest RadioImageTest
+              ReadBackupTest TuningBackupTest)
     tev_core_test(${suite} ${suite}.cpp)
 endforeach()
