@@ -542,6 +542,16 @@ void CRadioData::DecodeVfo(int vfo, ViewModel& model) const {
     view.freqStep = codec::Get32(vfo == 0 ? m_store.vfoAOffset : m_store.vfoBOffset);
 }
 
+int CRadioData::VfoStepDirection(int vfo, const ViewModel& model) const {
+    if (!ValidVfo(vfo))
+        return 0;
+    ListTexts lists(m_settings);
+    unsigned char rec[memmap::kRecordSize];
+    std::memcpy(rec, m_store.vfos[vfo], sizeof rec);
+    EncodeRecordWith(*this, lists, rec, model.Vfo(vfo), true);
+    return (rec[memmap::kRecFlags] >> 6) & 3;
+}
+
 void CRadioData::EncodeVfo(int vfo, const ViewModel& model) {
     if (!ValidVfo(vfo))
         return;

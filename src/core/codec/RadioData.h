@@ -110,6 +110,9 @@ public:
     void EncodeChannel(int index, const ViewModel& model);
     void DecodeVfo(int vfo, ViewModel& model) const;
     void EncodeVfo(int vfo, const ViewModel& model);
+    // The step direction bits (0 none, 1 up, 2 down) the VFO holds once
+    // model is encoded; changes nothing.
+    int VfoStepDirection(int vfo, const ViewModel& model) const;
     std::string GetChannelName(int index) const;
     // Answers true when the stored name is empty (first position 0xFF).
     bool SetChannelName(int index, const std::string& text);

@@ -109,7 +109,8 @@ void RadioDocument::ApplyBandLimitsToSettings() {
 }
 
 void RadioDocument::AddObserver(DocumentObserver* observer) {
-    if (observer && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+    if (observer &&
+        std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
         m_observers.push_back(observer);
 }
 

@@ -91,7 +91,7 @@ std::string CChannelReport::LimitWordsText(std::uint16_t low, std::uint16_t high
     return LimitWordText(low) + " - " + LimitWordText(high);
 }
 
-void CChannelReport::Build(CRadioData& radioData, CSettings& settings) {
+void CChannelReport::Build(const CRadioData& radioData, const CSettings& settings) {
     m_lines.clear();
     AddRadioSection(radioData, settings);
     AddOptionSection(radioData, settings);
@@ -111,12 +111,25 @@ void CChannelReport::AddBlank() {
     m_lines.push_back({CPrintLine::kKindNormal, {"", "", "", ""}, {3, 3, 3, 3}});
 }
 
-void CChannelReport::AddRadioSection(CRadioData& radioData, CSettings& settings) {
-    // Reading the limits moves the band byte into the range index; the sheet
-    // then prints the limit words as the radio holds them, not the default
-    // band the editors fall back on, with a note where they make no band.
-    BandLimits limits;
-    radioData.GetBandLimits(limits);
+namespace {
+
+// The name of the range the editors take for a range index: an index beyond
+// the table names its last.
+std::string RangeName(const CSettings& settings, int range) {
+    if (settings.m_pRanges.empty())
+        return settings.ActiveRange().name;
+    const std::size_t index = static_cast<std::size_t>(range);
+    return settings.m_pRanges[std::min(index, settings.m_pRanges.size() - 1)].name;
+}
+
+} // namespace
+
+void CChannelReport::AddRadioSection(const CRadioData& radioData, const CSettings& settings) {
+    // The range is the one the band byte names; the sheet prints the limit
+    // words as the radio holds them, not the default band the editors fall
+    // back on, with a note where they make no band.
+    const BandLimits limits = radioData.ShownBandLimits();
+    const int range = limits.band > 2 ? 0 : limits.band;
     std::string uhf = LimitsText(limits.uhfLow, limits.uhfHigh);
     std::string vhf = LimitsText(limits.vhfLow, limits.vhfHigh);
     std::string uhfNote;
@@ -132,10 +145,10 @@ void CChannelReport::AddRadioSection(CRadioData& radioData, CSettings& settings)
     AddTitle(settings.GetText(textid::kReportRadio));
     AddTitle(std::string());
     AddLabelValue(settings.GetText(textid::kLabelModel), settings.m_strModelName);
-    AddLabelValue(settings.GetText(textid::kLabelFreqRange), settings.ActiveRange().name);
-    if (settings.m_nFreqRange != 0)
+    AddLabelValue(settings.GetText(textid::kLabelFreqRange), RangeName(settings, range));
+    if (range != 0)
         AddLabelValue(settings.GetText(textid::kLabelUhfFreq), uhf, uhfNote);
-    if (settings.m_nFreqRange != 1)
+    if (range != 1)
         AddLabelValue(settings.GetText(textid::kLabelVhfFreq), vhf, vhfNote);
     AddBlank();
 }

@@ -24,7 +24,7 @@ public:
     // and with the ranges of the settings. Reading the band limits also
     // refreshes the settings' range index and active range from the record
     // store, as the form does; the record store itself is not changed.
-    void Build(CRadioData& radioData, CSettings& settings);
+    void Build(const CRadioData& radioData, const CSettings& settings);
     void Clear() { m_lines.clear(); }
 
     const std::vector<CPrintLine>& Lines() const { return m_lines; }
@@ -52,7 +52,7 @@ private:
     void AddLabelValue(const std::string& label, const std::string& value,
                        const std::string& note = std::string());
     void AddBlank();
-    void AddRadioSection(CRadioData& radioData, CSettings& settings);
+    void AddRadioSection(const CRadioData& radioData, const CSettings& settings);
     void AddOptionSection(const CRadioData& radioData, const CSettings& settings);
     void AddChannelSection(const CRadioData& radioData, const CSettings& settings);
 

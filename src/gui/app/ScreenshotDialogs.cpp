@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -44,26 +45,26 @@ QDialog* ReadDialog(CTEVApp&, QWidget* parent) {
     return new TransferDialog(TransferEngine::kRead, g_transferBuffer.data(), parent);
 }
 QDialog* EepromMap(CTEVApp& app, QWidget* parent) {
-    app.SyncImage();
-    return new EepromMapDialog(*app.m_pImage, parent);
+    return new EepromMapDialog(*app.Radio(), CSettings::Instance(), parent);
 }
 // The map as opened once before the data file: the picture then shows, in
 // the change colour, what the file holds beyond a new image.
 void EepromMapOpenedBefore(CTEVApp& app) {
-    app.SyncImage();
-    EepromMapDialog::TakeSnapshot(*app.m_pImage);
+    EepromMapDialog::TakeSnapshot(app.Image());
 }
 QDialog* AniCodes(CTEVApp& app, QWidget* parent) {
-    app.SyncImage();
-    return new CAniCodeDlg(*app.GetRadioData(), parent);
+    return new CAniCodeDlg(*app.Radio(), CSettings::Instance(), parent);
 }
 QDialog* FmRadio(CTEVApp& app, QWidget* parent) {
-    app.SyncImage();
-    return new CRadioDlg(*app.GetRadioData(), app.m_fmList, parent);
+    return new CRadioDlg(*app.Radio(), CSettings::Instance(), app.m_fmList, parent);
 }
-// The service dialogs without a radio: they show the tuning block as stored.
+// The service dialogs without a radio: they show a copy of the tuning block
+// as stored, which must outlive them.
+unsigned char g_tuning[memmap::kTuningBytes];
 unsigned char* TuningBlock(CTEVApp& app) {
-    return app.GetRadioData()->GetStore().tuning;
+    const unsigned char* stored = app.GetRadioData()->GetStore().tuning;
+    std::copy(stored, stored + memmap::kTuningBytes, g_tuning);
+    return g_tuning;
 }
 QDialog* ServiceLogin(CTEVApp& app, QWidget* parent) {
     return new AdjustLoginDialog(TuningBlock(app), nullptr, false, parent);
@@ -75,7 +76,9 @@ QDialog* TuneParams(CTEVApp& app, QWidget* parent) {
     return new TuneParamDialog(TuningBlock(app), nullptr, parent);
 }
 template <const char* kName> QDialog* PrintDialog(CTEVApp& app, QWidget*) {
-    return printcommands::CreateDialog(QLatin1String(kName), *app.MainFrame()).release();
+    return printcommands::CreateDialog(QLatin1String(kName), *app.MainFrame(),
+                                       {*app.Radio(), CSettings::Instance(), app.Messages()})
+        .release();
 }
 constexpr char kPrint[] = "print";
 constexpr char kPrintSetup[] = "printsetup";

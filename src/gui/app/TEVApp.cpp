@@ -80,10 +80,9 @@ QMessageBox::Icon IconOf(unsigned type) {
 
 } // namespace
 
-CTEVApp::CTEVApp(int& argc, char** argv) : m_pImage(std::make_unique<MemoryImage>()) {
+CTEVApp::CTEVApp(int& argc, char** argv) {
     if (!QCoreApplication::instance())
         m_pQtApp = std::make_unique<QApplication>(argc, argv);
-    m_pImage->fill(0xFF);
     g_app = this;
 }
 
@@ -111,7 +110,8 @@ bool CTEVApp::InitInstance(const QString& dataFile) {
     qttranslations::Apply(settings.m_nLanguage);
     m_toneList = displaylists::BuildToneList(settings);
     m_fmList = displaylists::BuildFmList(settings);
-    m_pRadioData = std::make_unique<CRadioData>(settings, m_toneList);
+    m_pRadio = std::make_unique<RadioDocument>(settings);
+    m_pDoc = std::make_unique<CTEVDoc>(*this, *m_pRadio);
 
     // Every message of the program goes through the message box from here on.
     messages::SetHandler(
@@ -119,7 +119,12 @@ bool CTEVApp::InitInstance(const QString& dataFile) {
     settings.ReportLoadProblems();
 
     m_pMainWnd = std::make_unique<CMainFrame>();
+    m_pMainWnd->SetMessageService(&m_messages);
+    m_pMainWnd->SetDocument(m_pRadio.get());
+    m_pMainWnd->SetCloseQuery([this] { return QueryClose(); });
     m_pView = new CTEVView(m_pMainWnd.get());
+    m_pView->SetDocument(m_pRadio.get());
+    m_pView->SetHost(m_pDoc.get());
     m_pMainWnd->SetView(m_pView);
     m_nTwipsPerPixelX = 1440 / std::max(1, m_pMainWnd->logicalDpiX());
     m_nTwipsPerPixelY = 1440 / std::max(1, m_pMainWnd->logicalDpiY());
@@ -130,10 +135,8 @@ bool CTEVApp::InitInstance(const QString& dataFile) {
     // named on the command line is opened first, so the record store is never
     // shown (nor its range taken) before it holds the file.
     if (dataFile.isEmpty()) {
-        m_doc.OnNewDocument();
+        m_pDoc->OnNewDocument();
         InitialUpdate();
-        m_doc.SetClean();
-        m_doc.ResetHistory();
     } else if (!OpenDocumentFile(dataFile)) {
         return false;
     }
@@ -173,36 +176,51 @@ void CTEVApp::RegisterCommands() {
         if (m_pView)
             m_pView->OnDeviceWrite();
     });
-    frame->SetCommandHandler(commandid::kComPort, [this] { m_doc.OnComPort(); });
-    frame->SetCommandHandler(commandid::kViewAdjust, [] { RunAdjustCommand(); });
-    frame->SetCommandHandler(commandid::kFilePrint,
-                             [frame] { printcommands::OnFilePrint(*frame); });
-    frame->SetCommandHandler(commandid::kFilePrintPreview,
-                             [frame] { printcommands::OnFilePrintPreview(*frame); });
+    frame->SetCommandHandler(commandid::kComPort, [this] { m_pDoc->OnComPort(); });
+    frame->SetCommandHandler(commandid::kViewAdjust, [this, frame] {
+        CommitEdits();
+        RunAdjustCommand(frame, *m_pRadio);
+    });
+    frame->SetCommandHandler(commandid::kFilePrint, [this, frame] {
+        CommitEdits();
+        printcommands::OnFilePrint(*frame, {*m_pRadio, CSettings::Instance(), m_messages});
+    });
+    frame->SetCommandHandler(commandid::kFilePrintPreview, [this, frame] {
+        CommitEdits();
+        printcommands::OnFilePrintPreview(*frame, {*m_pRadio, CSettings::Instance(), m_messages});
+    });
     frame->SetCommandHandler(commandid::kFilePrintSetup,
                              [frame] { printcommands::OnFilePrintSetup(*frame); });
     CHelpWindow::Install(frame);
-    frame->SetCommandHandler(commandid::kDeviceE2Map,
-                             [frame] { EepromMapDialog::RunCommand(frame); });
+    frame->SetCommandHandler(commandid::kDeviceE2Map, [this, frame] {
+        CommitEdits();
+        EepromMapDialog::RunCommand(frame, *m_pRadio, CSettings::Instance());
+    });
     // The FM and ANI dialogs and an import are one undo step each.
     frame->SetCommandHandler(commandid::kViewRadio, [this, frame] {
-        RunAsEditStep([frame] { CRadioDlg::RunCommand(frame); }, edittext::kEditFm);
+        CommitEdits();
+        CRadioDlg::RunCommand(frame, *m_pRadio, CSettings::Instance(), m_fmList);
     });
     frame->SetCommandHandler(commandid::kViewAni, [this, frame] {
-        RunAsEditStep([frame] { CAniCodeDlg::RunCommand(frame); }, edittext::kEditAni);
+        CommitEdits();
+        CAniCodeDlg::RunCommand(frame, *m_pRadio, CSettings::Instance());
     });
-    frame->SetCommandHandler(commandid::kFileImport, [this] {
-        RunAsEditStep([] { channelexchange::OnImportChannels(); }, edittext::kImport);
+    frame->SetCommandHandler(commandid::kFileImport, [this, frame] {
+        CommitEdits();
+        channelexchange::OnImportChannels(frame, *m_pRadio, CSettings::Instance(), m_messages);
     });
     RegisterEditCommands();
-    frame->SetCommandHandler(commandid::kFileExport, [] { channelexchange::OnExportChannels(); });
+    frame->SetCommandHandler(commandid::kFileExport, [this] {
+        CommitEdits();
+        channelexchange::OnExportChannels(*m_pRadio, CSettings::Instance(), m_messages);
+    });
 }
 
 void CTEVApp::RegisterEditCommands() {
     CMainFrame* frame = m_pMainWnd.get();
     using channelrows::SortKey;
-    frame->SetCommandHandler(commandid::kEditUndo, [this] { m_doc.Undo(); });
-    frame->SetCommandHandler(commandid::kEditRedo, [this] { m_doc.Redo(); });
+    frame->SetCommandHandler(commandid::kEditUndo, [this] { m_pDoc->Undo(); });
+    frame->SetCommandHandler(commandid::kEditRedo, [this] { m_pDoc->Redo(); });
     const struct {
         int id;
         std::function<void(CTEVView&)> run;
@@ -224,13 +242,10 @@ void CTEVApp::RegisterEditCommands() {
         });
 }
 
-void CTEVApp::RunAsEditStep(const std::function<void()>& command, int descriptionId) {
+void CTEVApp::CommitEdits() {
     // What the form holds before the command is a step of its own.
     if (m_pView)
-        m_pView->NoteEdit(std::string());
-    command();
-    if (m_pView)
-        m_pView->NoteEdit(CSettings::Instance().GetText(descriptionId));
+        m_pView->CommitEdits();
 }
 
 int CTEVApp::Run() {
@@ -244,8 +259,8 @@ int CTEVApp::ExitInstance() {
         m_pMainWnd.reset();
         m_pView = nullptr;
     }
-    m_pRadioData.reset();
-    m_pImage.reset();
+    m_pDoc.reset();
+    m_pRadio.reset();
     return 0;
 }
 
@@ -289,51 +304,22 @@ int CTEVApp::DoMessageBox(const QString& prompt, unsigned type, unsigned helpPro
                                                            : messages::kAnswerCancel;
 }
 
-void CTEVApp::SyncImage() {
-    if (CTEVView* view = View()) {
-        view->CommitEditors();
-        view->StoreToRadioData();
-        view->StoreVfoToRadioData();
-    }
-    PackImage();
-}
-
-void CTEVApp::PackImage() {
-    if (m_pRadioData && m_pImage)
-        m_pRadioData->PackImage(*m_pImage);
-}
-
-void CTEVApp::UnpackImage() {
-    if (m_pRadioData && m_pImage)
-        m_pRadioData->UnpackImage(*m_pImage);
-}
-
 // --- Documents -----------------------------------------------------------------
 
 bool CTEVApp::OpenDocumentFile(const QString& path) {
-    if (!m_doc.OnOpenDocument(path))
+    const QString full = QFileInfo(path).absoluteFilePath();
+    if (!m_pDoc->OnOpenDocument(full))
         return false;
-    SetDocumentPath(path);
+    AddToRecentFileList(full);
     InitialUpdate();
-    m_doc.SetClean();
-    m_doc.ResetHistory();
     if (m_pMainWnd && m_pMainWnd->isVisible())
         m_pMainWnd->UpdateFrameTitle();
     return true;
 }
 
-// The document takes the file's full path and name; the path heads the
-// recent-file list.
-void CTEVApp::SetDocumentPath(const QString& path) {
-    const QString full = QFileInfo(path).absoluteFilePath();
-    m_doc.SetPathName(full);
-    m_doc.SetTitle(QFileInfo(full).fileName());
-    AddToRecentFileList(full);
-}
-
 bool CTEVApp::QueryClose() {
     CSettings& settings = CSettings::Instance();
-    if (m_doc.IsModified()) {
+    if (m_pDoc->IsModified()) {
         switch (DoMessageBox(Utf8(settings.GetMessage(textid::kMsgSaveChanges)),
                              messages::kYesNoCancel | messages::kIconQuestion)) {
         case messages::kAnswerYes:
@@ -349,30 +335,28 @@ bool CTEVApp::QueryClose() {
 }
 
 void CTEVApp::OnFileNew() {
-    if (!m_doc.SaveModified() || !m_doc.OnNewDocument())
+    if (!m_pDoc->SaveModified() || !m_pDoc->OnNewDocument())
         return;
     InitialUpdate();
-    m_doc.SetClean();
-    m_doc.ResetHistory();
     m_pMainWnd->UpdateFrameTitle();
 }
 
 void CTEVApp::OnFileOpen() {
     const QString path = PromptFileName(false, QString());
-    if (!path.isEmpty() && m_doc.SaveModified())
+    if (!path.isEmpty() && m_pDoc->SaveModified())
         OpenDocumentFile(path);
 }
 
 bool CTEVApp::OnFileSave() {
-    if (m_doc.GetPathName().isEmpty())
+    if (m_pDoc->GetPathName().isEmpty())
         return OnFileSaveAs();
-    return m_doc.OnSaveDocument(m_doc.GetPathName());
+    return m_pDoc->OnSaveDocument(m_pDoc->GetPathName());
 }
 
 bool CTEVApp::OnFileSaveAs() {
-    QString proposed = m_doc.GetPathName();
+    QString proposed = m_pDoc->GetPathName();
     if (proposed.isEmpty()) {
-        proposed = m_doc.GetTitle();
+        proposed = m_pDoc->GetTitle();
         if (proposed.trimmed().isEmpty())
             proposed = QStringLiteral("VQD");
         proposed += QStringLiteral(".dat");
@@ -391,15 +375,16 @@ bool CTEVApp::OnFileSaveAs() {
                 messages::kAnswerYes)
             return false;
     }
-    if (!m_doc.OnSaveDocument(path))
+    const QString full = QFileInfo(path).absoluteFilePath();
+    if (!m_pDoc->OnSaveDocument(full))
         return false;
-    SetDocumentPath(path);
+    AddToRecentFileList(full);
     return true;
 }
 
 void CTEVApp::OnOpenRecentFile(int index) {
     const QStringList files = RecentFiles();
-    if (index < 0 || index >= files.size() || !m_doc.SaveModified())
+    if (index < 0 || index >= files.size() || !m_pDoc->SaveModified())
         return;
     // An entry that no longer opens leaves the list, as it would never open again.
     if (!OpenDocumentFile(files[index]))

@@ -19,8 +19,8 @@ class CRadioData;
 class CTEVView;
 class QApplication;
 
-// The application object: owns the QApplication, the memory image, the record
-// store and the shared tone and FM lists; starts the program (main frame, form
+// The application object: owns the QApplication, the document and the shared
+// tone and FM lists; starts the program (main frame, form
 // view, document), runs the commands of the File menu and of About, and shows
 // every message box of the program.
 class CTEVApp {
@@ -64,13 +64,10 @@ public:
     // empty on Cancel.
     static QString PromptFile(bool save, const QString& proposed, const QString& filter);
 
-    CRadioData* GetRadioData() const { return m_pRadioData.get(); }
-    void PackImage();
-    // What the form shows, into the record store and the memory image: open
-    // editors commit, the view stores, the store packs. Every command that
-    // uses the image (save, write, print, the EEPROM map) calls this first.
-    void SyncImage();
-    void UnpackImage();
+    // The open document; null before InitInstance.
+    RadioDocument* Radio() const { return m_pRadio.get(); }
+    const CRadioData* GetRadioData() const { return m_pRadio ? &m_pRadio->Data() : nullptr; }
+    const MemoryImage& Image() const { return m_pRadio->Image(); }
 
     // File and application commands. New, Open and a recent file first ask
     // whether to save a modified document (CTEVDoc::SaveModified).
@@ -91,7 +88,7 @@ public:
     MessageService& Messages() { return m_messages; }
 
     CMainFrame* MainFrame() const { return m_pMainWnd.get(); }
-    CTEVDoc* Document() { return &m_doc; }
+    CTEVDoc* Document() { return m_pDoc.get(); }
     CTEVView* View() const { return m_pView; }
 
     // Lays the main window out at size and paints it; null when there is none.
@@ -99,8 +96,6 @@ public:
     // GrabMainWindow, written as a PNG.
     bool SaveScreenshot(const QString& path, const QSize& size);
 
-    std::unique_ptr<MemoryImage> m_pImage;
-    std::unique_ptr<CRadioData> m_pRadioData;
     std::vector<std::string> m_toneList;
     std::vector<std::string> m_fmList;
     int m_nTwipsPerPixelX = 15;
@@ -112,9 +107,8 @@ public:
 private:
     void RegisterCommands();
     void RegisterEditCommands();
-    // Runs a command that changes the record store as one undo step.
-    void RunAsEditStep(const std::function<void()>& command, int descriptionId);
-    void SetDocumentPath(const QString& path);
+    // Open editors commit before a command that uses the document.
+    void CommitEdits();
     void AddToRecentFileList(const QString& path);
     void RemoveFromRecentFileList(int index);
     void WriteRecentFiles(const QStringList& files) const;
@@ -133,5 +127,6 @@ private:
     AppMessages m_messages;
     std::unique_ptr<CMainFrame> m_pMainWnd;
     CTEVView* m_pView = nullptr;
-    CTEVDoc m_doc;
+    std::unique_ptr<RadioDocument> m_pRadio;
+    std::unique_ptr<CTEVDoc> m_pDoc;
 };

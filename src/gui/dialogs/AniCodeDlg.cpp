@@ -1,9 +1,10 @@
 #include "gui/dialogs/AniCodeDlg.h"
 
 #include "core/codec/RadioData.h"
+#include "core/document/EditTexts.h"
+#include "core/document/RadioDocument.h"
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
-#include "gui/app/TEVApp.h"
 #include "gui/controls/FilteredEdit.h"
 #include "gui/dialogs/GridCellEditor.h"
 #include "gui/frame/DialogBuilder.h"
@@ -40,11 +41,11 @@ QWidget* CreateControl(const DialogControl& c, QWidget* page) {
 const char CAniCodeDlg::kAllowed[] =
     "0123456789_ abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ+*";
 
-CAniCodeDlg::CAniCodeDlg(CRadioData& radioData, QWidget* parent)
-    : CShownHookDialog(parent), m_radioData(radioData) {
+CAniCodeDlg::CAniCodeDlg(RadioDocument& document, const CSettings& settings, QWidget* parent)
+    : CShownHookDialog(parent), m_document(document), m_settings(settings) {
     CDialogBuilder::Build(this, kTemplateId, CreateControl);
     setFixedSize(size());
-    relabel::RelabelDialog(this, kTemplateId, CSettings::Instance());
+    relabel::RelabelDialog(this, kTemplateId, m_settings);
     m_pGrid = CDialogBuilder::Item<CMSFlexGrid>(this, kIdGrid);
     m_pGroup = CDialogBuilder::Item<QComboBox>(this, kIdGroup);
     m_pEditor = CDialogBuilder::Item<FilteredEdit>(this, kIdEditor);
@@ -70,7 +71,7 @@ CAniCodeDlg::CAniCodeDlg(CRadioData& radioData, QWidget* parent)
 
     // Stored groups 1 to 9 are positions 0 to 8; 0 and 10 (and anything the
     // formula brings there) the tenth.
-    m_nGroup = (m_radioData.GetStore().aniIdentity[0] + 9) % memmap::kAniGroups;
+    m_nGroup = (m_document.Data().GetStore().aniIdentity[0] + 9) % memmap::kAniGroups;
     m_pGroup->setCurrentIndex(m_nGroup);
     LoadGroup(m_nGroup);
     connect(m_pGroup, &QComboBox::currentIndexChanged, this, &CAniCodeDlg::OnGroupChanged);
@@ -82,12 +83,8 @@ CAniCodeDlg::~CAniCodeDlg() {
     m_pCellEditor.reset();
 }
 
-void CAniCodeDlg::RunCommand(QWidget* parent) {
-    CTEVApp* app = CTEVApp::Get();
-    if (!app || !app->GetRadioData())
-        return;
-    app->SyncImage();
-    CAniCodeDlg dlg(*app->GetRadioData(), parent);
+void CAniCodeDlg::RunCommand(QWidget* parent, RadioDocument& document, const CSettings& settings) {
+    CAniCodeDlg dlg(document, settings, parent);
     dlg.exec();
 }
 
@@ -120,7 +117,7 @@ void CAniCodeDlg::SetUpGroupList() {
 
 void CAniCodeDlg::LoadGroup(int group) {
     if (m_edited[group].isEmpty()) {
-        m_radioData.GetAniCodes(group, m_read[group]);
+        m_document.Data().GetAniCodes(group, m_read[group]);
         for (const std::string& code : m_read[group])
             m_edited[group].append(Utf8(code));
     }
@@ -153,8 +150,12 @@ void CAniCodeDlg::accept() {
     if (m_pCellEditor) {
         m_pCellEditor->Commit();
         StoreShownGroup();
-        for (int group = 0; group < memmap::kAniGroups; ++group)
-            WriteChangedCodes(group);
+        m_document.Edit(m_settings.GetText(edittext::kEditAni),
+                        [this](CRadioData& data) {
+                            for (int group = 0; group < memmap::kAniGroups; ++group)
+                                WriteChangedCodes(data, group);
+                        },
+                        {DocumentChange::AniGroup, -1});
     }
     CShownHookDialog::accept();
 }
@@ -162,7 +163,7 @@ void CAniCodeDlg::accept() {
 // SetAniCodes encodes the whole group from its texts; the codes whose text
 // the user did not change get their stored bytes back, since a text need not
 // tell them exactly (a character without a code ends it).
-void CAniCodeDlg::WriteChangedCodes(int group) {
+void CAniCodeDlg::WriteChangedCodes(CRadioData& data, int group) const {
     const std::vector<std::string>& read = m_read[group];
     const QStringList& edited = m_edited[group];
     if (edited.size() != static_cast<int>(read.size()))
@@ -179,10 +180,10 @@ void CAniCodeDlg::WriteChangedCodes(int group) {
     if (!changed)
         return;
     constexpr std::size_t kGroupBytes = memmap::kAniCodesPerGroup * memmap::kNameSize;
-    unsigned char* stored = m_radioData.GetStore().aniCodes + group * kGroupBytes;
+    unsigned char* stored = data.GetStore().aniCodes + group * kGroupBytes;
     unsigned char before[kGroupBytes];
     std::memcpy(before, stored, kGroupBytes);
-    m_radioData.SetAniCodes(group, codes);
+    data.SetAniCodes(group, codes);
     for (std::size_t k = 0; k < read.size(); ++k)
         if (codes[k] == read[k])
             std::memcpy(stored + k * memmap::kNameSize, before + k * memmap::kNameSize,

@@ -12,6 +12,8 @@
 class CGridCellEditor;
 class CMSFlexGrid;
 class CRadioData;
+class CSettings;
+class RadioDocument;
 class FilteredEdit;
 class QComboBox;
 class QPushButton;
@@ -26,11 +28,12 @@ class CAniCodeDlg : public CShownHookDialog {
     Q_OBJECT
 
 public:
-    explicit CAniCodeDlg(CRadioData& radioData, QWidget* parent = nullptr);
+    // OK stores the changed codes as one edit of document.
+    CAniCodeDlg(RadioDocument& document, const CSettings& settings, QWidget* parent = nullptr);
     ~CAniCodeDlg() override;
 
-    // View > ANI: the form into the record store, then the dialog, modal.
-    static void RunCommand(QWidget* parent);
+    // View > ANI: the dialog, modal.
+    static void RunCommand(QWidget* parent, RadioDocument& document, const CSettings& settings);
 
     CMSFlexGrid* Grid() const { return m_pGrid; }
     QComboBox* GroupList() const { return m_pGroup; }
@@ -56,9 +59,10 @@ private:
     void LoadGroup(int group);
     void StoreShownGroup();
     void OnGroupChanged(int position);
-    void WriteChangedCodes(int group);
+    void WriteChangedCodes(CRadioData& data, int group) const;
 
-    CRadioData& m_radioData;
+    RadioDocument& m_document;
+    const CSettings& m_settings;
     CMSFlexGrid* m_pGrid = nullptr;
     QComboBox* m_pGroup = nullptr;
     FilteredEdit* m_pEditor = nullptr;

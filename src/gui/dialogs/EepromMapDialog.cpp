@@ -1,7 +1,6 @@
 #include "gui/dialogs/EepromMapDialog.h"
 
 #include "core/settings/Settings.h"
-#include "gui/app/TEVApp.h"
 #include "gui/frame/DialogBuilder.h"
 #include "gui/frame/Relabel.h"
 #include "gui/frame/Utf8.h"
@@ -34,13 +33,25 @@ QString Hex2(int value) {
 
 } // namespace
 
-EepromMapDialog::EepromMapDialog(const MemoryImage& image, QWidget* parent)
-    : CShownHookDialog(parent) {
+EepromMapDialog::EepromMapDialog(RadioDocument& document, const CSettings& settings,
+                                 QWidget* parent)
+    : EepromMapDialog(document.Image(), settings, parent) {
+    m_pDocument = &document;
+    m_pDocument->AddObserver(this);
+}
+
+EepromMapDialog::~EepromMapDialog() {
+    if (m_pDocument)
+        m_pDocument->RemoveObserver(this);
+}
+
+EepromMapDialog::EepromMapDialog(const MemoryImage& image, const CSettings& settings,
+                                 QWidget* parent)
+    : CShownHookDialog(parent), m_baseline(g_snapshot) {
     CDialogBuilder::Build(this, kTemplateId, [](const DialogControl& c, QWidget* page) {
         return c.id == kIdGrid ? static_cast<QWidget*>(new CMSFlexGrid(page)) : nullptr;
     });
     setFixedSize(size());
-    const CSettings& settings = CSettings::Instance();
     relabel::RelabelDialog(this, kTemplateId, settings);
     // The heading of the change list has no id of its own: it takes the text
     // of the other "Change Data:" label.
@@ -64,22 +75,33 @@ EepromMapDialog::EepromMapDialog(const MemoryImage& image, QWidget* parent)
 
     if (m_pGrid) {
         SetUpGrid();
-        m_pGrid->SetRedraw(false);
-        FillGrid(image);
         connect(m_pGrid, &CMSFlexGrid::EnterCell, this, &EepromMapDialog::OnEnterCell);
     }
+    Show(image);
+}
+
+void EepromMapDialog::Show(const MemoryImage& image) {
+    if (m_pGrid) {
+        m_pGrid->SetRedraw(false);
+        FillGrid(image);
+    }
     ListChanges(image);
-    if (m_pGrid)
+    if (m_pGrid) {
         m_pGrid->SetRedraw(true);
+        if (m_pGrid->Row() >= 1 && m_pGrid->Col() >= 1)
+            OnEnterCell();
+    }
     g_snapshot = image;
 }
 
-void EepromMapDialog::RunCommand(QWidget* parent) {
-    CTEVApp* app = CTEVApp::Get();
-    if (!app || !app->m_pImage)
-        return;
-    app->SyncImage();
-    EepromMapDialog map(*app->m_pImage, parent);
+void EepromMapDialog::DocumentChanged(const DocumentChange& change) {
+    if (change.kind != DocumentChange::State && m_pDocument)
+        Show(m_pDocument->Image());
+}
+
+void EepromMapDialog::RunCommand(QWidget* parent, RadioDocument& document,
+                                 const CSettings& settings) {
+    EepromMapDialog map(document, settings, parent);
     map.exec();
 }
 
@@ -140,16 +162,24 @@ void EepromMapDialog::FillGrid(const MemoryImage& image) {
 void EepromMapDialog::ListChanges(const MemoryImage& image) {
     if (m_pChanges)
         m_pChanges->clear();
-    if (!g_snapshot)
+    // A byte changed back since the last drawing loses its colour.
+    if (m_pGrid)
+        for (int address : m_coloured)
+            if (QTableWidgetItem* cell =
+                    m_pGrid->item(address / kBytesPerRow, 1 + address % kBytesPerRow))
+                cell->setBackground(QBrush());
+    m_coloured.clear();
+    if (!m_baseline)
         return;
     const QBrush colour(QColor::fromRgb(kChangeColour));
     QStringList lines;
     for (int address = 0; address < static_cast<int>(image.size()); ++address) {
-        const int before = (*g_snapshot)[address];
+        const int before = (*m_baseline)[address];
         const int now = image[address];
         if (before == now)
             continue;
         lines.append(ChangeLine(address, before, now));
+        m_coloured.push_back(address);
         if (m_pGrid)
             if (QTableWidgetItem* cell =
                     m_pGrid->item(address / kBytesPerRow, 1 + address % kBytesPerRow))

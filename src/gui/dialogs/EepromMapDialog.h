@@ -1,13 +1,18 @@
 #pragma once
 
 #include "core/codec/MemoryMap.h"
+#include "core/document/RadioDocument.h"
 
 #include "gui/dialogs/ShownHookDialog.h"
 
 #include <QColor>
 #include <QDialog>
 
+#include <optional>
+#include <vector>
+
 class CMSFlexGrid;
+class CSettings;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -20,16 +25,20 @@ class QPushButton;
 //
 // The snapshot the changes are measured against is kept in memory for the
 // run: the first opening lists nothing, every opening replaces it.
-class EepromMapDialog : public CShownHookDialog {
+class EepromMapDialog : public CShownHookDialog, private DocumentObserver {
     Q_OBJECT
 
 public:
     // Fills the table from image, compares it with the snapshot of the last
     // opening and takes a new snapshot.
-    explicit EepromMapDialog(const MemoryImage& image, QWidget* parent = nullptr);
+    EepromMapDialog(const MemoryImage& image, const CSettings& settings, QWidget* parent = nullptr);
+    // The same on the document's image; every change of the document redraws
+    // the table and the change list while the map is open.
+    EepromMapDialog(RadioDocument& document, const CSettings& settings, QWidget* parent = nullptr);
+    ~EepromMapDialog() override;
 
-    // Device > E2 Map: what the form shows into the image, then the map, modal.
-    static void RunCommand(QWidget* parent);
+    // Device > E2 Map: the map of the document, modal.
+    static void RunCommand(QWidget* parent, RadioDocument& document, const CSettings& settings);
 
     // The snapshot of this run becomes image, as if the map had been opened
     // on it; Forget drops it, as at the start of a run.
@@ -52,11 +61,16 @@ public:
     static constexpr QRgb kChangeColour = 0x7BEA32; // red 0x7B, green 0xEA, blue 0x32
 
 private:
+    void DocumentChanged(const DocumentChange& change) override;
+    void Show(const MemoryImage& image);
     void SetUpGrid();
     void FillGrid(const MemoryImage& image);
     void ListChanges(const MemoryImage& image);
     void OnEnterCell();
 
+    RadioDocument* m_pDocument = nullptr;
+    std::optional<MemoryImage> m_baseline; // the snapshot this opening compares with
+    std::vector<int> m_coloured;           // addresses of the cells in the change colour
     CMSFlexGrid* m_pGrid = nullptr;
     QLabel* m_pAddress = nullptr;
     QLineEdit* m_pValue = nullptr;

@@ -1,12 +1,12 @@
 #include "gui/dialogs/ImportDialog.h"
 
 #include "core/codec/RadioData.h"
+#include "core/document/EditTexts.h"
+#include "core/document/RadioDocument.h"
 #include "core/platform/Files.h"
 #include "core/settings/Settings.h"
-#include "gui/app/TEVApp.h"
-#include "gui/frame/MainFrame.h"
+#include "gui/controls/MessageService.h"
 #include "gui/frame/Utf8.h"
-#include "gui/view/TEVView.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -40,24 +40,25 @@ constexpr int kMsgCannotSave = 4852;
 
 const char* const kCsvFilter = "CSV (*.csv)";
 
-QString Text(int id) {
-    return Utf8(CSettings::Instance().GetText(id));
+QString Text(const CSettings& settings, int id) {
+    return Utf8(settings.GetText(id));
 }
 
 } // namespace
 
 ImportDialog::ImportDialog(const std::string& csvText, const CRadioData& data,
-                           const exchange::ImportOptions& options, QWidget* parent)
-    : QDialog(parent), m_strText(csvText), m_data(data), m_options(options) {
-    setWindowTitle(Text(kTitle));
+                           const exchange::ImportOptions& options, const CSettings& settings,
+                           QWidget* parent)
+    : QDialog(parent), m_strText(csvText), m_data(data), m_settings(settings), m_options(options) {
+    setWindowTitle(Text(m_settings, kTitle));
     auto* layout = new QVBoxLayout(this);
-    auto* where = new QGroupBox(Text(kWhere), this);
+    auto* where = new QGroupBox(Text(m_settings, kWhere), this);
     auto* whereLayout = new QVBoxLayout(where);
     const exchange::ImportMode modes[3] = {exchange::ImportMode::FirstEmpty,
                                            exchange::ImportMode::FromChannel,
                                            exchange::ImportMode::Replace};
     for (int i = 0; i < 3; ++i) {
-        m_pModes[i] = new QRadioButton(Text(kModeTexts[i]), where);
+        m_pModes[i] = new QRadioButton(Text(m_settings, kModeTexts[i]), where);
         m_pModes[i]->setChecked(modes[i] == m_options.mode);
         connect(m_pModes[i], &QRadioButton::toggled, this, [this, i, modes](bool on) {
             if (!on)
@@ -91,7 +92,7 @@ ImportDialog::ImportDialog(const std::string& csvText, const CRadioData& data,
     m_pTable = new QTableWidget(0, 4, this);
     QStringList headers;
     for (int id : kColumnTexts)
-        headers << Text(id);
+        headers << Text(m_settings, id);
     m_pTable->setHorizontalHeaderLabels(headers);
     m_pTable->verticalHeader()->hide();
     m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -103,8 +104,8 @@ ImportDialog::ImportDialog(const std::string& csvText, const CRadioData& data,
     layout->addWidget(m_pCounts);
 
     auto* buttons = new QDialogButtonBox(this);
-    m_pImport = buttons->addButton(Text(kImport), QDialogButtonBox::AcceptRole);
-    buttons->addButton(Text(kCancel), QDialogButtonBox::RejectRole);
+    m_pImport = buttons->addButton(Text(m_settings, kImport), QDialogButtonBox::AcceptRole);
+    buttons->addButton(Text(m_settings, kCancel), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
@@ -123,7 +124,7 @@ QRadioButton* ImportDialog::ModeButton(exchange::ImportMode mode) const {
 void ImportDialog::Replan() {
     std::string error;
     exchange::PlanImport(m_strText, m_data, m_options, m_plan, error);
-    const CSettings* settings = &CSettings::Instance();
+    const CSettings* settings = &m_settings;
     m_pTable->setRowCount(static_cast<int>(m_plan.rows.size()));
     for (int r = 0; r < static_cast<int>(m_plan.rows.size()); ++r) {
         const exchange::RowReport& row = m_plan.rows[static_cast<std::size_t>(r)];
@@ -142,7 +143,7 @@ void ImportDialog::Replan() {
     }
     m_pTable->resizeColumnsToContents();
     m_pTable->horizontalHeader()->setStretchLastSection(true);
-    m_pCounts->setText(Text(kCounts)
+    m_pCounts->setText(Text(m_settings, kCounts)
                            .replace(QStringLiteral("%1"),
                                     QString::number(m_plan.Count(exchange::Outcome::Imported)))
                            .replace(QStringLiteral("%2"),
@@ -163,64 +164,53 @@ void ImportDialog::showEvent(QShowEvent* event) {
 
 namespace channelexchange {
 
-void OnImportChannels() {
-    CTEVApp* app = CTEVApp::Get();
-    CRadioData* data = app ? app->GetRadioData() : nullptr;
-    if (!data)
-        return;
-    const QString path = CTEVApp::PromptFile(false, QString(), QString::fromLatin1(kCsvFilter));
+void OnImportChannels(QWidget* parent, RadioDocument& document, CSettings& settings,
+                      MessageService& messages) {
+    const QString path = messages.PromptFile(false, QString(), QString::fromLatin1(kCsvFilter));
     if (path.isEmpty())
         return;
-    const CSettings& settings = CSettings::Instance();
     const QString where = QStringLiteral("\n") + QDir::toNativeSeparators(path);
     std::string text;
     if (!files::ReadWholeFile(QFile::encodeName(path).toStdString(), text,
                               exchange::kMaxFileBytes)) {
-        CTEVApp::DoMessageBox(Utf8(settings.GetMessage(kMsgCannotRead)) + where);
+        messages.Show(Utf8(settings.GetMessage(kMsgCannotRead)) + where);
         return;
     }
-    // The form's newest edits go into the record store first.
-    app->SyncImage();
     exchange::ImportPlan plan;
     std::string error;
     // The band limits the document holds bound the frequencies, as in the grid.
-    BandLimits limits;
-    data->GetBandLimits(limits);
+    document.ApplyBandLimitsToSettings();
     exchange::ImportOptions options = exchange::ImportOptions::FromSettings(settings);
-    if (!exchange::PlanImport(text, *data, options, plan, error)) {
-        CTEVApp::DoMessageBox(Utf8(settings.GetMessage(kMsgCannotRead)) + where +
-                              QStringLiteral("\n") + Utf8(error));
+    if (!exchange::PlanImport(text, document.Data(), options, plan, error)) {
+        messages.Show(Utf8(settings.GetMessage(kMsgCannotRead)) + where + QStringLiteral("\n") +
+                      Utf8(error));
         return;
     }
-    ImportDialog dialog(text, *data, options, app->MainFrame());
+    ImportDialog dialog(text, document.Data(), options, settings, parent);
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (dialog.Plan().channels.empty()) {
-        CTEVApp::DoMessageBox(Utf8(settings.GetMessage(kMsgNoRows)));
+        messages.Show(Utf8(settings.GetMessage(kMsgNoRows)));
         return;
     }
-    exchange::ApplyImport(*data, dialog.Plan());
-    if (CTEVView* view = app->View())
-        view->ShowRecordStore(); // the bank on screen stays there
+    const exchange::ImportPlan& accepted = dialog.Plan();
+    document.Edit(settings.GetText(edittext::kImport),
+                  [&accepted](CRadioData& data) { exchange::ApplyImport(data, accepted); });
 }
 
-void OnExportChannels() {
-    CTEVApp* app = CTEVApp::Get();
-    CRadioData* data = app ? app->GetRadioData() : nullptr;
-    if (!data)
-        return;
+void OnExportChannels(const RadioDocument& document, const CSettings& settings,
+                      MessageService& messages) {
     QString path =
-        CTEVApp::PromptFile(true, QStringLiteral("channels.csv"), QString::fromLatin1(kCsvFilter));
+        messages.PromptFile(true, QStringLiteral("channels.csv"), QString::fromLatin1(kCsvFilter));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".csv");
-    app->SyncImage();
-    const std::string text = exchange::ExportChannels(*data);
+    const std::string text = exchange::ExportChannels(document.Data());
     if (!files::WriteFileAtomically(QFile::encodeName(path).toStdString(), text.data(),
                                     text.size()))
-        CTEVApp::DoMessageBox(Utf8(CSettings::Instance().GetMessage(kMsgCannotSave)) +
-                              QStringLiteral("\n") + QDir::toNativeSeparators(path));
+        messages.Show(Utf8(settings.GetMessage(kMsgCannotSave)) + QStringLiteral("\n") +
+                      QDir::toNativeSeparators(path));
 }
 
 } // namespace channelexchange

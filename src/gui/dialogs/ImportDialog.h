@@ -7,6 +7,9 @@
 #include <string>
 
 class CRadioData;
+class CSettings;
+class MessageService;
+class RadioDocument;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -24,7 +27,8 @@ public:
     using ShownHook = std::function<void(ImportDialog*)>;
 
     ImportDialog(const std::string& csvText, const CRadioData& data,
-                 const exchange::ImportOptions& options, QWidget* parent = nullptr);
+                 const exchange::ImportOptions& options, const CSettings& settings,
+                 QWidget* parent = nullptr);
 
     // Called once when the dialog is first shown (tests answer it there).
     static void SetShownHook(ShownHook hook);
@@ -44,6 +48,7 @@ private:
 
     std::string m_strText;
     const CRadioData& m_data;
+    const CSettings& m_settings;
     exchange::ImportOptions m_options;
     exchange::ImportPlan m_plan;
     QRadioButton* m_pModes[3] = {};
@@ -55,7 +60,12 @@ private:
 };
 
 // The two File menu commands.
+// File > Import Channels: a CSV file planned against the document's band
+// limits, the import dialog, and the accepted rows as one edit of document.
+// File > Export Channels: the document's channels into a CSV file.
 namespace channelexchange {
-void OnImportChannels();
-void OnExportChannels();
+void OnImportChannels(QWidget* parent, RadioDocument& document, CSettings& settings,
+                      MessageService& messages);
+void OnExportChannels(const RadioDocument& document, const CSettings& settings,
+                      MessageService& messages);
 } // namespace channelexchange

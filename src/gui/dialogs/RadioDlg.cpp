@@ -1,9 +1,10 @@
 #include "gui/dialogs/RadioDlg.h"
 
 #include "core/codec/RadioData.h"
+#include "core/document/EditTexts.h"
+#include "core/document/RadioDocument.h"
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
-#include "gui/app/TEVApp.h"
 #include "gui/dialogs/GridCellEditor.h"
 #include "gui/frame/DialogBuilder.h"
 #include "gui/frame/Relabel.h"
@@ -29,15 +30,16 @@ bool BeginsWithDigit(const QString& text) {
 
 } // namespace
 
-CRadioDlg::CRadioDlg(CRadioData& radioData, const std::vector<std::string>& fmList, QWidget* parent)
-    : CShownHookDialog(parent), m_radioData(radioData) {
+CRadioDlg::CRadioDlg(RadioDocument& document, const CSettings& settings,
+                     const std::vector<std::string>& fmList, QWidget* parent)
+    : CShownHookDialog(parent), m_document(document), m_settings(settings) {
     for (const std::string& entry : fmList)
         m_fmList.append(Utf8(entry));
     CDialogBuilder::Build(this, kTemplateId, [](const DialogControl& c, QWidget* page) {
         return c.id == kIdGrid ? static_cast<QWidget*>(new CMSFlexGrid(page)) : nullptr;
     });
     setFixedSize(size());
-    relabel::RelabelDialog(this, kTemplateId, CSettings::Instance());
+    relabel::RelabelDialog(this, kTemplateId, m_settings);
     m_pGrid = CDialogBuilder::Item<CMSFlexGrid>(this, kIdGrid);
     m_pVfoFreq = CDialogBuilder::Item<QComboBox>(this, kIdVfoFreq);
     if (QPushButton* ok = OkButton())
@@ -63,7 +65,7 @@ CRadioDlg::CRadioDlg(CRadioData& radioData, const std::vector<std::string>& fmLi
         },
         [this] { return m_pEditor->currentText(); });
 
-    m_radioData.GetFmPresets(m_stored);
+    m_document.Data().GetFmPresets(m_stored);
     SetUpGrid();
     FillVfoFreqList();
 }
@@ -72,12 +74,9 @@ CRadioDlg::~CRadioDlg() {
     m_pCellEditor.reset();
 }
 
-void CRadioDlg::RunCommand(QWidget* parent) {
-    CTEVApp* app = CTEVApp::Get();
-    if (!app || !app->GetRadioData())
-        return;
-    app->SyncImage();
-    CRadioDlg dlg(*app->GetRadioData(), app->m_fmList, parent);
+void CRadioDlg::RunCommand(QWidget* parent, RadioDocument& document, const CSettings& settings,
+                           const std::vector<std::string>& fmList) {
+    CRadioDlg dlg(document, settings, fmList, parent);
     dlg.exec();
 }
 
@@ -98,7 +97,7 @@ bool CRadioDlg::IsEditorOpen() const {
 QString CRadioDlg::FmText(int index) const {
     if (index >= 0 && index < m_fmList.size())
         return m_fmList[index];
-    return Utf8(CSettings::Instance().GetText(textid::kFmNoFrequency));
+    return Utf8(m_settings.GetText(textid::kFmNoFrequency));
 }
 
 // The first entry equal to text (exact comparison); -1 for none.
@@ -151,7 +150,9 @@ void CRadioDlg::accept() {
             if (index >= 0)
                 bytes[0] = index;
         }
-        m_radioData.SetFmPresets(bytes);
+        m_document.Edit(m_settings.GetText(edittext::kEditFm),
+                        [&bytes](CRadioData& data) { data.SetFmPresets(bytes); },
+                        {DocumentChange::FmPresets, -1});
     }
     CShownHookDialog::accept();
 }

@@ -11,7 +11,8 @@
 
 class CGridCellEditor;
 class CMSFlexGrid;
-class CRadioData;
+class CSettings;
+class RadioDocument;
 class QComboBox;
 class QPushButton;
 
@@ -25,12 +26,14 @@ class CRadioDlg : public CShownHookDialog {
 public:
     // fmList: the application's 212 FM texts (87.0 ... 108.0, then the entry
     // for no frequency).
-    CRadioDlg(CRadioData& radioData, const std::vector<std::string>& fmList,
-              QWidget* parent = nullptr);
+    // OK stores the changed presets as one edit of document.
+    CRadioDlg(RadioDocument& document, const CSettings& settings,
+              const std::vector<std::string>& fmList, QWidget* parent = nullptr);
     ~CRadioDlg() override;
 
     // View > Radio: the form into the record store, then the dialog, modal.
-    static void RunCommand(QWidget* parent);
+    static void RunCommand(QWidget* parent, RadioDocument& document, const CSettings& settings,
+                           const std::vector<std::string>& fmList);
 
     CMSFlexGrid* Grid() const { return m_pGrid; }
     QComboBox* VfoFreqList() const { return m_pVfoFreq; }
@@ -53,7 +56,8 @@ private:
     QString FmText(int index) const;
     int FmIndexOf(const QString& text) const;
 
-    CRadioData& m_radioData;
+    RadioDocument& m_document;
+    const CSettings& m_settings;
     QStringList m_fmList;
     CMSFlexGrid* m_pGrid = nullptr;
     QComboBox* m_pVfoFreq = nullptr;

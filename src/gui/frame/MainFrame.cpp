@@ -6,7 +6,7 @@
 #include "core/link/TransferEngine.h"
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
-#include "gui/app/TEVApp.h"
+#include "gui/controls/MessageService.h"
 #include "gui/frame/CommandIds.h"
 #include "gui/frame/ToolIcons.h"
 #include "gui/frame/Utf8.h"
@@ -206,7 +206,26 @@ CMainFrame::CMainFrame() {
     titleTimer->start(kTitleRefreshMs);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    if (m_pDocument)
+        m_pDocument->RemoveObserver(this);
+}
+
+void CMainFrame::SetDocument(RadioDocument* document) {
+    if (m_pDocument)
+        m_pDocument->RemoveObserver(this);
+    m_pDocument = document;
+    if (m_pDocument)
+        m_pDocument->AddObserver(this);
+}
+
+void CMainFrame::DocumentChanged(const DocumentChange& change) {
+    if (change.kind == DocumentChange::Everything)
+        UpdatePanes();
+    UpdateEditActions();
+    if (isVisible())
+        UpdateFrameTitle();
+}
 
 void CMainFrame::SetView(CTEVView* view) {
     m_pView = view;
@@ -333,8 +352,7 @@ void CMainFrame::CreateGridShortcuts(QWidget* grid) {
 }
 
 void CMainFrame::UpdateEditActions() {
-    CTEVApp* app = CTEVApp::Get();
-    const EditHistory* history = app ? &app->Document()->History() : nullptr;
+    const EditHistory* history = m_pDocument ? &m_pDocument->History() : nullptr;
     const CSettings& settings = CSettings::Instance();
     struct Step {
         int id;
@@ -534,18 +552,16 @@ void CMainFrame::UpdatePanes() {
 
 bool CMainFrame::CheckModel(int mode, const std::string& identityText, int /*reserved*/,
                             unsigned char /*identityByte*/) {
-    const CTEVApp* app = CTEVApp::Get();
-    if (mode != TransferEngine::kWrite || !app || !app->m_pImage)
+    if (mode != TransferEngine::kWrite || !m_pDocument)
         return true;
-    const MemoryImage& image = *app->m_pImage;
+    const MemoryImage& image = m_pDocument->Image();
     const CSettings& settings = CSettings::Instance();
     if (radioidentity::Matches(identityText,
                                radioidentity::AcceptedModels(settings, image.data(), image.size())))
         return true;
     const std::string question = radioidentity::MismatchQuestion(
         settings, identityText, radioidentity::ModelOfImage(image.data(), image.size()));
-    return CTEVApp::DoMessageBox(Utf8(question), messages::kYesNo | messages::kIconQuestion |
-                                                     messages::kDefaultSecond) ==
+    return Ask(question, messages::kYesNo | messages::kIconQuestion | messages::kDefaultSecond) ==
            messages::kAnswerYes;
 }
 
@@ -553,8 +569,8 @@ TransferEngine::TuningChoice CMainFrame::CheckTuning(const unsigned char* radioT
                                                      const unsigned char* imageTuning) {
     const std::string question =
         TransferEngine::TuningQuestion(CSettings::Instance(), radioTuning, imageTuning);
-    switch (CTEVApp::DoMessageBox(Utf8(question), messages::kYesNoCancel | messages::kIconQuestion |
-                                                      messages::kDefaultSecond)) {
+    switch (Ask(question,
+                messages::kYesNoCancel | messages::kIconQuestion | messages::kDefaultSecond)) {
     case messages::kAnswerYes:
         return TransferEngine::kWriteImageTuning;
     case messages::kAnswerNo:
@@ -562,6 +578,13 @@ TransferEngine::TuningChoice CMainFrame::CheckTuning(const unsigned char* radioT
     default:
         return TransferEngine::kStopWrite;
     }
+}
+
+// Without a message service the answer is the one that changes nothing.
+int CMainFrame::Ask(const std::string& question, unsigned type) const {
+    if (!m_pMessages)
+        return messages::kAnswerNo;
+    return m_pMessages->Show(Utf8(question), type);
 }
 
 void CMainFrame::RelabelMenus() {
@@ -587,11 +610,11 @@ void CMainFrame::UpdateFrameTitle() {
     // A document without a file (a new one, a read radio) is untitled.
     QString name = Utf8(CSettings::Instance().GetText(textid::kUntitled));
     bool modified = false;
-    if (CTEVApp* app = CTEVApp::Get()) {
-        CTEVDoc* doc = app->Document();
-        if (!doc->GetPathName().isEmpty())
-            name = QFileInfo(doc->GetPathName()).fileName();
-        modified = doc->IsModified(false);
+    if (m_pDocument) {
+        if (!m_pDocument->PathName().empty())
+            name = QFileInfo(QFile::decodeName(QByteArray::fromStdString(m_pDocument->PathName())))
+                       .fileName();
+        modified = m_pDocument->IsModified();
     }
     const QString caption = name + (modified ? QStringLiteral("*") : QString()) +
                             QStringLiteral(" \u2013 ") + Utf8(CSettings::Instance().m_strTitle);
@@ -620,7 +643,7 @@ void CMainFrame::SetRecentFiles(const QStringList& paths) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (CTEVApp* app = CTEVApp::Get(); app && app->QueryClose())
+    if (!m_closeQuery || m_closeQuery())
         event->accept();
     else
         event->ignore();

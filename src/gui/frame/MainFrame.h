@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/document/RadioDocument.h"
 #include "core/link/TransferEngine.h"
 
 #include <QMainWindow>
@@ -8,6 +9,7 @@
 #include <string>
 
 class CTEVView;
+class MessageService;
 class QAction;
 class QLabel;
 class QMenu;
@@ -18,7 +20,7 @@ class QToolBar;
 // service entries by menu level, the accelerators and the close question.
 // Every menu entry, toolbar button and accelerator reaches OnCommand with its
 // command id; the parts that carry a command out register a handler for it.
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, private DocumentObserver {
     Q_OBJECT
 
 public:
@@ -28,6 +30,12 @@ public:
     ~CMainFrame() override;
 
     void SetView(CTEVView* view);
+    // The document the title, the panes and the Edit menu follow; set once.
+    void SetDocument(RadioDocument* document);
+    // Asked when the window is to close; true closes it.
+    void SetCloseQuery(std::function<bool()> query) { m_closeQuery = std::move(query); }
+    // Where the frame's questions (model, tuning) are asked.
+    void SetMessageService(MessageService* messages) { m_pMessages = messages; }
     CTEVView* GetActiveView() const { return m_pView; }
 
     // " COM%d " in the port pane; the device behind the number in its tooltip.
@@ -97,7 +105,13 @@ private:
     void UpdateToolTips();
     QAction* CommandAction(int id, const QString& text);
 
+    void DocumentChanged(const DocumentChange& change) override;
+
     CTEVView* m_pView = nullptr;
+    RadioDocument* m_pDocument = nullptr;
+    std::function<bool()> m_closeQuery;
+    MessageService* m_pMessages = nullptr;
+    int Ask(const std::string& question, unsigned type) const;
     QToolBar* m_pToolBar = nullptr;
     QLabel* m_pMessagePane = nullptr;
     QLabel* m_pPortPane = nullptr;

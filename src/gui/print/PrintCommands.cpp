@@ -1,9 +1,9 @@
 #include "gui/print/PrintCommands.h"
 
+#include "core/document/RadioDocument.h"
 #include "core/report/ReportTexts.h"
 #include "core/settings/Settings.h"
-#include "gui/app/TEVApp.h"
-#include "gui/frame/MainFrame.h"
+#include "gui/controls/MessageService.h"
 #include "gui/frame/Utf8.h"
 #include "gui/print/PrintPreviewDlg.h"
 #include "gui/print/ReportPrinter.h"
@@ -16,16 +16,16 @@ namespace printcommands {
 
 namespace {
 
-void ShowMessage(int number, const QString& detail = QString()) {
-    QString text = Utf8(CSettings::Instance().GetMessage(number));
+void ShowMessage(const PrintContext& context, int number, const QString& detail = QString()) {
+    QString text = Utf8(context.settings.GetMessage(number));
     if (!detail.isEmpty())
         text += QLatin1Char('\n') + detail;
-    CTEVApp::DoMessageBox(text);
+    context.messages.Show(text);
 }
 
 } // namespace
 
-CReportPrinter& ReportPrinterOf(CMainFrame& frame) {
+CReportPrinter& ReportPrinterOf(QWidget& frame) {
     CReportPrinter* printer =
         frame.findChild<CReportPrinter*>(QString(), Qt::FindDirectChildrenOnly);
     if (!printer)
@@ -33,67 +33,56 @@ CReportPrinter& ReportPrinterOf(CMainFrame& frame) {
     return *printer;
 }
 
-void OnFilePrint(CMainFrame& frame) {
-    CTEVApp* app = CTEVApp::Get();
-    if (!app)
-        return;
-    app->SyncImage();
+void OnFilePrint(QWidget& frame, const PrintContext& context) {
     CReportPrinter& printer = ReportPrinterOf(frame);
-    if (!printer.PrepareReport(app->GetRadioData(), CSettings::Instance(), false, &frame))
+    if (!printer.PrepareReport(&context.document.Data(), context.settings, false, &frame))
         return; // cancelled: nothing printed, nothing said
     switch (printer.PrintPrepared()) {
     case CReportPrinter::Result::Printed:
         break;
     case CReportPrinter::Result::NoPrinter:
-        ShowMessage(reporttext::kMsgNoPrinter);
+        ShowMessage(context, reporttext::kMsgNoPrinter);
         break;
     case CReportPrinter::Result::PrinterFailed:
-        ShowMessage(reporttext::kMsgPrintFailed);
+        ShowMessage(context, reporttext::kMsgPrintFailed);
         break;
     case CReportPrinter::Result::FileFailed:
-        ShowMessage(reporttext::kMsgPdfFailed, printer.Printer().outputFileName());
+        ShowMessage(context, reporttext::kMsgPdfFailed, printer.Printer().outputFileName());
         break;
     }
 }
 
-void OnFilePrintPreview(CMainFrame& frame) {
-    CTEVApp* app = CTEVApp::Get();
-    if (!app)
-        return;
-    app->SyncImage();
+void OnFilePrintPreview(QWidget& frame, const PrintContext& context) {
     CReportPrinter& printer = ReportPrinterOf(frame);
-    if (!printer.PrepareReport(app->GetRadioData(), CSettings::Instance(), true, &frame))
+    if (!printer.PrepareReport(&context.document.Data(), context.settings, true, &frame))
         return;
     bool print = false;
     {
-        CPrintPreviewDlg dialog(printer, CSettings::Instance(), &frame);
+        CPrintPreviewDlg dialog(printer, context.settings, &frame);
         dialog.exec();
         print = dialog.PrintRequested();
     }
     printer.EndReport();
     if (print)
-        OnFilePrint(frame);
+        OnFilePrint(frame, context);
 }
 
-void OnFilePrintSetup(CMainFrame& frame) {
+void OnFilePrintSetup(QWidget& frame) {
     std::unique_ptr<QPageSetupDialog> dialog = ReportPrinterOf(frame).CreateSetupDialog(&frame);
     dialog->exec();
 }
 
-std::unique_ptr<QDialog> CreateDialog(const QString& name, CMainFrame& frame) {
+std::unique_ptr<QDialog> CreateDialog(const QString& name, QWidget& frame,
+                                      const PrintContext& context) {
     CReportPrinter& printer = ReportPrinterOf(frame);
     if (name == QLatin1String("print"))
         return printer.CreatePrintDialog(&frame);
     if (name == QLatin1String("printsetup"))
         return printer.CreateSetupDialog(&frame);
     if (name == QLatin1String("printpreview")) {
-        CTEVApp* app = CTEVApp::Get();
-        if (!app)
+        if (!printer.PrepareReport(&context.document.Data(), context.settings, true, &frame))
             return nullptr;
-        app->SyncImage();
-        if (!printer.PrepareReport(app->GetRadioData(), CSettings::Instance(), true, &frame))
-            return nullptr;
-        return std::make_unique<CPrintPreviewDlg>(printer, CSettings::Instance(), &frame);
+        return std::make_unique<CPrintPreviewDlg>(printer, context.settings, &frame);
     }
     return nullptr;
 }

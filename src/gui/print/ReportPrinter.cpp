@@ -96,8 +96,8 @@ std::unique_ptr<QPageSetupDialog> CReportPrinter::CreateSetupDialog(QWidget* par
     return std::make_unique<QPageSetupDialog>(m_pPrinter.get(), parent);
 }
 
-bool CReportPrinter::PrepareReport(CRadioData* radioData, CSettings& settings, bool preview,
-                                   QWidget* parent) {
+bool CReportPrinter::PrepareReport(const CRadioData* radioData, const CSettings& settings,
+                                   bool preview, QWidget* parent) {
     if (!radioData)
         return false;
     m_bPreview = preview;

@@ -60,7 +60,7 @@ public:
     // shows the set-up dialog (answers false when the user cancels) and puts
     // the window title into the page header; a preview leaves the header
     // title empty. False without a record store.
-    bool PrepareReport(CRadioData* radioData, CSettings& settings, bool preview,
+    bool PrepareReport(const CRadioData* radioData, const CSettings& settings, bool preview,
                        QWidget* parent = nullptr);
     // The line list, header title and footer text of a job built elsewhere
     // (tevcli's PDF).

@@ -1,23 +1,28 @@
 #include "gui/service/AdjustCommand.h"
 
 #include "core/codec/RadioData.h"
+#include "core/document/RadioDocument.h"
 #include "core/link/RadioLink.h"
 #include "core/link/ServiceCommands.h"
-#include "gui/app/TEVApp.h"
-#include "gui/frame/MainFrame.h"
 #include "gui/service/AdjustLoginDialog.h"
 
-void RunAdjustCommand() {
-    CTEVApp* app = CTEVApp::Get();
-    if (!app || !app->GetRadioData())
-        return;
-    // The login changes only the tuning block and bit 0 of 0x08A1, which
-    // the form does not show: nothing of the form is stored here.
-    RadioStore& store = app->GetRadioData()->GetStore();
-    unsigned char& option = store.options[service::kManualTuneOption];
+#include <algorithm>
+
+void RunAdjustCommand(QWidget* parent, RadioDocument& document) {
+    // The session works on a copy of the tuning block; what it leaves there
+    // and the Manual Tune state go into the document as service values.
+    const RadioStore& store = document.Data().GetStore();
+    unsigned char tuning[memmap::kTuningBytes];
+    std::copy(store.tuning, store.tuning + memmap::kTuningBytes, tuning);
     RadioLink link;
-    AdjustLoginDialog dialog(store.tuning, &link, service::IsManualTuneOn(option),
-                             app->MainFrame());
+    AdjustLoginDialog dialog(
+        tuning, &link, service::IsManualTuneOn(store.options[service::kManualTuneOption]), parent);
     dialog.exec();
-    option = service::WithManualTune(option, dialog.ManualTune());
+    const bool manualTune = dialog.ManualTune();
+    document.EditServiceValues([&](CRadioData& data) {
+        RadioStore& s = data.GetStore();
+        std::copy(tuning, tuning + memmap::kTuningBytes, s.tuning);
+        unsigned char& option = s.options[service::kManualTuneOption];
+        option = service::WithManualTune(option, manualTune);
+    });
 }

@@ -1,7 +1,11 @@
 #pragma once
 
-// View > Adjust (commandid::kViewAdjust): the service login on the record store's
+class QWidget;
+class RadioDocument;
+
+// View > Adjust (commandid::kViewAdjust): the service login on the document's
 // tuning block, with a link of its own that the service dialogs borrow.
-// Whatever way the login ends, bit 0 of option byte 0x08A1 takes the Manual
-// Tune state (inverted); its other seven bits stay.
-void RunAdjustCommand();
+// Whatever way the login ends, the tuning block the session leaves and the
+// Manual Tune state (bit 0 of option byte 0x08A1, inverted; its other seven
+// bits stay) go into the document, outside the edit history.
+void RunAdjustCommand(QWidget* parent, RadioDocument& document);

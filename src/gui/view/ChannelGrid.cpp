@@ -5,7 +5,6 @@
 #include "core/codec/RadioData.h"
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
-#include "gui/app/TEVApp.h"
 #include "gui/controls/DropDownList.h"
 #include "gui/controls/FrequencyEdit.h"
 #include "gui/frame/DialogBuilder.h"
@@ -50,13 +49,12 @@ int ColumnId(int col) {
     return col == 0 ? textid::kColChannel : ColumnInfo(col).columnId;
 }
 
-const std::vector<std::string>& ToneList() {
-    static const std::vector<std::string> none;
-    const CTEVApp* app = CTEVApp::Get();
-    return app ? app->m_toneList : none;
-}
-
 } // namespace
+
+const std::vector<std::string>& CChannelGrid::Tones() const {
+    static const std::vector<std::string> none;
+    return m_pRadioData ? m_pRadioData->ToneList() : none;
+}
 
 CChannelGrid::CChannelGrid(CMSFlexGrid* grid, ViewModel& model, QObject* parent)
     : QObject(parent), m_pGrid(grid), m_model(model) {
@@ -196,7 +194,7 @@ void CChannelGrid::FitColumnWidths() {
                 break;
             case fields::ColumnKind::DecodeTone:
             case fields::ColumnKind::EncodeTone:
-                for (const std::string& tone : ToneList())
+                for (const std::string& tone : Tones())
                     values << Utf8(tone);
                 break;
             case fields::ColumnKind::Flag:
@@ -370,7 +368,6 @@ void CChannelGrid::Activate(Start how) {
         m_pGrid->SetCurrentCell(row, col);
     }
     const int vfo = ShownVfo();
-    const int channel = ChannelOfRow(row, vfo);
     StoreRow(row, vfo);
     switch (ColumnInfo(col).kind) {
     case fields::ColumnKind::RxFreq:
@@ -389,7 +386,6 @@ void CChannelGrid::Activate(Start how) {
         FlipFlag(row, col);
         break;
     }
-    m_pRadioData->EncodeChannel(channel, m_model);
 }
 
 // A character typed on a cell opens its editor and goes into it as if typed
@@ -410,8 +406,11 @@ void CChannelGrid::TypeIntoCell(int ch) {
 void CChannelGrid::FlipFlag(int row, int col) {
     const int channel = ChannelOfRow(row, ShownVfo());
     const fields::FlagField& flag = fields::kFlags[ColumnInfo(col).flag];
-    m_pRadioData->GetStore().channels[channel][memmap::kRecFlags] ^=
-        static_cast<unsigned char>(1u << flag.bit);
+    if (m_flagEdit)
+        m_flagEdit(channel, col, [channel, &flag](CRadioData& data) {
+            data.GetStore().channels[channel][memmap::kRecFlags] ^=
+                static_cast<unsigned char>(1u << flag.bit);
+        });
     m_pRadioData->DecodeChannel(channel, m_model);
     SetCell(row, col, m_model.Channel(channel).*flag.text);
     emit Edited(channel, col);
@@ -471,7 +470,7 @@ void CChannelGrid::OpenToneEditor(int row, int col) {
     if (!m_pToneEdit)
         return;
     m_pToneEdit->clear();
-    for (const std::string& tone : ToneList())
+    for (const std::string& tone : Tones())
         m_pToneEdit->addItem(Utf8(tone));
     m_toneCell = QPoint(col, row);
     const QRect rect = EditorRect(row, col);

@@ -41,7 +41,13 @@ public:
     CChannelGrid(CMSFlexGrid* grid, ViewModel& model, QObject* parent = nullptr);
     ~CChannelGrid() override;
 
-    void SetRadioData(CRadioData* data) { m_pRadioData = data; }
+    // The document's data, read-only: the grid draws from it.
+    void SetRadioData(const CRadioData* data) { m_pRadioData = data; }
+    // How a flag cell's flip reaches the document: one edit of channel
+    // (0 to 98) made by column col.
+    using FlagEdit =
+        std::function<void(int channel, int col, const std::function<void(CRadioData&)>&)>;
+    void SetFlagEdit(FlagEdit edit) { m_flagEdit = std::move(edit); }
     // Answers the shown VFO (0 A, 1 B), which picks the bank in the VHF + UHF range.
     void SetShownVfoSource(std::function<int()> source) { m_shownVfo = std::move(source); }
 
@@ -126,7 +132,10 @@ private:
 
     QPointer<CMSFlexGrid> m_pGrid;
     ViewModel& m_model;
-    CRadioData* m_pRadioData = nullptr;
+    const std::vector<std::string>& Tones() const;
+
+    const CRadioData* m_pRadioData = nullptr;
+    FlagEdit m_flagEdit;
     std::function<int()> m_shownVfo;
     QPointer<FrequencyEdit> m_pFrequencyEdit;
     QPointer<QComboBox> m_pToneEdit;

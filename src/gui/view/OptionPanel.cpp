@@ -103,13 +103,14 @@ void COptionPanel::EnableDependents() {
 
 void COptionPanel::RebuildPrioList() {
     auto* prio = m_view.Item<QComboBox>(kIdPrio);
-    if (!prio || !m_view.m_pRadioData)
+    if (!prio)
         return;
     const std::string selected = m_view.SelectedText(kIdPrio);
     prio->clear();
-    const RadioStore& store = m_view.m_pRadioData->GetStore();
+    // The channels as the form holds them, so that a channel just entered
+    // in the grid is offered.
     for (int c = 0; c < ViewModel::kChannelCount; ++c) {
-        if (codec::Get32(store.channels[c]) != kNoFrequency)
+        if (m_view.m_model.Channel(c).rxFreq != kNoFrequency)
             prio->addItem(QString::number(c + 1));
     }
     SelectPrio(selected);
@@ -124,10 +125,10 @@ void COptionPanel::SelectPrio(const std::string& text) {
     m_view.MarkShown(kIdPrio);
 }
 
-// Channels just entered in the grid count: the form is stored first.
+// Channels just entered in the grid count: the form is gathered first.
 void COptionPanel::OnPrioDropDown() {
     if (m_view.SelectedText(kIdPrio).empty())
         return;
-    m_view.StoreToRadioData();
+    m_view.GatherForm();
     RebuildPrioList();
 }

@@ -2,8 +2,9 @@
 
 #include "core/codec/RadioData.h"
 #include "core/document/EditTexts.h"
+#include "core/document/RadioDocument.h"
 #include "core/settings/Settings.h"
-#include "gui/app/TEVApp.h"
+#include "gui/controls/MessageService.h"
 #include "gui/frame/Utf8.h"
 #include "gui/view/ChannelGrid.h"
 #include "gui/view/TEVView.h"
@@ -11,6 +12,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+
+#include <functional>
 
 namespace rowcommands {
 
@@ -20,53 +23,64 @@ QString Text(int number) {
     return Utf8(CSettings::Instance().GetText(number));
 }
 
-// What a command works on: the record store, the selected channels and the
-// bank shown.
+// What a command works on: the document, the selected channels and the
+// bank shown, and whom it tells why it did less.
 struct Target {
-    CRadioData* data = nullptr;
+    RadioDocument* document = nullptr;
+    const CRadioData* data = nullptr;
+    MessageService* messages = nullptr;
     std::vector<int> channels;
     channelrows::Bank bank;
 };
 
-// The form's edits so far go into the record store (and their own step)
-// before a command moves channels. False when there is no form to work on.
+// The form's edits so far go into the document (and their own step) before
+// a command moves channels. False when there is no form to work on.
 bool Begin(CTEVView& view, Target& target) {
-    CTEVApp* app = CTEVApp::Get();
-    if (!app || !app->GetRadioData() || !view.ChannelGrid())
+    if (!view.Document() || !view.Host() || !view.ChannelGrid())
         return false;
-    view.CommitEditors();
-    view.NoteEdit(std::string());
+    view.CommitEdits();
     // The commands act on the grid's rows: the keyboard stays with it.
     view.ChannelGrid()->Grid()->setFocus(Qt::OtherFocusReason);
-    target.data = app->GetRadioData();
+    target.document = view.Document();
+    target.data = &target.document->Data();
+    target.messages = &view.Host()->Messages();
     target.channels = view.ChannelGrid()->SelectedChannels();
     target.bank = ShownBank(view);
     return true;
 }
 
-// The store shown again, one step noted, the rows selected and the grid
-// ready for the next key (Alt+Down again moves the rows on).
-void Finish(CTEVView& view, int descriptionId, int first, int count) {
-    view.ShowRecordStore();
-    view.NoteEdit(ToStd(Text(descriptionId)));
+// The command on the document as one edit; the form hears of it from the
+// document and shows it.
+channelrows::Result Apply(const Target& t, int descriptionId,
+                          const std::function<channelrows::Result(CRadioData&)>& command) {
+    channelrows::Result result = channelrows::Result::Unchanged;
+    t.document->Edit(ToStd(Text(descriptionId)),
+                     [&result, &command](CRadioData& data) { result = command(data); });
+    return result;
+}
+
+// The rows selected and the grid ready for the next key (Alt+Down again
+// moves the rows on).
+void Finish(CTEVView& view, int first, int count) {
     if (count > 0)
         view.ChannelGrid()->SelectChannels(first, count);
     view.ChannelGrid()->Grid()->setFocus(Qt::OtherFocusReason);
 }
 
 // Why a command changed nothing (or not everything); silent for Unchanged.
-void Explain(channelrows::Result result, const channelrows::Bank& bank, int channel) {
+void Explain(const Target& t, channelrows::Result result, int channel) {
+    const channelrows::Bank& bank = t.bank;
+    MessageService& messages = *t.messages;
     switch (result) {
     case channelrows::Result::FirstKept:
-        CTEVApp::DoMessageBox(Text(edittext::kMsgFirstKept).arg(bank.first + 1),
-                              messages::kOk | messages::kIconInformation);
+        messages.Show(Text(edittext::kMsgFirstKept).arg(bank.first + 1),
+                      messages::kOk | messages::kIconInformation);
         break;
     case channelrows::Result::FirstEmpty:
-        CTEVApp::DoMessageBox(Text(edittext::kMsgFirstEmpty).arg(bank.first + 1));
+        messages.Show(Text(edittext::kMsgFirstEmpty).arg(bank.first + 1));
         break;
     case channelrows::Result::LastFallsOff:
-        CTEVApp::DoMessageBox(
-            Text(edittext::kMsgLastFallsOff).arg(channel + 1).arg(bank.Last() + 1));
+        messages.Show(Text(edittext::kMsgLastFallsOff).arg(channel + 1).arg(bank.Last() + 1));
         break;
     default:
         break;
@@ -93,13 +107,15 @@ void CopyToClipboard(const Target& t) {
 }
 
 void DeleteAs(CTEVView& view, const Target& t, int descriptionId) {
-    channelrows::Result result = channelrows::Delete(*t.data, t.bank, t.channels);
+    channelrows::Result result = Apply(t, descriptionId, [&t](CRadioData& data) {
+        return channelrows::Delete(data, t.bank, t.channels);
+    });
     // The first channel alone: nothing was emptied beside it.
     if (result == channelrows::Result::FirstKept && t.channels.size() == 1)
         result = channelrows::Result::FirstEmpty;
     if (Changed(result))
-        Finish(view, descriptionId, t.channels.front(), Span(t.channels));
-    Explain(result, t.bank, t.channels.empty() ? 0 : t.channels.front());
+        Finish(view, t.channels.front(), Span(t.channels));
+    Explain(t, result, t.channels.empty() ? 0 : t.channels.front());
 }
 
 } // namespace
@@ -139,7 +155,7 @@ void Paste(CTEVView& view) {
     Target t;
     if (!Begin(view, t) || t.channels.empty())
         return;
-    CRadioData* data = t.data;
+    const CRadioData* data = t.data;
     const channelrows::Bank& bank = t.bank;
     const int first = t.channels.front();
     const QMimeData* mime = QApplication::clipboard()->mimeData();
@@ -161,19 +177,21 @@ void Paste(CTEVView& view) {
     const int count =
         fromText ? static_cast<int>(plan.channels.size()) : static_cast<int>(rows.size());
     if (count == 0) {
-        CTEVApp::DoMessageBox(Text(edittext::kMsgNothingToPaste));
+        t.messages->Show(Text(edittext::kMsgNothingToPaste));
         return;
     }
-    const channelrows::Result result = fromText ? channelrows::PasteCsv(*data, bank, plan)
-                                                : channelrows::Paste(*data, bank, first, rows);
+    const channelrows::Result result = Apply(t, edittext::kPaste, [&](CRadioData& target) {
+        return fromText ? channelrows::PasteCsv(target, bank, plan)
+                        : channelrows::Paste(target, bank, first, rows);
+    });
     if (result == channelrows::Result::NoRoom) {
-        CTEVApp::DoMessageBox(
+        t.messages->Show(
             Text(edittext::kMsgNoRoom).arg(count).arg(bank.Last() - first + 1).arg(first + 1));
         return;
     }
-    Explain(result, bank, first);
+    Explain(t, result, first);
     if (Changed(result) || result == channelrows::Result::Unchanged)
-        Finish(view, edittext::kPaste, first, count);
+        Finish(view, first, count);
     // Rows of text the import rules changed or left out are reported.
     const int adapted = plan.Count(exchange::Outcome::Adapted);
     const int skipped = plan.Count(exchange::Outcome::Skipped);
@@ -184,7 +202,7 @@ void Paste(CTEVView& view) {
                 report += QStringLiteral("\n%1: %2")
                               .arg(row.line)
                               .arg(Utf8(exchange::NoteText(note, &CSettings::Instance())));
-        CTEVApp::DoMessageBox(report, messages::kOk | messages::kIconInformation);
+        t.messages->Show(report, messages::kOk | messages::kIconInformation);
     }
 }
 
@@ -193,31 +211,37 @@ void InsertEmpty(CTEVView& view) {
     if (!Begin(view, t) || t.channels.empty())
         return;
     const int first = t.channels.front();
-    const channelrows::Result result = channelrows::InsertEmpty(*t.data, t.bank, first);
+    const channelrows::Result result = Apply(t, edittext::kInsert, [&t, first](CRadioData& data) {
+        return channelrows::InsertEmpty(data, t.bank, first);
+    });
     if (Changed(result))
-        Finish(view, edittext::kInsert, first, 1);
-    Explain(result, t.bank, first);
+        Finish(view, first, 1);
+    Explain(t, result, first);
 }
 
 void Move(CTEVView& view, int direction) {
     Target t;
     if (!Begin(view, t))
         return;
-    const channelrows::Result result = channelrows::Move(*t.data, t.bank, t.channels, direction);
+    const channelrows::Result result =
+        Apply(t, direction < 0 ? edittext::kMoveUp : edittext::kMoveDown,
+              [&t, direction](CRadioData& data) {
+                  return channelrows::Move(data, t.bank, t.channels, direction);
+              });
     if (Changed(result))
-        Finish(view, direction < 0 ? edittext::kMoveUp : edittext::kMoveDown, t.channels.front(),
-               Span(t.channels));
-    Explain(result, t.bank, t.channels.empty() ? 0 : t.channels.front());
+        Finish(view, t.channels.front(), Span(t.channels));
+    Explain(t, result, t.channels.empty() ? 0 : t.channels.front());
 }
 
 void Sort(CTEVView& view, channelrows::SortKey key) {
     Target t;
     if (!Begin(view, t))
         return;
-    const channelrows::Result result = channelrows::Sort(*t.data, t.bank, key);
+    const channelrows::Result result =
+        Apply(t, key == channelrows::SortKey::Name ? edittext::kSortName : edittext::kSortRx,
+              [&t, key](CRadioData& data) { return channelrows::Sort(data, t.bank, key); });
     if (Changed(result))
-        Finish(view, key == channelrows::SortKey::Name ? edittext::kSortName : edittext::kSortRx,
-               t.bank.first, 1);
+        Finish(view, t.bank.first, 1);
 }
 
 } // namespace rowcommands

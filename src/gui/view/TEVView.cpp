@@ -6,8 +6,8 @@
 #include "core/document/ReadBackup.h"
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
-#include "gui/app/TEVApp.h"
 #include "gui/controls/BandLimitEdit.h"
+#include "gui/controls/MessageService.h"
 #include "gui/dialogs/TransferDialog.h"
 #include "gui/frame/MainFrame.h"
 #include "gui/frame/Relabel.h"
@@ -65,6 +65,8 @@ CTEVView::CTEVView(CMainFrame* frame) : CCustomFormView(kTemplateId, frame), m_p
 // The EEPROM map leaves its snapshot in the current folder; it lives no longer
 // than the view.
 CTEVView::~CTEVView() {
+    if (m_pDocument)
+        m_pDocument->RemoveObserver(this);
     // The grid's editors commit into the view model when they lose the focus;
     // the model goes before the form's widgets, so the grid goes first.
     delete m_pChannelGrid;
@@ -76,11 +78,27 @@ QTableWidget* CTEVView::Grid() const {
     return Item<QTableWidget>(kIdGrid);
 }
 
-void CTEVView::OnInitialUpdate() {
-    CCustomFormView::OnInitialUpdate();
-    m_pRadioData = CTEVApp::Get()->GetRadioData();
+void CTEVView::SetDocument(RadioDocument* document) {
+    if (m_pDocument)
+        m_pDocument->RemoveObserver(this);
+    m_pDocument = document;
+    m_pRadioData = document ? &document->Data() : nullptr;
     if (m_pChannelGrid)
         m_pChannelGrid->SetRadioData(m_pRadioData);
+    if (m_pDocument)
+        m_pDocument->AddObserver(this);
+}
+
+void CTEVView::DocumentChanged(const DocumentChange& change) {
+    // The form's own edits are on screen already; a change from elsewhere
+    // (a dialog, an import, undo, a file, the radio) is drawn again.
+    if (m_bNoting || m_bFirstUpdate || change.kind == DocumentChange::State)
+        return;
+    ShowDocument();
+}
+
+void CTEVView::OnInitialUpdate() {
+    CCustomFormView::OnInitialUpdate();
     if (m_bFirstUpdate) {
         m_pFrame->SetPortPane(CSettings::Instance().m_nComPort);
         relabel::RelabelDialog(Page(), kTemplateId, CSettings::Instance());
@@ -89,7 +107,7 @@ void CTEVView::OnInitialUpdate() {
         ConnectEditNotes();
         m_bFirstUpdate = false;
     }
-    RefreshFromRadioData();
+    RefreshFromDocument();
     if (m_pChannelGrid)
         m_pChannelGrid->ShowFirstChannel();
 }
@@ -152,7 +170,7 @@ void CTEVView::OnControlCommand(int id, bool isButton) {
             m_pVfoGroup->OnVfoClicked(id == CVfoGroup::kIdVfoA ? 0 : 1);
             return;
         }
-        StoreToRadioData();
+        GatherForm();
         return;
     }
     if (id == CTypeGroup::kIdModel) {
@@ -163,17 +181,21 @@ void CTEVView::OnControlCommand(int id, bool isButton) {
         m_pTypeGroup->OnFreqRangeChanged();
         return;
     }
-    StoreToRadioData();
+    GatherForm();
     if (id == CVfoGroup::kIdStepDir)
         m_pVfoGroup->OnStepDirChanged();
 }
 
 // --- Refresh ------------------------------------------------------------------
 
-void CTEVView::RefreshFromRadioData() {
+void CTEVView::RefreshFromDocument() {
     if (!m_pRadioData)
         return;
     m_pRadioData->DecodeAll(m_model);
+    // Both VFOs, so that the one not on screen is stored as the document
+    // holds it.
+    for (int vfo = 0; vfo < ViewModel::kVfoCount; ++vfo)
+        m_pRadioData->DecodeVfo(vfo, m_model);
     m_pTypeGroup->Refresh();
     m_pOptionPanel->Refresh();
     m_pVfoGroup->Refresh();
@@ -181,7 +203,7 @@ void CTEVView::RefreshFromRadioData() {
 
 void CTEVView::ReloadAfterTransfer() {
     m_pFrame->UpdatePanes();
-    RefreshFromRadioData();
+    RefreshFromDocument();
     if (m_pChannelGrid)
         m_pChannelGrid->ShowFirstChannel();
 }
@@ -206,20 +228,37 @@ void CTEVView::StoreGrid(int vfo) {
         m_pChannelGrid->StoreGrid(vfo);
 }
 
-// --- Store --------------------------------------------------------------------
+// --- Edits --------------------------------------------------------------------
 
-void CTEVView::StoreToRadioData() {
+void CTEVView::GatherForm() {
     if (!m_pRadioData)
         return;
     StoreGrid(CheckedVfo());
     m_pOptionPanel->Store();
-    m_pRadioData->EncodeAll(m_model);
+    m_pVfoGroup->StoreVfo(CheckedVfo());
 }
 
-void CTEVView::StoreVfoToRadioData() {
-    if (!m_pRadioData)
-        return;
-    m_pVfoGroup->StoreVfo(CheckedVfo());
+void CTEVView::EncodeForm(CRadioData& data) const {
+    // Both VFOs: a switch of VFO leaves the other one's edits in the model.
+    for (int vfo = 0; vfo < ViewModel::kVfoCount; ++vfo)
+        data.EncodeVfo(vfo, m_model);
+    data.EncodeAll(m_model);
+}
+
+bool CTEVView::ApplyEdit(const std::string& description, const RadioDocument::Change& change,
+                         const DocumentChange& what) {
+    if (!m_pDocument)
+        return false;
+    const bool noting = m_bNoting;
+    m_bNoting = true;
+    const bool step = m_pDocument->Edit(description, change, what);
+    m_bNoting = noting;
+    return step;
+}
+
+void CTEVView::CommitEdits() {
+    CommitEditors();
+    NoteEdit(std::string());
 }
 
 void CTEVView::CommitEditors() {
@@ -272,30 +311,36 @@ void CTEVView::ConnectEditNotes() {
         if (auto* edit = Item<BandLimitEdit>(id))
             connect(edit, &BandLimitEdit::bandLimitCommitted, this,
                     [this, id] { NoteEdit(EditDescription(id)); });
-    if (m_pChannelGrid)
-        connect(m_pChannelGrid, &CChannelGrid::Edited, this, [this](int channel, int col) {
-            const QString header = MenuLabel(Grid()->horizontalHeaderItem(col)
-                                                 ? Grid()->horizontalHeaderItem(col)->text()
-                                                 : QString());
-            NoteEdit(ToStd(Text(edittext::kEditCell).arg(header).arg(channel + 1)));
+    if (m_pChannelGrid) {
+        connect(m_pChannelGrid, &CChannelGrid::Edited, this,
+                [this](int channel, int col) { NoteEdit(CellDescription(channel, col)); });
+        m_pChannelGrid->SetFlagEdit([this](int channel, int col,
+                                           const RadioDocument::Change& change) {
+            ApplyEdit(CellDescription(channel, col), change, {DocumentChange::Channel, channel});
         });
+    }
+}
+
+std::string CTEVView::CellDescription(int channel, int col) const {
+    const QString header = MenuLabel(
+        Grid()->horizontalHeaderItem(col) ? Grid()->horizontalHeaderItem(col)->text() : QString());
+    return ToStd(Text(edittext::kEditCell).arg(header).arg(channel + 1));
 }
 
 void CTEVView::NoteEdit(const std::string& description) {
-    CTEVApp* app = CTEVApp::Get();
-    if (!app || !m_pRadioData || m_bNoting || m_bShowing)
+    if (!m_pDocument || m_bNoting || m_bShowing)
         return;
     m_bNoting = true;
-    StoreToRadioData();
-    StoreVfoToRadioData();
+    GatherForm();
+    m_pDocument->Edit(description.empty() ? ToStd(Text(edittext::kEdit)) : description,
+                      [this](CRadioData& data) { EncodeForm(data); });
     m_bNoting = false;
-    app->Document()->NoteEdit(description.empty() ? ToStd(Text(edittext::kEdit)) : description);
 }
 
-void CTEVView::ShowRecordStore() {
+void CTEVView::ShowDocument() {
     const bool vfoB = !IsVfoAShown();
     m_bShowing = true;
-    RefreshFromRadioData();
+    RefreshFromDocument();
     const QWidget* buttonB = GetDlgItem(CVfoGroup::kIdVfoB);
     if (vfoB && buttonB && buttonB->isEnabled()) {
         SetCheck(CVfoGroup::kIdVfoA, 0);
@@ -368,11 +413,10 @@ TransferEngine::TuningCheck FrameTuningCheck(CMainFrame* frame) {
 } // namespace
 
 void CTEVView::OnDeviceRead() {
-    CTEVApp* app = CTEVApp::Get();
-    if (!app || !app->m_pImage)
+    if (!m_pDocument || !m_pHost)
         return;
     // What the radio holds replaces the form: unsaved edits are offered a save.
-    if (!app->Document()->SaveModified())
+    if (!m_pHost->SaveModified())
         return;
     MemoryImage buffer{};
     TransferDialog dialog(TransferEngine::kRead, buffer.data(), window());
@@ -385,28 +429,24 @@ void CTEVView::OnDeviceRead() {
     // The radio answered a whole read: it is out of any adjustment.
     servicereport::ClearAdjustModeNote();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    *app->m_pImage = buffer;
-    app->UnpackImage();
-    ReloadAfterTransfer();
     // What the radio holds is what edits are measured from; no file holds it
     // yet, so Save asks for a name instead of replacing the file open before.
-    app->Document()->OnReadFromRadio();
+    m_pHost->LoadFromRadio(buffer);
+    ReloadAfterTransfer();
     m_pFrame->UpdateFrameTitle();
     QApplication::restoreOverrideCursor();
     if (ReadBackup::Write(buffer).empty())
-        CTEVApp::DoMessageBox(Utf8(ReadBackup::FailureMessage(CSettings::Instance())));
+        m_pHost->Messages().Show(Utf8(ReadBackup::FailureMessage(CSettings::Instance())));
 }
 
 void CTEVView::OnDeviceWrite() {
-    CTEVApp* app = CTEVApp::Get();
-    if (!app || !app->m_pImage)
+    if (!m_pDocument)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    app->SyncImage();
-    QApplication::restoreOverrideCursor();
+    CommitEdits();
     // The image goes as it is, but for the radio's own tuning block unless
     // the user chooses the data's: the document does not change either way.
-    TransferDialog dialog(TransferEngine::kWrite, app->m_pImage->data(), window());
+    MemoryImage image = m_pDocument->Image();
+    TransferDialog dialog(TransferEngine::kWrite, image.data(), window());
     dialog.SetModelCheck(FrameModelCheck(m_pFrame));
     dialog.SetTuningCheck(FrameTuningCheck(m_pFrame));
     if (dialog.exec() == QDialog::Accepted) {

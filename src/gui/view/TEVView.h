@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/codec/ViewModel.h"
+#include "core/document/RadioDocument.h"
 #include "gui/view/CustomFormView.h"
 
 #include <memory>
 
 class CChannelGrid;
+class MessageService;
 class CMainFrame;
 class COptionPanel;
 class CTypeGroup;
@@ -13,40 +15,59 @@ class CVfoGroup;
 class CRadioData;
 class QTableWidget;
 
+// What the form asks of whoever keeps the document's file.
+class ViewHost {
+public:
+    virtual ~ViewHost() = default;
+    // Offers to save unsaved edits; false when the user cancelled.
+    virtual bool SaveModified() = 0;
+    // A complete read becomes the document (untitled, unsaved).
+    virtual void LoadFromRadio(const MemoryImage& image) = 0;
+    virtual MessageService& Messages() = 0;
+};
+
 // The main editor form (template 101): option panel, VFO group and channel
-// grid. It owns the view model, moves values between the controls, the view
-// model and the record store, and stores every option change at once.
-class CTEVView : public CCustomFormView {
+// grid. It draws the document into the controls (through the view model, the
+// texts the controls show) whenever the document says it changed, and hands
+// every edit of the user back to the document as one call.
+class CTEVView : public CCustomFormView, private DocumentObserver {
     Q_OBJECT
 
 public:
     explicit CTEVView(CMainFrame* frame);
     ~CTEVView() override;
 
+    // The document the form shows and edits; set once, before the first
+    // update. The view observes it until the view goes.
+    void SetDocument(RadioDocument* document);
+    void SetHost(ViewHost* host) { m_pHost = host; }
+    RadioDocument* Document() const { return m_pDocument; }
+    ViewHost* Host() const { return m_pHost; }
+
     // The first call relabels the form, sets up the grid and fills the fixed
-    // lists; every call then shows the record store.
+    // lists; every call then shows the document.
     void OnInitialUpdate() override;
 
     // DecodeAll into the view model, then the type group, the options, and
     // VFO A with the grid.
-    void RefreshFromRadioData();
-    // Status panes, then RefreshFromRadioData.
+    void RefreshFromDocument();
+    // Status panes, then RefreshFromDocument.
     void ReloadAfterTransfer();
-    // Grid and option panel into the view model, then EncodeAll.
-    void StoreToRadioData();
-    // The VFO group into the checked VFO's record, EncodeVfo, the grid and
-    // EncodeAll again.
-    void StoreVfoToRadioData();
     // Gives the focus to the active window so that an open editor commits.
     void CommitEditors();
+    // Open editors commit and whatever the form holds that the document does
+    // not yet becomes an edit of its own. Commands that use the document
+    // (save, write, print, the dialogs) call this first.
+    void CommitEdits();
 
-    // After an edit of the user: the form into the record store, and one undo
-    // step when the store changed (an empty description reads "Edit"). What
-    // the form shows of the store (a refresh, an undo) notes nothing.
+    // After an edit of the user: the form into the document as one edit (an
+    // empty description reads "Edit"), which is one undo step when a byte
+    // changed. What the form shows of the document (a refresh, an undo)
+    // notes nothing.
     void NoteEdit(const std::string& description);
-    // The record store shown again with the VFO (and so the bank) on screen
+    // The document shown again with the VFO (and so the bank) on screen
     // kept, noting nothing.
-    void ShowRecordStore();
+    void ShowDocument();
     // What an edit of the control is called in the Edit menu: its label, with
     // the VFO for the VFO group's controls.
     std::string EditDescription(int id) const;
@@ -72,11 +93,23 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void DocumentChanged(const DocumentChange& change) override;
+    // The controls into the view model: the grid's bank, the options and
+    // the VFO on screen. What the user left as shown keeps the model's value.
+    void GatherForm();
+    // The view model into data: both VFOs, then everything else.
+    void EncodeForm(CRadioData& data) const;
+    // One edit of the document made by the form itself: the form is not
+    // drawn again from it, it shows the edit already.
+    bool ApplyEdit(const std::string& description, const RadioDocument::Change& change,
+                   const DocumentChange& what = DocumentChange::All());
     void SetUpGrid();
     void SetUpLists();
     void ConnectCommands();
     void OnControlCommand(int id, bool isButton);
     void ConnectEditNotes();
+    // "Edit RX Freq of channel 12": an edit of a grid cell in the Edit menu.
+    std::string CellDescription(int channel, int col) const;
     QWidget* LabelOf(const QWidget* control) const;
 
     // The panel's groups reach the view model, the record store, the grid
@@ -106,12 +139,14 @@ private:
     std::string EditText(int id) const;
 
     CMainFrame* m_pFrame;
-    CRadioData* m_pRadioData = nullptr;
+    RadioDocument* m_pDocument = nullptr;
+    ViewHost* m_pHost = nullptr;
+    const CRadioData* m_pRadioData = nullptr; // the document's, read-only
     ViewModel m_model;
     CChannelGrid* m_pChannelGrid = nullptr; // child of the view
     bool m_bFirstUpdate = true;
-    bool m_bNoting = false;  // NoteEdit stores the form, which may commit an editor
-    bool m_bShowing = false; // ShowRecordStore is putting values into the controls
+    bool m_bNoting = false;  // an edit of the form is going into the document
+    bool m_bShowing = false; // ShowDocument is putting values into the controls
     std::unique_ptr<COptionPanel> m_pOptionPanel;
     std::unique_ptr<CTypeGroup> m_pTypeGroup;
     std::unique_ptr<CVfoGroup> m_pVfoGroup;

@@ -38,10 +38,16 @@ struct Limits {
 
 // The limits the edits show: the stored ones, or the default bands that
 // stand in for limits that make no band.
-Limits ShownLimits(CRadioData& data) {
-    BandLimits shown;
-    data.GetBandLimits(shown);
+Limits ShownLimits(const CRadioData& data) {
+    const BandLimits shown = data.ShownBandLimits();
     return {shown.vhfLow, shown.vhfHigh, shown.uhfLow, shown.uhfHigh};
+}
+
+// A new range or new limits start the channels and the VFOs afresh.
+void DefaultChannelsAndVfos(CRadioData& data) {
+    data.DefaultAllChannels();
+    data.DefaultVfo(0);
+    data.DefaultVfo(1);
 }
 
 // The four edits: the limit each shows and the range in which it is disabled.
@@ -109,7 +115,7 @@ void CTypeGroup::SetUp() {
             edit->setMaxLength(kBandLimitLength);
         if (auto* edit = m_view.Item<BandLimitEdit>(e.id))
             connect(edit, &BandLimitEdit::bandLimitCommitted, this,
-                    &CTypeGroup::OnBandLimitCommitted);
+                    [this, id = e.id] { OnBandLimitCommitted(id); });
     }
 }
 
@@ -117,9 +123,9 @@ void CTypeGroup::Refresh() {
     if (!m_view.m_pRadioData)
         return;
     CSettings& settings = CSettings::Instance();
-    // Takes the range index and the active range's limits from the record store.
-    BandLimits stored;
-    m_view.m_pRadioData->GetBandLimits(stored);
+    // The range index and the active range's limits follow the document.
+    m_view.m_pDocument->ApplyBandLimitsToSettings();
+    const BandLimits stored = m_view.m_pDocument->ShownBandLimits();
     ShowDefaultBandsNote(m_view.m_pRadioData->LimitsDefaulted());
     const int range = settings.m_nFreqRange;
     if (auto* combo = m_view.Item<QComboBox>(kIdFreqRange))
@@ -187,8 +193,7 @@ void CTypeGroup::OnFreqRangeChanged() {
     // the old range's banks; after a No the same values are shown again in the
     // new range's banks instead of being read back from a grid laid out for
     // the old one.
-    m_view.StoreToRadioData();
-    m_view.StoreVfoToRadioData();
+    m_view.GatherForm();
 
     CSettings& settings = CSettings::Instance();
     const int answer = CTEVApp::DoMessageBox(
@@ -202,9 +207,13 @@ void CTypeGroup::OnFreqRangeChanged() {
         return;
     }
     settings.m_nFreqRange = index;
-    m_view.m_pRadioData->GetStore().header[memmap::kBandByte] = static_cast<unsigned char>(index);
-    m_view.m_pRadioData->DefaultBandLimits();
-    ResetChannels();
+    m_view.ApplyEdit(m_view.EditDescription(kIdFreqRange), [this, index](CRadioData& data) {
+        m_view.EncodeForm(data);
+        data.GetStore().header[memmap::kBandByte] = static_cast<unsigned char>(index);
+        data.DefaultBandLimits();
+        DefaultChannelsAndVfos(data);
+    });
+    ShowNewChannels();
     m_nLastRange = index;
 }
 
@@ -214,7 +223,7 @@ int CTypeGroup::LimitValue(int id) const {
 
 // A MIN above its MAX makes both limits the MAX. Only a limit that really
 // changed starts the channels afresh: tabbing through the edits keeps them.
-void CTypeGroup::OnBandLimitCommitted() {
+void CTypeGroup::OnBandLimitCommitted(int id) {
     if (!m_view.m_pRadioData)
         return;
     const int uhfMax = LimitValue(kIdUhfMax);
@@ -247,17 +256,17 @@ void CTypeGroup::OnBandLimitCommitted() {
         range.lo2 = vhfOnly ? wanted.vhfLow : wanted.uhfLow;
         range.hi2 = vhfOnly ? wanted.vhfHigh : wanted.uhfHigh;
     }
-    m_view.m_pRadioData->SetBandLimits(wanted.vhfLow, wanted.vhfHigh, wanted.uhfLow,
-                                       wanted.uhfHigh);
-    ResetChannels();
+    m_view.GatherForm();
+    m_view.ApplyEdit(m_view.EditDescription(id), [this, wanted](CRadioData& data) {
+        m_view.EncodeForm(data);
+        data.SetBandLimits(wanted.vhfLow, wanted.vhfHigh, wanted.uhfLow, wanted.uhfHigh);
+        DefaultChannelsAndVfos(data);
+    });
+    ShowNewChannels();
 }
 
-void CTypeGroup::ResetChannels() {
+void CTypeGroup::ShowNewChannels() {
     WaitCursor wait;
-    CRadioData* data = m_view.m_pRadioData;
-    data->DefaultAllChannels();
-    data->DefaultVfo(0);
-    data->DefaultVfo(1);
     m_view.m_pFrame->SetRangePane();
-    m_view.RefreshFromRadioData();
+    m_view.RefreshFromDocument();
 }

@@ -34,7 +34,7 @@ public:
     // A band-limit edit committed its value (notification 1224): new limits
     // ask first, since they start the channels afresh; No shows the stored
     // limits again.
-    void OnBandLimitCommitted();
+    void OnBandLimitCommitted(int id);
 
     static constexpr int kIdModel = 1555;
     static constexpr int kIdFreqRange = 1554;
@@ -50,7 +50,7 @@ private:
     void ShowDefaultBandsNote(bool show);
     // Default channels and VFOs for the band limits now stored, then the form
     // shows them.
-    void ResetChannels();
+    void ShowNewChannels();
 
     CTEVView& m_view;
     // The last index the FREQ RANGE handler saw; the view lives for the whole

@@ -4,7 +4,6 @@
 #include "core/codec/RadioData.h"
 #include "core/settings/DialogTemplate.h"
 #include "core/settings/Settings.h"
-#include "gui/app/TEVApp.h"
 #include "gui/controls/FrequencyEdit.h"
 #include "gui/view/StatusNote.h"
 #include "gui/view/TEVView.h"
@@ -35,7 +34,6 @@ constexpr double kMaxFreqStepMhz = 69.995;
 constexpr int kFreqStepLength = 8;
 
 // Step direction: bits 6 and 7 of a VFO's flags byte.
-constexpr int kStepDirShift = 6;
 constexpr int kStepUp = 1;
 constexpr int kStepDown = 2;
 
@@ -60,7 +58,7 @@ void CVfoGroup::SetUp() {
     for (int id : {kIdRxTone, kIdTxTone}) {
         if (auto* tones = m_view.Item<QComboBox>(id)) {
             tones->clear();
-            for (const std::string& tone : CTEVApp::Get()->m_toneList)
+            for (const std::string& tone : m_view.m_pRadioData->ToneList())
                 tones->addItem(QString::fromUtf8(tone.c_str()));
         }
     }
@@ -127,9 +125,7 @@ void CVfoGroup::StoreVfo(int vfo) {
     for (const VfoList& l : kVfoLists)
         m_view.TakeText(l.id, rec.*l.field);
     TakeFrequency(kIdFreqStep, rec.freqStep);
-    m_view.m_pRadioData->EncodeVfo(vfo, m_view.m_model);
     m_view.StoreGrid(vfo);
-    m_view.m_pRadioData->EncodeAll(m_view.m_model);
 }
 
 int CVfoGroup::CheckedVfo() const {
@@ -143,8 +139,7 @@ void CVfoGroup::RecomputeVfoTx() {
     const std::string rxText = m_view.EditText(kIdRxFreq);
     if (rxText.empty())
         return; // no RX frequency to step from: the TX frequency stays
-    const int direction =
-        (m_view.m_pRadioData->GetStore().vfos[vfo][memmap::kRecFlags] >> kStepDirShift) & 3;
+    const int direction = m_view.m_pRadioData->VfoStepDirection(vfo, m_view.m_model);
     const long long rx = codec::FrequencyTextToUnits(rxText);
     const long long step = codec::FrequencyTextToUnits(m_view.EditText(kIdFreqStep));
     long long tx = rx;

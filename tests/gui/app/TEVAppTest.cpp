@@ -217,7 +217,7 @@ void TEVAppTest::commandLineFileLeavesTheRangeTableWhole() {
     range->setCurrentIndex(0);
     emit range->activated(0);
     QCOMPARE(s.boxes.size(), 1);
-    s.app->SyncImage();
+    s.app->View()->CommitEdits();
     const RadioStore& store = s.app->GetRadioData()->GetStore();
     QCOMPARE(codec::Get32(store.channels[0]), 0x13600000u);
     QCOMPARE(codec::Get32(store.vfos[0]), 0x13600000u);
@@ -242,8 +242,8 @@ void TEVAppTest::exitWithEditsAsksToSave() {
     GuiSession s(ini.c_str());
     s.app->MainFrame()->show();
     if (edited) {
-        codec::Put32(s.app->GetRadioData()->GetStore().channels[4], 0x14500000);
-        s.app->View()->RefreshFromRadioData();
+        s.Change([](CRadioData& d) { codec::Put32(d.GetStore().channels[4], 0x14500000); });
+        s.app->View()->RefreshFromDocument();
     }
     s.answers = {answer};
     QCOMPARE(s.app->MainFrame()->close(), closes);
@@ -256,8 +256,8 @@ void TEVAppTest::exitWithEditsAsksToSave() {
 void TEVAppTest::readWithEditsAsksToSaveFirst() {
     const std::string ini = GuiSession::ShippedIni();
     GuiSession s(ini.c_str());
-    codec::Put32(s.app->GetRadioData()->GetStore().channels[4], 0x14500000);
-    s.app->View()->RefreshFromRadioData();
+    s.Change([](CRadioData& d) { codec::Put32(d.GetStore().channels[4], 0x14500000); });
+    s.app->View()->RefreshFromDocument();
     const RadioStore before = s.app->GetRadioData()->GetStore();
     s.answers = {messages::kAnswerCancel};
     s.app->View()->OnDeviceRead(); // Cancel: no transfer dialog, nothing replaced

@@ -193,7 +193,7 @@ void UndoTest::gridFrequencyEditIsNamedAndUndoneExactly() {
 
     QVERIFY(Trigger(s, commandid::kEditUndo));
     QVERIFY2(Packed(s) == before, Diff(before, Packed(s)).constData());
-    QCOMPARE(*s.app->m_pImage, [&] {
+    QCOMPARE(s.app->Image(), [&] {
         MemoryImage image{};
         std::copy(before.begin(), before.end(), image.begin());
         return image;
@@ -448,7 +448,7 @@ void UndoTest::readStartsANewHistory() {
     s.answers = {messages::kAnswerNo}; // the unsaved edit is not saved
     QVERIFY(Frame(s)->OnCommand(commandid::kDeviceRead));
     TransferDialog::SetShownHook(nullptr);
-    QVERIFY(*s.app->m_pImage == radio);
+    QVERIFY(s.app->Image() == radio);
     QVERIFY(!Frame(s)->MenuAction(commandid::kEditUndo)->isEnabled());
     QVERIFY(!Frame(s)->MenuAction(commandid::kEditRedo)->isEnabled());
     QCOMPARE(sim.Stop(), 0);

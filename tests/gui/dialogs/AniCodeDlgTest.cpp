@@ -33,14 +33,16 @@ struct AniFixture {
     explicit AniFixture(int groupByte, const std::string& ini = GuiSession::ShippedIni())
         : s(ini.c_str()) {
         data = s.app->GetRadioData();
-        for (int g = 0; g < memmap::kAniGroups; ++g)
-            data->SetAniCodes(g, {"G" + std::to_string(g + 1) + "A", "2ND"});
-        data->GetStore().aniIdentity[0] = static_cast<unsigned char>(groupByte);
-        s.app->Document()->SetClean();
+        s.Change([groupByte](CRadioData& d) {
+            for (int g = 0; g < memmap::kAniGroups; ++g)
+                d.SetAniCodes(g, {"G" + std::to_string(g + 1) + "A", "2ND"});
+            d.GetStore().aniIdentity[0] = static_cast<unsigned char>(groupByte);
+        });
+        s.MakeClean();
     }
     bool Modified() { return s.app->Document()->IsModified(); }
     bool Open() {
-        dlg = std::make_unique<CAniCodeDlg>(*data, s.app->MainFrame());
+        dlg = std::make_unique<CAniCodeDlg>(*s.app->Radio(), *s.settings, s.app->MainFrame());
         return dialogdriver::ShowActive(dlg.get());
     }
     Bytes Table() const {
@@ -75,7 +77,7 @@ struct AniFixture {
     }
 
     GuiSession s;
-    CRadioData* data = nullptr;
+    const CRadioData* data = nullptr;
     std::unique_ptr<CAniCodeDlg> dlg;
 };
 
@@ -289,11 +291,13 @@ void AniCodeDlgTest::untouchedCodesKeepTheirStoredBytes() {
     QRandomGenerator random(14);
     const unsigned char kinds[] = {0, 9, 10, 11, 12, 37, 38, 39, 40, 41, 42, 0x7F, 0xFE, 0xFF};
     for (int round = 0; round < 12; ++round) {
-        unsigned char* table = f.data->GetStore().aniCodes;
-        for (std::size_t i = 0; i < sizeof f.data->GetStore().aniCodes; ++i)
-            table[i] = kinds[random.bounded(int(std::size(kinds)))];
         const int groupByte = random.bounded(11);
-        f.data->GetStore().aniIdentity[0] = static_cast<unsigned char>(groupByte);
+        f.s.Change([&](CRadioData& d) {
+            unsigned char* table = d.GetStore().aniCodes;
+            for (std::size_t i = 0; i < sizeof d.GetStore().aniCodes; ++i)
+                table[i] = kinds[random.bounded(int(std::size(kinds)))];
+            d.GetStore().aniIdentity[0] = static_cast<unsigned char>(groupByte);
+        });
         const Bytes before = f.Table();
 
         QVERIFY(f.Open());
@@ -331,7 +335,7 @@ void AniCodeDlgTest::languageListsTooShort() {
         lang.replace(at, lang.find('\n', at) - at, key + value);
     }
     testsupport::WriteText(f.s.Path("QLB_EN.lng"), lang);
-    f.data->GetStore().aniIdentity[0] = 0;
+    f.s.Change([](CRadioData& d) { d.GetStore().aniIdentity[0] = 0; });
     QVERIFY(f.Open());
     QCOMPARE(f.dlg->Grid()->TextMatrix(0, 0), QStringLiteral("No."));
     QCOMPARE(f.dlg->Grid()->TextMatrix(0, 1), QString());

@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
                 kTargetMs);
     // A channel's 16 bytes changed since the last opening, as after an edit;
     // then every byte changed, the most the map ever lists and colours.
-    app.SyncImage();
-    MemoryImage oneChannel = *app.m_pImage;
+    app.View()->CommitEdits();
+    MemoryImage oneChannel = app.Image();
     for (int i = 0x10; i < 0x20; ++i)
         oneChannel[i] ^= 0x55;
     const struct {
@@ -64,9 +64,9 @@ int main(int argc, char** argv) {
             EepromMapDialog::TakeSnapshot(c.snapshot);
             QElapsedTimer timer;
             timer.start();
-            app.SyncImage();
+            app.View()->CommitEdits();
             const double synced = Ms(timer);
-            EepromMapDialog map(*app.m_pImage, app.MainFrame());
+            EepromMapDialog map(app.Image(), CSettings::Instance(), app.MainFrame());
             const double built = Ms(timer);
             map.show();
             map.repaint();

@@ -90,7 +90,7 @@ private slots:
 void EepromMapDialogTest::tableShowsEveryByteUnderItsLabels() {
     GuiSession s(GuiSession::ShippedIni().c_str());
     const MemoryImage image = Pattern();
-    EepromMapDialog map(image);
+    EepromMapDialog map(image, *s.settings);
     CMSFlexGrid* grid = map.Grid();
     QVERIFY(grid);
     QCOMPARE(grid->Rows(), 513);
@@ -114,7 +114,7 @@ void EepromMapDialogTest::tableShowsEveryByteUnderItsLabels() {
 
 void EepromMapDialogTest::columnsShareTheGridWidthCentred() {
     GuiSession s(GuiSession::ShippedIni().c_str());
-    EepromMapDialog map(Pattern());
+    EepromMapDialog map(Pattern(), *s.settings);
     QVERIFY(dialogdriver::ShowActive(&map));
     CMSFlexGrid* grid = map.Grid();
     const int w = grid->columnWidth(1);
@@ -150,7 +150,7 @@ void EepromMapDialogTest::enteringACellShowsItsAddressAndValue() {
     MemoryImage image = Pattern();
     image[address] = 0x34;
     image[0x0001] = 0x0A;
-    EepromMapDialog map(image);
+    EepromMapDialog map(image, *s.settings);
     QVERIFY(dialogdriver::ShowActive(&map));
     CMSFlexGrid* grid = map.Grid();
     // Start elsewhere, so that entering the cell is a change of cell.
@@ -177,8 +177,8 @@ void EepromMapDialogTest::changesListedAgainstThePreviousOpening() {
     QVERIFY(shown);
     QVERIFY(first.lines.isEmpty());
     QVERIFY(first.green.empty());
-    s.app->SyncImage();
-    const MemoryImage before = *s.app->m_pImage;
+    s.app->View()->CommitEdits();
+    const MemoryImage before = s.app->Image();
     // The desktop gives the main window back its activation when the map closes.
     QVERIFY(Activate(s));
 
@@ -193,7 +193,7 @@ void EepromMapDialogTest::changesListedAgainstThePreviousOpening() {
 
     const MapState second = OpenByF5(s);
     QVERIFY(editor->isHidden());
-    const MemoryImage after = *s.app->m_pImage;
+    const MemoryImage after = s.app->Image();
     QCOMPARE(codec::Get32(after.data() + 0x0010), 0x14511250u);
     QStringList expected;
     std::vector<int> changed;

@@ -25,12 +25,13 @@ struct RadioFixture {
     explicit RadioFixture(const Presets& bytes, const std::string& ini = GuiSession::ShippedIni())
         : s(ini.c_str()) {
         data = s.app->GetRadioData();
-        data->SetFmPresets(bytes);
-        s.app->Document()->SetClean();
+        s.Change([&bytes](CRadioData& d) { d.SetFmPresets(bytes); });
+        s.MakeClean();
     }
     bool Modified() { return s.app->Document()->IsModified(); }
     bool Open() {
-        dlg = std::make_unique<CRadioDlg>(*data, s.app->m_fmList, s.app->MainFrame());
+        dlg = std::make_unique<CRadioDlg>(*s.app->Radio(), *s.settings, s.app->m_fmList,
+                                          s.app->MainFrame());
         return dialogdriver::ShowActive(dlg.get());
     }
     Presets Stored() const {
@@ -55,7 +56,7 @@ struct RadioFixture {
     }
 
     GuiSession s;
-    CRadioData* data = nullptr;
+    const CRadioData* data = nullptr;
     std::unique_ptr<CRadioDlg> dlg;
 };
 

@@ -270,7 +270,7 @@ void TransferDialogTest::readFillsTheFormAndKeepsABackup() {
     QCOMPARE(Texts(s), QStringList{Message(s, 1136)});
     QCOMPARE(driver.caption, QString::fromStdString(s.settings->GetText(1601)));
     // All 8192 bytes, the unseen one as well, are the image now.
-    QVERIFY(ImageOf(*s.app->m_pImage) == radioImage);
+    QVERIFY(ImageOf(s.app->Image()) == radioImage);
     // The form shows what the radio held.
     const QString point(QLatin1Char(s.settings->m_chDecimalPoint));
     QTableWidget* grid = s.app->View()->Grid();
@@ -310,8 +310,8 @@ void TransferDialogTest::writeAfterEditsLeavesTheRadioHoldingTheSavedFile() {
     QVERIFY(!sim.Device().empty());
     const std::string ini = Ini(kSimPort, SimOnCom3(sim));
     GuiSession s(ini.c_str());
-    s.app->PackImage();
-    const Bytes untouched = ImageOf(*s.app->m_pImage);
+    s.app->View()->CommitEdits();
+    const Bytes untouched = ImageOf(s.app->Image());
 
     for (int id : {kIdSqlA, kIdTotA}) {
         auto* combo = s.app->View()->Item<QComboBox>(id);
@@ -392,8 +392,8 @@ void TransferDialogTest::faultShowsItsMessageAndChangesNothing() {
     }
     const std::string ini = Ini(7, devices);
     GuiSession s(ini.c_str());
-    s.app->PackImage(); // what a write sends; a read must not change it either
-    const Bytes image = ImageOf(*s.app->m_pImage);
+    s.app->View()->CommitEdits();
+    const Bytes image = ImageOf(s.app->Image());
     const FormState form = Form(s);
 
     // The port search reports on the worker: its box must still be shown by
@@ -432,7 +432,7 @@ void TransferDialogTest::faultShowsItsMessageAndChangesNothing() {
         QVERIFY(driver.stillOpenAfterNoPort);
     QVERIFY(!boxOffUiThread);
 
-    QVERIFY(ImageOf(*s.app->m_pImage) == image);
+    QVERIFY(ImageOf(s.app->Image()) == image);
     QVERIFY(Form(s) == form);
     QVERIFY(BackupFiles(m_dataHome).isEmpty());
     // The port that opened is kept even though the radio failed.
@@ -455,7 +455,7 @@ void TransferDialogTest::backupThatCannotBeWrittenIsReportedAndTheReadStands() {
     DialogDriver driver;
     driver.Install();
     QVERIFY(s.app->MainFrame()->OnCommand(commandid::kDeviceRead));
-    QVERIFY(ImageOf(*s.app->m_pImage) == radioImage);
+    QVERIFY(ImageOf(s.app->Image()) == radioImage);
     QCOMPARE(s.boxes.size(), 2);
     QCOMPARE(s.boxes[0].text, Message(s, 1136));
     QVERIFY(s.boxes[1].text.startsWith(Message(s, textid::kMsgBackupFailed)));
@@ -591,8 +591,8 @@ void TransferDialogTest::cancelStopsBetweenBlocks() {
     QVERIFY(!radio.sim->Device().empty());
     const std::string ini = radio.Ini();
     GuiSession s(ini.c_str());
-    s.app->PackImage();
-    const Bytes image = ImageOf(*s.app->m_pImage);
+    s.app->View()->CommitEdits();
+    const Bytes image = ImageOf(s.app->Image());
     const FormState form = Form(s);
     DialogDriver driver;
     driver.cancelAt = 20;
@@ -607,7 +607,7 @@ void TransferDialogTest::cancelStopsBetweenBlocks() {
     QVERIFY(again.Open(radio.sim->Device()));
     again.Close();
     QCOMPARE(s.boxes.size(), 1);
-    QVERIFY(ImageOf(*s.app->m_pImage) == image);
+    QVERIFY(ImageOf(s.app->Image()) == image);
     QVERIFY(Form(s) == form);
     QVERIFY(BackupFiles(m_dataHome).isEmpty());
     const int reads = radio.Requests('R');
@@ -656,8 +656,8 @@ void TransferDialogTest::verifyFindsABlockTheRadioDidNotStore() {
     GuiSession s(ini.c_str());
     if (!verify)
         QVERIFY(Profile::WriteString(s.Path("Settings.ini"), "Setting", "VerifyWrite", "0"));
-    s.app->PackImage();
-    const Bytes image = ImageOf(*s.app->m_pImage);
+    s.app->View()->CommitEdits();
+    const Bytes image = ImageOf(s.app->Image());
     long firstDifference = 0x0200;
     while (firstDifference < 0x0210 && image[firstDifference] == radio.before[firstDifference])
         ++firstDifference;
@@ -727,8 +727,8 @@ void TransferDialogTest::writeIntoAnotherModelIsAskedFirst() {
     s.settings->m_strModelList = modelList.toStdString();
     // The read-back has nothing to do with the question; it only takes time.
     QVERIFY(Profile::WriteString(s.Path("Settings.ini"), "Setting", "VerifyWrite", "0"));
-    s.app->PackImage();
-    const Bytes image = ImageOf(*s.app->m_pImage);
+    s.app->View()->CommitEdits();
+    const Bytes image = ImageOf(s.app->Image());
     s.answers = {answer, int(messages::kAnswerOk)};
     DialogDriver driver;
     driver.Install();

@@ -71,7 +71,7 @@ void AnswerPrintDialog(DialogAnswer& answer) {
 }
 
 MemoryImage ImageOf(GuiSession& s) {
-    return *s.app->m_pImage;
+    return s.app->Image();
 }
 
 QString WithoutDates(const QString& page) {
@@ -309,21 +309,23 @@ private slots:
         std::unique_ptr<GuiSession> s = SessionWithChannels(3);
         QVERIFY(s && s->started);
         CMainFrame* frame = s->app->MainFrame();
+        const printcommands::PrintContext context{*s->app->Radio(), *s->settings,
+                                                  s->app->Messages()};
         std::unique_ptr<QDialog> print =
-            printcommands::CreateDialog(QStringLiteral("print"), *frame);
+            printcommands::CreateDialog(QStringLiteral("print"), *frame, context);
         QVERIFY(qobject_cast<QPrintDialog*>(print.get()));
         QCOMPARE(printcommands::ReportPrinterOf(*frame).Printer().pageLayout().orientation(),
                  QPageLayout::Landscape);
         std::unique_ptr<QDialog> setup =
-            printcommands::CreateDialog(QStringLiteral("printsetup"), *frame);
+            printcommands::CreateDialog(QStringLiteral("printsetup"), *frame, context);
         QVERIFY(qobject_cast<QPageSetupDialog*>(setup.get()));
         std::unique_ptr<QDialog> preview =
-            printcommands::CreateDialog(QStringLiteral("printpreview"), *frame);
+            printcommands::CreateDialog(QStringLiteral("printpreview"), *frame, context);
         auto* previewDlg = qobject_cast<CPrintPreviewDlg*>(preview.get());
         QVERIFY(previewDlg);
         QCOMPARE(previewDlg->PageCount(), 2);
         QVERIFY(!previewDlg->grab().isNull());
-        QVERIFY(!printcommands::CreateDialog(QStringLiteral("other"), *frame));
+        QVERIFY(!printcommands::CreateDialog(QStringLiteral("other"), *frame, context));
     }
 
     // tevcli's PDF and the desktop program's PDF: the same text on the same

@@ -104,7 +104,7 @@ void AdjustLoginDialogTest::passwordUnlocksOnExactText() {
     QFETCH(int, backspaces);
     QFETCH(bool, unlocked);
     GuiSession s(Ini({}, password.toStdString()).c_str());
-    RadioStore& store = s.app->GetRadioData()->GetStore();
+    RadioStore store = s.app->GetRadioData()->GetStore();
     AdjustLoginDialog d(store.tuning, nullptr, false, s.app->MainFrame());
     d.show();
     QVERIFY(Locked(&d));
@@ -117,7 +117,7 @@ void AdjustLoginDialogTest::passwordUnlocksOnExactText() {
 
 void AdjustLoginDialogTest::pasteRunsNoCheck() {
     GuiSession s(Ini({}).c_str());
-    RadioStore& store = s.app->GetRadioData()->GetStore();
+    RadioStore store = s.app->GetRadioData()->GetStore();
     AdjustLoginDialog d(store.tuning, nullptr, false, s.app->MainFrame());
     d.show();
     Type(&d, "3");
@@ -148,8 +148,9 @@ void AdjustLoginDialogTest::manualTuneGoesBackIntoBitZero() {
     QFETCH(bool, click);
     QFETCH(int, after);
     GuiSession s(Ini({}).c_str());
-    RadioStore& store = s.app->GetRadioData()->GetStore();
-    store.options[1] = static_cast<unsigned char>(before);
+    s.Change(
+        [before](CRadioData& d) { d.GetStore().options[1] = static_cast<unsigned char>(before); });
+    const RadioStore& store = s.app->GetRadioData()->GetStore();
     const RadioStore untouched = store;
     bool shownChecked = false;
     QVERIFY(RunAdjust(s, [&](AdjustLoginDialog* d) {
@@ -171,8 +172,10 @@ void AdjustLoginDialogTest::tuneOneReadsTheRadioAndReleasesThePort() {
     SimRadio radio;
     QVERIFY(!radio.Device().empty());
     GuiSession s(Ini(radio.Ports()).c_str());
-    RadioStore& store = s.app->GetRadioData()->GetStore();
-    std::fill(std::begin(store.tuning), std::end(store.tuning), 0x33);
+    s.Change([](CRadioData& d) {
+        std::fill(std::begin(d.GetStore().tuning), std::end(d.GetStore().tuning), 0x33);
+    });
+    const RadioStore& store = s.app->GetRadioData()->GetStore();
     std::vector<unsigned char> expected(radio.RadioTuning());
     expected.resize(memmap::kTuningBytes, 0x33); // bytes 16 to 21 stay
     const RadioStore before = store;
@@ -367,8 +370,10 @@ void AdjustLoginDialogTest::failedConnectTellsWhyAndKeepsTheLogin() {
             args.push_back(f.toStdString());
     SimRadio radio(args, withSim);
     GuiSession s(Ini(radio.Ports()).c_str());
-    RadioStore& store = s.app->GetRadioData()->GetStore();
-    std::fill(std::begin(store.tuning), std::end(store.tuning), 0x44);
+    s.Change([](CRadioData& d) {
+        std::fill(std::begin(d.GetStore().tuning), std::end(d.GetStore().tuning), 0x44);
+    });
+    const RadioStore& store = s.app->GetRadioData()->GetStore();
     const RadioStore before = store;
 
     bool serviceShown = false;

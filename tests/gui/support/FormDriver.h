@@ -92,8 +92,7 @@ using Image = std::vector<unsigned char>;
 
 // The record store as PackImage puts it into the memory image.
 inline Image Packed(GuiSession& s) {
-    MemoryImage image{};
-    s.app->GetRadioData()->PackImage(image);
+    const MemoryImage& image = s.app->Image();
     return Image(image.begin(), image.end());
 }
 

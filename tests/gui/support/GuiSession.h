@@ -4,6 +4,8 @@
 // Settings.ini (or none), the settings object as the instance, message boxes
 // and file dialogs answered by the test, and the application object.
 #include "TestSupport.h"
+#include "core/codec/RadioData.h"
+#include "core/document/RadioDocument.h"
 #include "core/settings/Settings.h"
 #include "gui/app/TEVApp.h"
 
@@ -12,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -82,6 +85,14 @@ public:
         return (type & messages::kButtonMask) == messages::kOk ? messages::kAnswerOk
                                                                : messages::kAnswerCancel;
     }
+
+    // A test's own change of the document, as one edit the form then shows.
+    void Change(const std::function<void(CRadioData&)>& change) {
+        app->Radio()->Edit("test", change);
+    }
+    // The document as it is now becomes what later edits are compared with,
+    // as after a save.
+    void MakeClean() { app->Radio()->Save(dir.File("clean.dat")); }
 
     std::string Path(const std::string& name) const { return dir.File(name); }
     QString QPath(const std::string& name) const { return QString::fromStdString(dir.File(name)); }

@@ -189,7 +189,7 @@ void ChannelGridTest::rxInAnEmptyRowFillsTheRow() {
     // The commit stored the grid into the view model.
     QCOMPARE(codec::BcdToFrequencyText(s.app->View()->Model().Channel(2).txFreq),
              std::string("145.50000"));
-    s.app->View()->StoreToRadioData();
+    s.app->View()->CommitEdits();
     QCOMPARE(f.StoredRx(2), 0x14550000u);
     QCOMPARE(f.StoredTx(2), 0x14550000u);
 }
@@ -231,7 +231,7 @@ void ChannelGridTest::emptyingFrequencies() {
     QTEST(f.Cell(row, kColRx), "rx");
     QTEST(f.Cell(row, kColTx), "tx");
     QTEST(f.Cell(row, kColName), "name");
-    fs.s.app->View()->StoreToRadioData();
+    fs.s.app->View()->CommitEdits();
     QTEST(uint(f.StoredRx(row - 1)), "storedRx");
     QTEST(uint(f.StoredTx(row - 1)), "storedTx");
 }
@@ -271,7 +271,7 @@ void ChannelGridTest::frequenciesAreCorrected() {
     f.Enter(2, kColRx, typed);
     QCOMPARE(f.Cell(2, kColRx), shown);
     QCOMPARE(f.Cell(2, kColTx), shown);
-    s.app->View()->StoreToRadioData();
+    s.app->View()->CommitEdits();
     QCOMPARE(f.StoredRx(1), codec::FrequencyTextToBcd(shown.toStdString()));
 
     const QString text = QString::fromStdString(s.settings->GetText(note));
@@ -510,7 +510,7 @@ void ChannelGridTest::escapeCancelsTheToneEditor() {
     QTest::keyClick(tones, Qt::Key_Return);
     QCOMPARE(f.Cell(1, kColDecode), next);
     QCOMPARE(f.grid->Col(), kColDecode + 1);
-    s.app->View()->StoreToRadioData();
+    s.app->View()->CommitEdits();
     QCOMPARE(QString::fromStdString(Decoded(s).Channel(0).decodeTone), next);
 }
 
@@ -540,7 +540,7 @@ void ChannelGridTest::namesAreUpperCaseAndFiltered() {
     QTest::keyClick(name, Qt::Key_Return);
     QVERIFY(name->isHidden());
     QCOMPARE(f.Cell(1, kColName), QStringLiteral("AB+1ZY"));
-    s.app->View()->StoreToRadioData();
+    s.app->View()->CommitEdits();
     QCOMPARE(s.app->GetRadioData()->GetChannelName(0), std::string("AB+1ZY"));
 }
 
@@ -570,7 +570,7 @@ void ChannelGridTest::editorsCommitIntoTheCellTheyWereOpenedOn() {
     // A save gathers an editor that is still open.
     f.Type(9, kColRx, QStringLiteral("160"));
     QVERIFY(!editor->isHidden());
-    s.app->View()->StoreToRadioData();
+    s.app->View()->CommitEdits();
     QCOMPARE(f.StoredRx(8), 0x16000000u);
     QCOMPARE(f.StoredRx(3), 0x15000000u);
     QCOMPARE(f.StoredRx(7), 0x15500000u);
@@ -634,7 +634,7 @@ void ChannelGridTest::storingKeepsChannelsTheGridDoesNotShow() {
     Form f(fs.s);
     QCOMPARE(f.grid->Rows(), 50);
     fs.s.settings->m_nFreqRange = 1;
-    fs.s.app->View()->StoreToRadioData();
+    fs.s.app->View()->CommitEdits();
     QCOMPARE(f.StoredRx(59), 0x44000000u);
     QCOMPARE(f.StoredRx(4), 0x14500000u);
     QCOMPARE(fs.s.app->GetRadioData()->ProgrammedChannelCount(), 3);

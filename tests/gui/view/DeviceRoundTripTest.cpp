@@ -116,7 +116,7 @@ void DeviceRoundTripTest::readThenWriteLeavesTheRadioAsItWas() {
     servicereport::ShowAdjustModeNote();
     QVERIFY(servicereport::AdjustModeNoteShown());
     QVERIFY(s.app->MainFrame()->OnCommand(commandid::kDeviceRead));
-    QVERIFY(*s.app->m_pImage == radio);
+    QVERIFY(s.app->Image() == radio);
     QVERIFY(!servicereport::AdjustModeNoteShown());
     servicereport::ShowAdjustModeNote();
     QVERIFY(s.app->MainFrame()->OnCommand(commandid::kDeviceWrite));
@@ -158,7 +158,7 @@ void DeviceRoundTripTest::readLeavesTheOpenFileAloneAndAsksForAName() {
     QVERIFY(s.app->MainFrame()->OnCommand(commandid::kDeviceRead)); // a clean document: no question
     QCOMPARE(s.boxes.size(), 1);
     QCOMPARE(s.boxes[0].text.toStdString(), s.settings->GetMessage(1136));
-    QVERIFY(*s.app->m_pImage == radio);
+    QVERIFY(s.app->Image() == radio);
     QVERIFY(s.app->Document()->GetPathName().isEmpty());
     QVERIFY(s.app->Document()->IsModified(false));
     QVERIFY2(s.app->MainFrame()->windowTitle().startsWith(untitled + QStringLiteral("* ")),
@@ -222,8 +222,8 @@ void DeviceRoundTripTest::writeKeepsTheRadiosTuningUnlessTold() {
     CDataFile other;
     QVERIFY(other.Write(s.Path("other.dat"), WithTuning(4, 0xA0), "KV240") == DataFileResult::Ok);
     QVERIFY(s.app->OpenDocumentFile(s.QPath("other.dat")));
-    s.app->SyncImage();
-    const MemoryImage document = *s.app->m_pImage;
+    s.app->View()->CommitEdits();
+    const MemoryImage document = s.app->Image();
     QCOMPARE(int(document[kTuning]), 0xA0);
 
     s.answers = {answer};
@@ -242,7 +242,7 @@ void DeviceRoundTripTest::writeKeepsTheRadiosTuningUnlessTold() {
              s.settings->GetMessage(written ? 1137 : TransferEngine::kMsgCancelled));
 
     // The document did not change: not its image, its state or its history.
-    QVERIFY(*s.app->m_pImage == document);
+    QVERIFY(s.app->Image() == document);
     QVERIFY(!s.app->Document()->IsModified());
     QVERIFY(!s.app->Document()->History().CanUndo());
 

@@ -275,7 +275,7 @@ void GridEditingTest::escapeCancelsTheEdit() {
         QTest::keyClick(open, cancel ? Qt::Key_Escape : Qt::Key_Return);
         QVERIFY(open->isHidden());
         QVERIFY(f.grid->hasFocus());
-        fs.s.app->View()->StoreToRadioData();
+        fs.s.app->View()->CommitEdits();
         if (cancel) {
             QCOMPARE(f.Cell(2, col), before);
             QVERIFY(Differences(packed, f.Packed()).empty());
@@ -386,7 +386,7 @@ void GridEditingTest::ctrlASelectsAllTextOfEveryField() {
         QTest::keyClick(editor, Qt::Key_Escape);
     }
     QCOMPARE(g_nBeeps, 0);
-    fs.s.app->View()->StoreToRadioData();
+    fs.s.app->View()->CommitEdits();
     QVERIFY(Differences(packed, f.Packed()).empty());
 }
 
@@ -453,7 +453,7 @@ void GridEditingTest::channelOneIsShownAfterNewOpenAndRead() {
     channelOneShown("Open");
     scrollAway();
     QVERIFY(s.app->MainFrame()->OnCommand(commandid::kDeviceRead));
-    QVERIFY(*s.app->m_pImage == radio);
+    QVERIFY(s.app->Image() == radio);
     channelOneShown("Read");
 }
 

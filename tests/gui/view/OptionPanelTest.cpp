@@ -158,10 +158,11 @@ void OptionPanelTest::aniIdStoresTwoDigitsAndKeepsThemWithoutSelection() {
 
     // Digits that name no item of the list (99) leave the list without a
     // selection; storing the panel keeps them.
-    RadioStore& store = s.app->GetRadioData()->GetStore();
-    store.aniIdentity[1] = 9;
-    store.aniIdentity[2] = 9;
-    s.app->View()->RefreshFromRadioData();
+    s.Change([](CRadioData& d) {
+        d.GetStore().aniIdentity[1] = 9;
+        d.GetStore().aniIdentity[2] = 9;
+    });
+    s.app->View()->RefreshFromDocument();
     QCOMPARE(id->currentIndex(), -1);
     before = Packed(s);
     Click(s, kBattSave);
@@ -187,8 +188,8 @@ void OptionPanelTest::prioListFollowsTheProgrammedChannels() {
     QVERIFY(s.Cli("set " + testsupport::Quote(s.Path("prio.dat")) + " 20 rx=441.00000 tx=441.00000")
                 .status == 0);
     QVERIFY(s.app->OpenDocumentFile(s.QPath("prio.dat")));
-    s.app->GetRadioData()->GetStore().options[3] = 2;
-    s.app->View()->RefreshFromRadioData();
+    s.Change([](CRadioData& d) { d.GetStore().options[3] = 2; });
+    s.app->View()->RefreshFromDocument();
     QCOMPARE(Items(prio), (QStringList{"1", "5", "10", "12", "20"}));
     QCOMPARE(prio->currentIndex(), -1);
 }

@@ -94,8 +94,8 @@ void TypeGroupTest::newRangeAnsweredYesResetsChannelsAndLimits() {
     QVERIFY(
         MakeFile(s, "yes.dat", 2, {"5 rx=145.00000 tx=145.00000", "60 rx=440.00000 tx=440.00000"}));
     QVERIFY(s.app->OpenDocumentFile(s.QPath("yes.dat")));
-    s.app->GetRadioData()->SetBandLimits(140, 170, 410, 460);
-    s.app->View()->RefreshFromRadioData();
+    s.Change([](CRadioData& d) { d.SetBandLimits(140, 170, 410, 460); });
+    s.app->View()->RefreshFromDocument();
     QVERIFY(Activate(s));
     QCOMPARE(Programmed(s), 3);
 
@@ -315,8 +315,8 @@ void TypeGroupTest::minAboveMaxAtTheStoredLimitsShowsThem() {
     GuiSession s(ini.c_str());
     QVERIFY(MakeFile(s, "equal.dat", 2, {"5 rx=150.00000 tx=150.00000"}));
     QVERIFY(s.app->OpenDocumentFile(s.QPath("equal.dat")));
-    s.app->GetRadioData()->SetBandLimits(150, 150, 400, 470);
-    s.app->View()->RefreshFromRadioData();
+    s.Change([](CRadioData& d) { d.SetBandLimits(150, 150, 400, 470); });
+    s.app->View()->RefreshFromDocument();
     QVERIFY(Activate(s));
     QCOMPARE(LimitTexts(s), (QStringList{"400", "470", "150", "150"}));
     const Image before = Packed(s);
@@ -339,7 +339,7 @@ void TypeGroupTest::modelListTakesTheChosenAndUnknownNames() {
     QVERIFY(s.boxes.isEmpty());
 
     s.settings->m_strModelName = "QX7";
-    s.app->View()->RefreshFromRadioData();
+    s.app->View()->RefreshFromDocument();
     QCOMPARE(model->count(), 1);
     QCOMPARE(model->currentText(), QStringLiteral("QX7"));
 }

@@ -62,8 +62,9 @@ void VfoGroupTest::vfoButtonsStoreAndShowTheRightVfoAndBank() {
     QVERIFY(MakeFile(s, "banks.dat", 2, {"51 rx=440.00000 tx=440.00000"}));
     QVERIFY(s.app->OpenDocumentFile(s.QPath("banks.dat")));
     CTEVView* view = s.app->View();
-    codec::Put32(s.app->GetRadioData()->GetStore().vfos[1] + memmap::kRecRx, 0x44012500);
-    view->RefreshFromRadioData();
+    s.Change(
+        [](CRadioData& d) { codec::Put32(d.GetStore().vfos[1] + memmap::kRecRx, 0x44012500); });
+    view->RefreshFromDocument();
     QVERIFY(Activate(s));
     QTableWidget* grid = view->Grid();
     QCOMPARE(Text(s, kRxFreq), QStringLiteral("136.00000"));
@@ -93,7 +94,7 @@ void VfoGroupTest::vfoButtonsStoreAndShowTheRightVfoAndBank() {
 
     // A refresh while B is shown shows A; B is shown again with its button.
     Click(s, kVfoB);
-    view->RefreshFromRadioData();
+    view->RefreshFromDocument();
     QVERIFY(view->IsVfoAShown());
     QVERIFY(Control<QAbstractButton>(s, kVfoA)->isChecked());
     QVERIFY(!Control<QAbstractButton>(s, kVfoB)->isChecked());
@@ -213,13 +214,15 @@ void VfoGroupTest::correctedRxIsNamedInTheStatusBar() {
 void VfoGroupTest::showingTheVfoChangesNothing() {
     const std::string ini = IniWithRange(2);
     GuiSession s(ini.c_str());
-    unsigned char* vfo = s.app->GetRadioData()->GetStore().vfos[0];
-    codec::Put32(vfo + memmap::kRecRx, 0x14501125);
-    codec::Put32(vfo + memmap::kRecTx, 0x13600000);
-    vfo[memmap::kRecStep] = 0x2A; // no step item
-    codec::Put32(s.app->GetRadioData()->GetStore().vfoAOffset, 0x00012345);
+    s.Change([](CRadioData& d) {
+        unsigned char* vfo = d.GetStore().vfos[0];
+        codec::Put32(vfo + memmap::kRecRx, 0x14501125);
+        codec::Put32(vfo + memmap::kRecTx, 0x13600000);
+        vfo[memmap::kRecStep] = 0x2A; // no step item
+        codec::Put32(d.GetStore().vfoAOffset, 0x00012345);
+    });
     const RadioStore before = s.app->GetRadioData()->GetStore();
-    s.app->View()->RefreshFromRadioData();
+    s.app->View()->RefreshFromDocument();
     QVERIFY(Activate(s));
     QCOMPARE(Text(s, kRxFreq), QStringLiteral("145.01125"));
     QCOMPARE(Control<QComboBox>(s, 1835)->currentIndex(), -1);
@@ -227,7 +230,7 @@ void VfoGroupTest::showingTheVfoChangesNothing() {
         Control<QLineEdit>(s, id)->setFocus();
         QTest::keyClick(Control<QLineEdit>(s, id), Qt::Key_Tab);
     }
-    s.app->SyncImage();
+    s.app->View()->CommitEdits();
     QCOMPARE(Text(s, kRxFreq), QStringLiteral("145.01125"));
     QVERIFY(std::memcmp(&before, &s.app->GetRadioData()->GetStore(), sizeof before) == 0);
 }
