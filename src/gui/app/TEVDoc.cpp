@@ -134,7 +134,7 @@ bool CTEVDoc::SaveModified() {
 void CTEVDoc::OnComPort() {
     CSettings& settings = CSettings::Instance();
     CMainFrame* frame = CTEVApp::Get() ? CTEVApp::Get()->MainFrame() : nullptr;
-    ComPortDialog dialog(settings.m_nComPort, frame);
+    ComPortDialog dialog(settings.m_nComPort, settings, frame);
     if (dialog.exec() != QDialog::Accepted)
         return;
     settings.m_nComPort = dialog.Selection() + 1;

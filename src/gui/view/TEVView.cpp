@@ -375,7 +375,8 @@ void CTEVView::OnDeviceRead() {
     if (!app->Document()->SaveModified())
         return;
     MemoryImage buffer{};
-    TransferDialog dialog(TransferEngine::kRead, buffer.data(), window());
+    TransferDialog dialog(TransferEngine::kRead, buffer.data(), CSettings::Instance(),
+                          app->Messages(), window());
     dialog.SetModelCheck(FrameModelCheck(m_pFrame));
     if (dialog.exec() != QDialog::Accepted) {
         // The port that opened is kept even when the radio failed.
@@ -406,7 +407,8 @@ void CTEVView::OnDeviceWrite() {
     QApplication::restoreOverrideCursor();
     // The image goes as it is, but for the radio's own tuning block unless
     // the user chooses the data's: the document does not change either way.
-    TransferDialog dialog(TransferEngine::kWrite, app->m_pImage->data(), window());
+    TransferDialog dialog(TransferEngine::kWrite, app->m_pImage->data(), CSettings::Instance(),
+                          app->Messages(), window());
     dialog.SetModelCheck(FrameModelCheck(m_pFrame));
     dialog.SetTuningCheck(FrameTuningCheck(m_pFrame));
     if (dialog.exec() == QDialog::Accepted) {

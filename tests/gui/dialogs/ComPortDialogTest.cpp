@@ -185,7 +185,7 @@ void ComPortDialogTest::refusedPortIsExplainedWithItsGroup() {
     ports[1] = {2, "/dev/ttyUSB1", ComPorts::kRefused, "dialout"};
     ports[2] = {3, "/dev/ttyS0", ComPorts::kBusy, ""};
 
-    ComPortDialog dialog(2, ports);
+    ComPortDialog dialog(2, ports, *s.settings);
     dialog.show();
     QCOMPARE(EnabledPorts(&dialog), QList<int>{1});
     QCOMPARE(dialog.Selection(), -1); // the stored port does not open

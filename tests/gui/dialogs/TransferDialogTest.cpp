@@ -215,7 +215,7 @@ void TransferDialogTest::dialogStartsWithItsTextsAndOkCancel() {
         int caption;
     } modes[] = {{TransferEngine::kRead, 1601}, {TransferEngine::kWrite, 1602}};
     for (const auto& m : modes) {
-        TransferDialog dialog(m.mode, buffer.data());
+        TransferDialog dialog(m.mode, buffer.data(), *s.settings, s.app->Messages());
         QCOMPARE(dialog.windowTitle(), QString::fromStdString(s.settings->GetText(m.caption)));
         QCOMPARE(dialog.StatusText()->text(), QString::fromStdString(s.settings->GetText(1603)));
         QCOMPARE(dialog.ProgressBar()->minimum(), 0);
@@ -482,7 +482,8 @@ void TransferDialogTest::dialogDestroyedMidTransferStopsItsWorkerAndKeepsTheBuff
             log.begin(), log.end(), [](const std::string& l) { return l.rfind("R ", 0) == 0; }));
     };
     const std::vector<int> threadsBefore = testsupport::ThreadIds();
-    QPointer<TransferDialog> dialog = new TransferDialog(TransferEngine::kRead, buffer.data());
+    QPointer<TransferDialog> dialog =
+        new TransferDialog(TransferEngine::kRead, buffer.data(), *s.settings, s.app->Messages());
     QObject otherWindow;
     bool deleting = false;
     bool otherCallRan = false;
