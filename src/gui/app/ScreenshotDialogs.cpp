@@ -36,13 +36,14 @@ MemoryImage g_transferBuffer{};
 
 // How each dialog is made on the main window (parent).
 QDialog* AboutBox(CTEVApp&, QWidget* parent) {
-    return new CAboutDlg(parent);
+    return new CAboutDlg(CSettings::Instance(), parent);
 }
 QDialog* PortDialog(CTEVApp&, QWidget* parent) {
-    return new ComPortDialog(CSettings::Instance().m_nComPort, parent);
+    return new ComPortDialog(CSettings::Instance().m_nComPort, CSettings::Instance(), parent);
 }
-QDialog* ReadDialog(CTEVApp&, QWidget* parent) {
-    return new TransferDialog(TransferEngine::kRead, g_transferBuffer.data(), parent);
+QDialog* ReadDialog(CTEVApp& app, QWidget* parent) {
+    return new TransferDialog(TransferEngine::kRead, g_transferBuffer.data(), CSettings::Instance(),
+                              app.Messages(), parent);
 }
 QDialog* EepromMap(CTEVApp& app, QWidget* parent) {
     return new EepromMapDialog(*app.Radio(), CSettings::Instance(), parent);
@@ -70,10 +71,12 @@ QDialog* ServiceLogin(CTEVApp& app, QWidget* parent) {
     return new AdjustLoginDialog(TuningBlock(app), nullptr, false, parent);
 }
 QDialog* PowerAdjust(CTEVApp& app, QWidget* parent) {
-    return new AdjustDialog(TuningBlock(app), nullptr, parent);
+    return new AdjustDialog(TuningBlock(app), nullptr, CSettings::Instance(), app.Messages(),
+                            parent);
 }
 QDialog* TuneParams(CTEVApp& app, QWidget* parent) {
-    return new TuneParamDialog(TuningBlock(app), nullptr, parent);
+    return new TuneParamDialog(TuningBlock(app), nullptr, CSettings::Instance(), app.Messages(),
+                               parent);
 }
 template <const char* kName> QDialog* PrintDialog(CTEVApp& app, QWidget*) {
     return printcommands::CreateDialog(QLatin1String(kName), *app.MainFrame(),

@@ -12,6 +12,7 @@
 #include "gui/dialogs/RadioDlg.h"
 #include "gui/frame/AboutDlg.h"
 #include "gui/frame/CommandIds.h"
+#include "gui/frame/DialogBuilder.h"
 #include "gui/frame/HelpWindow.h"
 #include "gui/frame/MainFrame.h"
 #include "gui/frame/Utf8.h"
@@ -99,6 +100,7 @@ CTEVApp* CTEVApp::Get() {
 
 bool CTEVApp::InitInstance(const QString& dataFile) {
     CSettings& settings = CSettings::Instance();
+    CDialogBuilder::SetDataLocations(settings.Where());
     // The user's locale for the decimal separator of every frequency text.
     m_chDecimalPoint = SelectUserLocale();
     settings.m_chDecimalPoint = m_chDecimalPoint;
@@ -191,7 +193,7 @@ void CTEVApp::RegisterCommands() {
     });
     frame->SetCommandHandler(commandid::kFilePrintSetup,
                              [frame] { printcommands::OnFilePrintSetup(*frame); });
-    CHelpWindow::Install(frame);
+    CHelpWindow::Install(frame, CSettings::Instance(), m_messages);
     frame->SetCommandHandler(commandid::kDeviceE2Map, [this, frame] {
         CommitEdits();
         EepromMapDialog::RunCommand(frame, *m_pRadio, CSettings::Instance());
@@ -392,7 +394,7 @@ void CTEVApp::OnOpenRecentFile(int index) {
 }
 
 void CTEVApp::OnAppAbout() {
-    CAboutDlg about(m_pMainWnd.get());
+    CAboutDlg about(CSettings::Instance(), m_pMainWnd.get());
     about.exec();
 }
 

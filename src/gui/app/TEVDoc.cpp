@@ -91,7 +91,7 @@ bool CTEVDoc::SaveModified() {
 void CTEVDoc::OnComPort() {
     CSettings& settings = CSettings::Instance();
     CMainFrame* frame = m_app.MainFrame();
-    ComPortDialog dialog(settings.m_nComPort, frame);
+    ComPortDialog dialog(settings.m_nComPort, settings, frame);
     if (dialog.exec() != QDialog::Accepted)
         return;
     settings.m_nComPort = dialog.Selection() + 1;

@@ -5,7 +5,8 @@
 
 #include <QFocusEvent>
 
-BandLimitEdit::BandLimitEdit(QWidget* parent) : FilteredEdit(parent) {
+BandLimitEdit::BandLimitEdit(const CSettings& settings, QWidget* parent)
+    : FilteredEdit(parent), m_settings(settings) {
     SetAllowed("0123456789");
 }
 
@@ -15,7 +16,7 @@ void BandLimitEdit::SetValue(int mhz) {
 }
 
 int BandLimitEdit::Normalise() {
-    SetValue(rangerules::LimitBandLimit(text().toStdString(), CSettings::Instance().m_nFreqRange));
+    SetValue(rangerules::LimitBandLimit(text().toStdString(), m_settings.m_nFreqRange));
     return m_nValue;
 }
 

@@ -2,6 +2,8 @@
 
 #include "gui/controls/FilteredEdit.h"
 
+class CSettings;
+
 // A band limit in whole MHz (digits only). On focus loss the text is limited
 // to the bands of the active frequency range of the settings object, shown
 // again, and bandLimitCommitted tells the owner (the radio software's
@@ -11,7 +13,8 @@ class BandLimitEdit : public FilteredEdit {
 public:
     static constexpr int kBandLimitCommitted = 1224; // the notification's number
 
-    explicit BandLimitEdit(QWidget* parent = nullptr);
+    // settings: whose active frequency range limits the value; it outlives the edit.
+    explicit BandLimitEdit(const CSettings& settings, QWidget* parent = nullptr);
 
     int Value() const { return m_nValue; }
     // Shows a value as it is, without limiting (filling the form from the radio data).
@@ -26,5 +29,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    const CSettings& m_settings;
     int m_nValue = 0;
 };

@@ -102,7 +102,7 @@ bool CAniCodeDlg::IsEditorOpen() const {
 
 void CAniCodeDlg::SetUpGrid() {
     CGridCellEditor::SetUpNumberedGrid(m_pGrid, memmap::kAniCodesPerGroup, kCodeColTwips,
-                                       textid::kAniGridHeaders);
+                                       textid::kAniGridHeaders, m_settings);
 }
 
 // Position i of the list is group i. A language file with too few items gets

@@ -34,13 +34,15 @@ void SetChecked(QRadioButton* button, bool checked) {
 
 } // namespace
 
-ComPortDialog::ComPortDialog(int port, QWidget* parent)
-    : ComPortDialog(port, ComPorts::List(CSettings::Instance()), parent) {}
+ComPortDialog::ComPortDialog(int port, const CSettings& settings, QWidget* parent)
+    : ComPortDialog(port, ComPorts::List(settings), settings, parent) {}
 
-ComPortDialog::ComPortDialog(int port, const std::vector<ComPorts::Entry>& ports, QWidget* parent)
-    : QDialog(parent), m_nSelection(port >= 1 && port <= kPortCount ? port - 1 : -1) {
+ComPortDialog::ComPortDialog(int port, const std::vector<ComPorts::Entry>& ports,
+                             const CSettings& settings, QWidget* parent)
+    : QDialog(parent), m_settings(settings),
+      m_nSelection(port >= 1 && port <= kPortCount ? port - 1 : -1) {
     CDialogBuilder::Build(this, kTemplateId);
-    relabel::RelabelDialog(this, kTemplateId, CSettings::Instance());
+    relabel::RelabelDialog(this, kTemplateId, m_settings);
     if (QPushButton* ok = OkButton())
         connect(ok, &QPushButton::clicked, this, &ComPortDialog::accept);
     if (QPushButton* cancel = CancelButton())
@@ -91,7 +93,7 @@ void ComPortDialog::ShowPorts(const std::vector<ComPorts::Entry>& ports) {
         button->setText(ButtonText(button->text(), entry));
         if (entry.state == ComPorts::kRefused) {
             const QString note =
-                Utf8(ComPorts::PermissionNote(CSettings::Instance(), n, entry.device, entry.group));
+                Utf8(ComPorts::PermissionNote(m_settings, n, entry.device, entry.group));
             button->setToolTip(note);
             notes.append(note);
         }

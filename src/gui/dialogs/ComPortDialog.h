@@ -21,10 +21,12 @@ public:
     using ShownHook = std::function<void(ComPortDialog*)>;
 
     // port: the current COM number; the selection starts as port - 1. The
-    // ports are probed once, here.
-    explicit ComPortDialog(int port, QWidget* parent = nullptr);
+    // ports settings names are probed once, here; the texts are its
+    // language's. settings outlives the dialog.
+    ComPortDialog(int port, const CSettings& settings, QWidget* parent = nullptr);
     // The same on ports already probed (tests give their own list).
-    ComPortDialog(int port, const std::vector<ComPorts::Entry>& ports, QWidget* parent = nullptr);
+    ComPortDialog(int port, const std::vector<ComPorts::Entry>& ports, const CSettings& settings,
+                  QWidget* parent = nullptr);
 
     static void SetShownHook(ShownHook hook);
 
@@ -54,6 +56,7 @@ private:
     void ShowPorts(const std::vector<ComPorts::Entry>& ports);
     void UpdateButtons();
 
+    const CSettings& m_settings;
     int m_nSelection;
     QLabel* m_pNote = nullptr;
     bool m_bShownOnce = false;

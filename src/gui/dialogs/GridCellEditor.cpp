@@ -40,8 +40,8 @@ CGridCellEditor::~CGridCellEditor() {
         m_pEditor->removeEventFilter(this);
 }
 
-void CGridCellEditor::SetUpNumberedGrid(CMSFlexGrid* grid, int rows, int valueTwips,
-                                        int headerText) {
+void CGridCellEditor::SetUpNumberedGrid(CMSFlexGrid* grid, int rows, int valueTwips, int headerText,
+                                        const CSettings& settings) {
     constexpr int kHeaderRowTwips = 500;
     constexpr int kNumberColTwips = 600;
     grid->SetRows(rows + 1);
@@ -52,7 +52,7 @@ void CGridCellEditor::SetUpNumberedGrid(CMSFlexGrid* grid, int rows, int valueTw
     // The values take what the grid leaves over, so no blank strip is left.
     grid->horizontalHeader()->setStretchLastSection(true);
     std::vector<std::string> headers;
-    CSettings::Instance().SplitText(headerText, headers);
+    settings.SplitText(headerText, headers);
     for (int col = 0; col < 2; ++col) {
         grid->SetColAlignment(col, CMSFlexGrid::kCenterCenter);
         if (static_cast<std::size_t>(col) < headers.size())

@@ -6,6 +6,7 @@
 #include <functional>
 
 class CMSFlexGrid;
+class CSettings;
 class QWidget;
 
 // An in-place editor over the value column of a grid whose row 0 and column 0
@@ -28,10 +29,11 @@ public:
     ~CGridCellEditor() override;
 
     // The grids these editors work on: a header row 500 twips high with the
-    // first two plain items of language text headerText (missing ones stay
-    // empty), the numbers 1 to rows in a column 600 twips wide, the values in
-    // a column at least valueTwips wide; both centred.
-    static void SetUpNumberedGrid(CMSFlexGrid* grid, int rows, int valueTwips, int headerText);
+    // first two plain items of language text headerText of settings (missing
+    // ones stay empty), the numbers 1 to rows in a column 600 twips wide, the
+    // values in a column at least valueTwips wide; both centred.
+    static void SetUpNumberedGrid(CMSFlexGrid* grid, int rows, int valueTwips, int headerText,
+                                  const CSettings& settings);
 
     bool IsOpen() const;
     void Open(bool byMouse);

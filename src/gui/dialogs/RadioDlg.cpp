@@ -107,7 +107,7 @@ int CRadioDlg::FmIndexOf(const QString& text) const {
 
 void CRadioDlg::SetUpGrid() {
     CGridCellEditor::SetUpNumberedGrid(m_pGrid, kPresetCount, kPresetColTwips,
-                                       textid::kFmGridHeaders);
+                                       textid::kFmGridHeaders, m_settings);
     for (int row = 1; row <= kPresetCount; ++row) {
         const QString text = FmText(m_stored[row]);
         m_pGrid->SetTextMatrix(row, kPresetCol, text);

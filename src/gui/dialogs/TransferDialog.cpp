@@ -2,7 +2,7 @@
 
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
-#include "gui/app/TEVApp.h"
+#include "gui/controls/MessageService.h"
 #include "gui/frame/DialogBuilder.h"
 #include "gui/frame/Relabel.h"
 #include "gui/frame/Utf8.h"
@@ -24,14 +24,14 @@ TransferDialog::ShownHook g_shownHook;
 
 } // namespace
 
-TransferDialog::TransferDialog(int mode, unsigned char* buffer, QWidget* parent)
-    : QDialog(parent), m_engine(mode, buffer) {
-    const CSettings& settings = CSettings::Instance();
+TransferDialog::TransferDialog(int mode, unsigned char* buffer, CSettings& settings,
+                               MessageService& messages, QWidget* parent)
+    : QDialog(parent), m_engine(mode, buffer), m_settings(settings), m_messages(messages) {
     CDialogBuilder::Build(this, kTemplateId);
     setFixedSize(size());
-    relabel::RelabelDialog(this, kTemplateId, settings);
+    relabel::RelabelDialog(this, kTemplateId, m_settings);
     if (Mode() == TransferEngine::kWrite) {
-        const std::string caption = settings.GetText(textid::kTransferWriteCaption);
+        const std::string caption = m_settings.GetText(textid::kTransferWriteCaption);
         if (!caption.empty())
             setWindowTitle(Utf8(caption));
     }
@@ -119,11 +119,10 @@ void TransferDialog::OnOk() {
     setCursor(Qt::WaitCursor);
     m_bWaitCursor = true;
 
-    CSettings& settings = CSettings::Instance();
     m_engine.ClearCancel();
     m_bCancelAsked = false;
-    m_engine.SetVerify(TransferEngine::VerifyWanted(settings));
-    m_pThread = QThread::create([this, &settings] { m_engine.Execute(settings); });
+    m_engine.SetVerify(TransferEngine::VerifyWanted(m_settings));
+    m_pThread = QThread::create([this] { m_engine.Execute(m_settings); });
     // The end of an earlier attempt's worker may still be queued: only the
     // current one counts.
     const int attempt = ++m_nAttempt;
@@ -181,8 +180,7 @@ void TransferDialog::OnTransferMessage(int message, long lParam) {
     if (m_bClosing)
         return;
     EndWaitCursor();
-    const CSettings& settings = CSettings::Instance();
-    const QString text = Utf8(m_engine.Text(settings, message, lParam));
+    const QString text = Utf8(m_engine.Text(m_settings, message, lParam));
     switch (message) {
     case TransferEngine::kMsgBlockRead:
     case TransferEngine::kMsgBlockWritten:
@@ -194,11 +192,11 @@ void TransferDialog::OnTransferMessage(int message, long lParam) {
         break;
     case TransferEngine::kMsgReadComplete:
     case TransferEngine::kMsgWriteComplete:
-        CTEVApp::DoMessageBox(text, messages::kIconInformation);
+        m_messages.Show(text, messages::kIconInformation);
         EndDialog(QDialog::Accepted);
         break;
     case TransferEngine::kMsgCancelled:
-        CTEVApp::DoMessageBox(text, messages::kIconInformation);
+        m_messages.Show(text, messages::kIconInformation);
         EndDialog(QDialog::Rejected);
         break;
     case TransferEngine::kMsgReadFailed:
@@ -209,7 +207,7 @@ void TransferDialog::OnTransferMessage(int message, long lParam) {
     case TransferEngine::kMsgVerifyReadFailed:
     case TransferEngine::kMsgVerifyCancelled:
     case TransferEngine::kMsgTuningReadFailed:
-        CTEVApp::DoMessageBox(text);
+        m_messages.Show(text);
         EndDialog(QDialog::Rejected);
         break;
     case TransferEngine::kMsgNoPort:

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+class CSettings;
+class MessageService;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -32,8 +34,11 @@ public:
     using ShownHook = std::function<void(TransferDialog*)>;
 
     // mode: TransferEngine::kRead or kWrite. buffer: 8192 bytes that receive a
-    // complete read, or that are written; it must outlive the dialog.
-    TransferDialog(int mode, unsigned char* buffer, QWidget* parent = nullptr);
+    // complete read, or that are written. settings gives the port (and keeps
+    // the one that opened), the texts and the verify choice; messages tells
+    // the user how the transfer ended. All three must outlive the dialog.
+    TransferDialog(int mode, unsigned char* buffer, CSettings& settings, MessageService& messages,
+                   QWidget* parent = nullptr);
     ~TransferDialog() override;
 
     static void SetShownHook(ShownHook hook);
@@ -80,6 +85,8 @@ private:
     void EndDialog(int result);
 
     TransferEngine m_engine;
+    CSettings& m_settings;
+    MessageService& m_messages;
     TransferEngine::ModelCheck m_modelCheck;
     TransferEngine::TuningCheck m_tuningCheck;
     QThread* m_pThread = nullptr;

@@ -14,8 +14,7 @@ constexpr int kIdCompany = 1102;
 constexpr int kIdClose = 1;
 } // namespace
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
-    const CSettings& settings = CSettings::Instance();
+CAboutDlg::CAboutDlg(const CSettings& settings, QWidget* parent) : QDialog(parent) {
     CDialogBuilder::Build(this, kTemplateId);
     setFixedSize(size());
     relabel::RelabelDialog(this, kTemplateId, settings);

@@ -1,6 +1,5 @@
 #include "gui/frame/DialogBuilder.h"
 
-#include "core/settings/Settings.h"
 #include "gui/controls/DropDownList.h"
 #include "gui/frame/ToolIcons.h"
 
@@ -19,6 +18,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QWidget>
+#include <optional>
 
 // Resources of a static library are registered by hand, outside any namespace.
 static void InitTevResources() {
@@ -26,6 +26,13 @@ static void InitTevResources() {
 }
 
 namespace {
+
+// The program's folders for templates on disk; none until the application
+// names them.
+std::optional<datapaths::Locations>& DataLocations() {
+    static std::optional<datapaths::Locations> where;
+    return where;
+}
 
 // A static text that keeps to its template rectangle: a caption wider than
 // the rectangle (a long translation) is drawn in a smaller font, and wrapped
@@ -185,12 +192,17 @@ QRect FitHeight(QWidget* w, const DialogControl& c, QRect rect) {
 
 } // namespace
 
+void CDialogBuilder::SetDataLocations(const datapaths::Locations& where) {
+    DataLocations() = where;
+}
+
 bool CDialogBuilder::LoadTemplate(int id, CDialogTemplate& tpl) {
     // The data folder's template (or the settings folder's own copy) first;
     // one that is missing or does not parse gives way to the built-in one.
     const std::string name = "templates/" + std::to_string(id) + ".dlg";
-    QFile onDisk(QString::fromStdString(CSettings::Instance().DataFile(name)));
-    if (onDisk.open(QIODevice::ReadOnly)) {
+    const std::optional<datapaths::Locations>& where = DataLocations();
+    QFile onDisk(where ? QString::fromStdString(datapaths::FindDataFile(*where, name)) : QString());
+    if (where && onDisk.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = onDisk.readAll();
         CDialogTemplate parsed;
         if (parsed.Parse(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {

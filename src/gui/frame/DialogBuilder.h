@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/platform/DataPaths.h"
 #include "core/settings/DialogTemplate.h"
 
 #include <QObject>
@@ -20,6 +21,11 @@ public:
     // create its standard widget. Views and dialogs pass one to put their own
     // classes (the channel grid, filtered edits) in place of the standard ones.
     using Factory = std::function<QWidget*(const DialogControl& control, QWidget* parent)>;
+
+    // The folders LoadTemplate looks in before its built-in copies: the
+    // program's data folder and settings folder. The application sets them
+    // once at start; until then only the built-in templates are read.
+    static void SetDataLocations(const datapaths::Locations& where);
 
     // Reads template id: templates/<id>.dlg of the data folder (or of the
     // settings folder), else the built-in copy (":/templates/<id>.dlg").

@@ -2,7 +2,7 @@
 
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
-#include "gui/app/TEVApp.h"
+#include "gui/controls/MessageService.h"
 #include "gui/frame/CommandIds.h"
 #include "gui/frame/DialogBuilder.h"
 #include "gui/frame/HelpContexts.h"
@@ -39,9 +39,26 @@ const char* const kIndexFile = "index.html";
 
 QPointer<CHelpWindow> g_window;
 
+// What the program gave at Install, good while its main window lives.
+struct Program {
+    QPointer<CMainFrame> frame;
+    const CSettings* settings = nullptr;
+    MessageService* messages = nullptr;
+};
+Program g_program;
+
+const CSettings* Settings() {
+    return g_program.frame ? g_program.settings : nullptr;
+}
+
+MessageService* Messages() {
+    return g_program.frame ? g_program.messages : nullptr;
+}
+
 // A language text, or the English of the program where the file has none.
 QString Text(int number, const char* english) {
-    const std::string text = CSettings::Instance().GetText(number);
+    const CSettings* settings = Settings();
+    const std::string text = settings ? settings->GetText(number) : std::string();
     return text.empty() ? QString::fromUtf8(english) : Utf8(text);
 }
 
@@ -231,17 +248,20 @@ QString CHelpWindow::LanguageFolder(int language) {
 bool CHelpWindow::ShowHelp(int context) {
     const QString manual = ManualDir();
     if (manual.isEmpty()) {
-        std::string message = CSettings::Instance().GetMessage(kMsgNoManual);
+        const CSettings* settings = Settings();
+        std::string message = settings ? settings->GetMessage(kMsgNoManual) : std::string();
         if (message.empty())
             message = "The user manual was not found. The program looked in these folders:";
         QString text = Utf8(message);
         for (const QString& path : SearchPaths(QCoreApplication::applicationDirPath()))
             text += QLatin1Char('\n') + QDir::toNativeSeparators(path);
-        CTEVApp::DoMessageBox(text);
+        if (MessageService* messages = Messages())
+            messages->Show(text);
         return false;
     }
+    const CSettings* settings = Settings();
     QString languageDir =
-        manual + QLatin1Char('/') + LanguageFolder(CSettings::Instance().m_nLanguage);
+        manual + QLatin1Char('/') + LanguageFolder(settings ? settings->m_nLanguage : 0);
     if (!QFileInfo(languageDir + QLatin1Char('/') + QLatin1String(kIndexFile)).isFile())
         languageDir = manual + QStringLiteral("/en");
 
@@ -302,7 +322,8 @@ bool CHelpWindow::InContextHelpMode() {
     return Keys()->m_bContextMode;
 }
 
-void CHelpWindow::Install(CMainFrame* frame) {
+void CHelpWindow::Install(CMainFrame* frame, const CSettings& settings, MessageService& messages) {
+    g_program = {frame, &settings, &messages};
     Keys();
     frame->SetCommandHandler(commandid::kHelpIndex, [] { ShowHelp(commandid::kHelpIndex); });
     frame->SetCommandHandler(commandid::kHelpContext, [frame] {

@@ -7,6 +7,8 @@
 #include <QUrl>
 
 class CMainFrame;
+class CSettings;
+class MessageService;
 class QLineEdit;
 class QListWidget;
 class QTextBrowser;
@@ -52,8 +54,10 @@ public:
     static bool InContextHelpMode();
 
     // Wires Help > Index, F1 and Shift+F1 of the main window, and F1 inside
-    // every dialog of the program.
-    static void Install(CMainFrame* frame);
+    // every dialog of the program. While frame lives, help speaks the
+    // language of settings and tells through messages when there is no
+    // manual; without it, it opens the English pages and tells nothing.
+    static void Install(CMainFrame* frame, const CSettings& settings, MessageService& messages);
 
     // The help window; nullptr until the first help request.
     static CHelpWindow* Instance();

@@ -2,7 +2,7 @@
 
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
-#include "gui/app/TEVApp.h"
+#include "gui/controls/MessageService.h"
 #include "gui/frame/DialogBuilder.h"
 #include "gui/frame/Relabel.h"
 #include "gui/frame/Utf8.h"
@@ -56,10 +56,11 @@ int ScrollActionOfKey(int key) {
 
 } // namespace
 
-AdjustDialog::AdjustDialog(unsigned char* tuning, RadioLink* link, QWidget* parent)
-    : QDialog(parent), m_pTuning(tuning), m_pLink(link) {
+AdjustDialog::AdjustDialog(unsigned char* tuning, RadioLink* link, const CSettings& settings,
+                           MessageService& messages, QWidget* parent)
+    : QDialog(parent), m_pTuning(tuning), m_pLink(link), m_settings(settings),
+      m_messages(messages) {
     std::copy(tuning, tuning + m_old.size(), m_old.begin());
-    const CSettings& settings = CSettings::Instance();
     CDialogBuilder::Build(this, servicetext::kAdjustTemplate);
     relabel::RelabelDialog(this, servicetext::kAdjustTemplate, settings);
 
@@ -140,7 +141,7 @@ void AdjustDialog::ShowValue(int value) {
         m_pBar->setValue(value);
     }
     if (m_pValueText) {
-        const std::string prefix = CSettings::Instance().GetText(textid::kAdjustValuePrefix);
+        const std::string prefix = m_settings.GetText(textid::kAdjustValuePrefix);
         m_pValueText->setText(Utf8(prefix) + QString::number(value));
     }
 }
@@ -217,7 +218,7 @@ bool AdjustDialog::Send(const service::AdjustFrame& frame) {
     const bool acknowledged =
         linkjob::Run([link, frame] { return service::SendAdjust(*link, frame); });
     const std::string text =
-        acknowledged ? std::string() : CSettings::Instance().GetText(servicetext::kNotAcknowledged);
+        acknowledged ? std::string() : m_settings.GetText(servicetext::kNotAcknowledged);
     m_pLinkStatus->setText(Utf8(text));
     return acknowledged;
 }
@@ -237,16 +238,15 @@ bool AdjustDialog::SendBackOldValues() {
 }
 
 void AdjustDialog::ReportEnd(bool restored, bool ended) {
-    const CSettings& settings = CSettings::Instance();
     std::string text;
     if (!restored)
-        text = settings.GetMessage(textid::kMsgAdjustNotRestored);
+        text = m_settings.GetMessage(textid::kMsgAdjustNotRestored);
     if (!ended) {
-        text += (text.empty() ? "" : "\n\n") + settings.GetMessage(textid::kMsgAdjustNotEnded);
+        text += (text.empty() ? "" : "\n\n") + m_settings.GetMessage(textid::kMsgAdjustNotEnded);
         servicereport::ShowAdjustModeNote();
     }
     if (!text.empty())
-        CTEVApp::DoMessageBox(Utf8(text));
+        m_messages.Show(Utf8(text));
 }
 
 // OK ends the live adjustment on the selected point and keeps the values.

@@ -6,6 +6,8 @@
 #include <array>
 #include <functional>
 
+class CSettings;
+class MessageService;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -28,16 +30,18 @@ class RadioLink;
 // confirms an exchange again. Values the radio did not take back are told too.
 //
 // Without a link (nullptr) nothing is sent: the dialog can be shown for a
-// picture with AdjustDialog(tuning, nullptr, parent).
+// picture with AdjustDialog(tuning, nullptr, settings, messages, parent).
 class AdjustDialog : public QDialog {
     Q_OBJECT
 
 public:
     using ShownHook = std::function<void(AdjustDialog*)>;
 
-    // tuning: the 22 bytes of the tuning block; it and link outlive the dialog.
-    // Sends the frame of point 0.
-    AdjustDialog(unsigned char* tuning, RadioLink* link, QWidget* parent = nullptr);
+    // tuning: the 22 bytes of the tuning block. settings gives the texts,
+    // messages tells what the radio did not take. All but parent outlive the
+    // dialog. Sends the frame of point 0.
+    AdjustDialog(unsigned char* tuning, RadioLink* link, const CSettings& settings,
+                 MessageService& messages, QWidget* parent = nullptr);
 
     static void SetShownHook(ShownHook hook);
 
@@ -79,6 +83,8 @@ private:
 
     unsigned char* m_pTuning;
     RadioLink* m_pLink;
+    const CSettings& m_settings;
+    MessageService& m_messages;
     QListWidget* m_pList = nullptr;
     QScrollBar* m_pBar = nullptr;
     QLabel* m_pValueText = nullptr;

@@ -173,11 +173,13 @@ void AdjustLoginDialog::OnTune(bool tuneParams) {
     if (!ConnectRadio(reload))
         return;
     if (tuneParams) {
-        TuneParamDialog dialog(m_pTuning, m_pLink, this);
+        TuneParamDialog dialog(m_pTuning, m_pLink, CSettings::Instance(),
+                               CTEVApp::Get()->Messages(), this);
         dialog.SetRadio(&m_radio);
         dialog.exec();
     } else {
-        AdjustDialog dialog(m_pTuning, m_pLink, this);
+        AdjustDialog dialog(m_pTuning, m_pLink, CSettings::Instance(), CTEVApp::Get()->Messages(),
+                            this);
         dialog.exec();
     }
     m_pLink->Close();

@@ -4,7 +4,7 @@
 #include "core/link/ServiceCommands.h"
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
-#include "gui/app/TEVApp.h"
+#include "gui/controls/MessageService.h"
 #include "gui/controls/NumericRangeEdit.h"
 #include "gui/controls/RangeSpinButton.h"
 #include "gui/frame/DialogBuilder.h"
@@ -29,8 +29,6 @@ constexpr int kMaxDigits = 3;
 
 TuneParamDialog::ShownHook g_shownHook;
 
-using servicereport::ShowMessage;
-
 // A field's text as a decimal number; false when it holds none.
 bool FieldNumber(const NumericRangeEdit* field, long& value) {
     const std::string text = field->text().trimmed().toStdString();
@@ -43,9 +41,10 @@ bool FieldNumber(const NumericRangeEdit* field, long& value) {
 
 } // namespace
 
-TuneParamDialog::TuneParamDialog(unsigned char* tuning, RadioLink* link, QWidget* parent)
-    : QDialog(parent), m_pTuning(tuning), m_pLink(link) {
-    const CSettings& settings = CSettings::Instance();
+TuneParamDialog::TuneParamDialog(unsigned char* tuning, RadioLink* link, const CSettings& settings,
+                                 MessageService& messages, QWidget* parent)
+    : QDialog(parent), m_pTuning(tuning), m_pLink(link), m_settings(settings),
+      m_messages(messages) {
     CDialogBuilder::Build(this, servicetext::kTuneParamTemplate,
                           [](const DialogControl& c, QWidget* page) -> QWidget* {
                               if (c.kind == ControlKind::Edit && c.id >= textid::kTuneRangeBase &&
@@ -131,6 +130,10 @@ void TuneParamDialog::CommitFocusedField() {
     }
 }
 
+void TuneParamDialog::Tell(int number) {
+    m_messages.Show(Utf8(m_settings.GetMessage(number)));
+}
+
 bool TuneParamDialog::Handshake() {
     RadioLink* link = m_pLink;
     std::string identity;
@@ -141,7 +144,7 @@ bool TuneParamDialog::Handshake() {
     // The port is given up; the user starts again from TUNE1.
     if (link)
         link->Close();
-    ShowMessage(textid::kMsgNoAnswer);
+    Tell(textid::kMsgNoAnswer);
     return false;
 }
 
@@ -174,14 +177,13 @@ void TuneParamDialog::OnWrite() {
     case service::kTuneVerified:
         break;
     case service::kTuneNotAcknowledged:
-        ShowMessage(servicetext::kMsgTuneWriteFailed);
+        Tell(servicetext::kMsgTuneWriteFailed);
         break;
     case service::kTuneNotReadBack:
-        ShowMessage(textid::kMsgTuneNotReadBack);
+        Tell(textid::kMsgTuneNotReadBack);
         break;
     case service::kTuneDiffers:
-        CTEVApp::DoMessageBox(
-            Utf8(service::DifferenceMessage(CSettings::Instance(), values, readBack)));
+        m_messages.Show(Utf8(service::DifferenceMessage(m_settings, values, readBack)));
         break;
     }
     servicereport::KeepTuning(TuningBackup::WriteRecord(
@@ -195,7 +197,7 @@ void TuneParamDialog::OnRead() {
     service::TuningBytes bytes{};
     RadioLink* link = m_pLink;
     if (!linkjob::Run([link, &bytes] { return service::ReadTuning(*link, bytes); })) {
-        ShowMessage(textid::kMsgTuneReadFailed);
+        Tell(textid::kMsgTuneReadFailed);
         return;
     }
     m_pRadio->bytes = bytes;

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <functional>
 
+class CSettings;
+class MessageService;
 class NumericRangeEdit;
 class QPushButton;
 class RadioLink;
@@ -20,7 +22,8 @@ class RadioLink;
 // write is kept in the backups folder.
 //
 // Without a link (nullptr) READ and WRITE fail with the handshake message:
-// TuneParamDialog(tuning, nullptr, parent) shows the dialog for a picture.
+// TuneParamDialog(tuning, nullptr, settings, messages, parent) shows the
+// dialog for a picture.
 class TuneParamDialog : public QDialog {
     Q_OBJECT
 
@@ -29,8 +32,10 @@ public:
 
     static constexpr int kFieldCount = 21;
 
-    // tuning: the 22 bytes of the tuning block; it and link outlive the dialog.
-    TuneParamDialog(unsigned char* tuning, RadioLink* link, QWidget* parent = nullptr);
+    // tuning: the 22 bytes of the tuning block. settings gives the texts and
+    // ranges, messages tells what failed. All but parent outlive the dialog.
+    TuneParamDialog(unsigned char* tuning, RadioLink* link, const CSettings& settings,
+                    MessageService& messages, QWidget* parent = nullptr);
 
     static void SetShownHook(ShownHook hook);
 
@@ -61,9 +66,13 @@ private:
     // The field being edited applies its focus-loss rule.
     void CommitFocusedField();
     bool Handshake();
+    // Language message number in a message box.
+    void Tell(int number);
 
     unsigned char* m_pTuning;
     RadioLink* m_pLink;
+    const CSettings& m_settings;
+    MessageService& m_messages;
     service::RadioTuning m_ownRadio;
     service::RadioTuning* m_pRadio = &m_ownRadio;
     QPushButton* m_pWrite = nullptr;

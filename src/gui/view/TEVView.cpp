@@ -419,7 +419,8 @@ void CTEVView::OnDeviceRead() {
     if (!m_pHost->SaveModified())
         return;
     MemoryImage buffer{};
-    TransferDialog dialog(TransferEngine::kRead, buffer.data(), window());
+    TransferDialog dialog(TransferEngine::kRead, buffer.data(), CSettings::Instance(),
+                          m_pHost->Messages(), window());
     dialog.SetModelCheck(FrameModelCheck(m_pFrame));
     if (dialog.exec() != QDialog::Accepted) {
         // The port that opened is kept even when the radio failed.
@@ -440,13 +441,14 @@ void CTEVView::OnDeviceRead() {
 }
 
 void CTEVView::OnDeviceWrite() {
-    if (!m_pDocument)
+    if (!m_pDocument || !m_pHost)
         return;
     CommitEdits();
     // The image goes as it is, but for the radio's own tuning block unless
     // the user chooses the data's: the document does not change either way.
     MemoryImage image = m_pDocument->Image();
-    TransferDialog dialog(TransferEngine::kWrite, image.data(), window());
+    TransferDialog dialog(TransferEngine::kWrite, image.data(), CSettings::Instance(),
+                          m_pHost->Messages(), window());
     dialog.SetModelCheck(FrameModelCheck(m_pFrame));
     dialog.SetTuningCheck(FrameTuningCheck(m_pFrame));
     if (dialog.exec() == QDialog::Accepted) {

@@ -93,7 +93,7 @@ QWidget* CTypeGroup::CreateControl(const DialogControl& control, QWidget* parent
         return nullptr;
     for (const LimitEdit& e : kLimitEdits)
         if (e.id == control.id)
-            return new BandLimitEdit(parent);
+            return new BandLimitEdit(CSettings::Instance(), parent);
     return nullptr;
 }
 

@@ -8,8 +8,8 @@
 
 #include <memory>
 
-// The band-limit edit reads the active range from the settings object; each
-// test runs on a settings object of its own that never writes back.
+// The band-limit edit reads the active range from the settings object it is
+// given; each test gives one of its own that never writes back.
 class BandLimitEditTest : public QObject {
     Q_OBJECT
 
@@ -18,11 +18,9 @@ private slots:
         m_pDir = std::make_unique<testsupport::ProgramDir>(nullptr);
         m_pSettings = std::make_unique<CSettings>(m_pDir->ExePath());
         m_pSettings->m_bWriteBackAtExit = false;
-        CSettings::SetInstance(m_pSettings.get());
     }
 
     void cleanup() {
-        CSettings::SetInstance(nullptr);
         m_pSettings.reset();
         m_pDir.reset();
     }
@@ -45,7 +43,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, value);
         m_pSettings->m_nFreqRange = range;
-        EditTestWindow<BandLimitEdit> window;
+        EditTestWindow<BandLimitEdit> window(*m_pSettings);
         QVERIFY(window.Activate());
         BandLimitEdit* edit = window.edit();
         QString textAtCommit;
@@ -67,7 +65,7 @@ private slots:
     void onlyDigitsAreTaken() {
         BeepCounter counter;
         m_pSettings->m_nFreqRange = 2;
-        EditTestWindow<BandLimitEdit> window;
+        EditTestWindow<BandLimitEdit> window(*m_pSettings);
         QVERIFY(window.Activate());
         QSignalSpy accepted(window.edit(), &FilteredEdit::characterAccepted);
 

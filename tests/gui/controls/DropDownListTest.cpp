@@ -84,7 +84,7 @@ void DropDownListTest::listsOpenWithTwelveRowsAtMost() {
     QWidget dialog;
     auto* dialogGrid = new CMSFlexGrid(&dialog);
     dialogGrid->setGeometry(0, 0, 300, 200);
-    CGridCellEditor::SetUpNumberedGrid(dialogGrid, 5, 1500, 0);
+    CGridCellEditor::SetUpNumberedGrid(dialogGrid, 5, 1500, 0, *s.settings);
     auto* presets = new QComboBox(&dialog);
     for (int i = 0; i < 100; ++i)
         presets->addItem(QString::number(i));

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <utility>
 
 // Counts the beeps of the filtered edit family while it lives.
 class BeepCounter {
@@ -25,12 +26,13 @@ private:
 };
 
 // A shown, active window holding the edit under test and a plain field that
-// takes the focus away from it.
+// takes the focus away from it. args go to the edit's constructor before its
+// parent.
 template <class Edit> class EditTestWindow {
 public:
-    EditTestWindow() {
+    template <class... Args> explicit EditTestWindow(Args&&... args) {
         auto* layout = new QVBoxLayout(&m_window);
-        m_pEdit = new Edit(&m_window);
+        m_pEdit = new Edit(std::forward<Args>(args)..., &m_window);
         m_pOther = new QLineEdit(&m_window);
         layout->addWidget(m_pEdit);
         layout->addWidget(m_pOther);

@@ -2,6 +2,7 @@
 // mapped through Settings.ini), shows each with its device and stores the
 // choice in the setting and the port pane.
 #include "GuiSession.h"
+#include "OwnSettings.h"
 #include "SimProcess.h"
 
 #include "core/link/SerialPort.h"
@@ -85,6 +86,8 @@ private slots:
     void storedPortThatDoesNotOpenLeavesNoneChecked();
     void cancelAndHelpChangeNothing();
     void refusedPortIsExplainedWithItsGroup();
+    void builtByHandProbesThePortsItsSettingsName_data();
+    void builtByHandProbesThePortsItsSettingsName();
 
 private:
     QTemporaryDir m_config;
@@ -185,7 +188,7 @@ void ComPortDialogTest::refusedPortIsExplainedWithItsGroup() {
     ports[1] = {2, "/dev/ttyUSB1", ComPorts::kRefused, "dialout"};
     ports[2] = {3, "/dev/ttyS0", ComPorts::kBusy, ""};
 
-    ComPortDialog dialog(2, ports);
+    ComPortDialog dialog(2, ports, *s.settings);
     dialog.show();
     QCOMPARE(EnabledPorts(&dialog), QList<int>{1});
     QCOMPARE(dialog.Selection(), -1); // the stored port does not open
@@ -207,6 +210,38 @@ void ComPortDialogTest::refusedPortIsExplainedWithItsGroup() {
     dialog.PortButton(1)->click();
     dialog.accept();
     QCOMPARE(dialog.Selection(), 0);
+}
+
+void ComPortDialogTest::builtByHandProbesThePortsItsSettingsName_data() {
+    QTest::addColumn<int>("language");
+    QTest::newRow("English") << 0;
+    QTest::newRow("Chinese") << 1;
+}
+
+// The dialog made by hand with settings of the test's own, no program around
+// it: the ports those settings name are probed and the texts are of their
+// language file.
+void ComPortDialogTest::builtByHandProbesThePortsItsSettingsName() {
+    QFETCH(int, language);
+    ThreeRadios radios;
+    QVERIFY(radios.Started());
+    std::string ini = Ini(3, radios.Devices());
+    ini.replace(ini.find("Language=0"), 10, "Language=" + std::to_string(language));
+    OwnSettings own(ini);
+    QCOMPARE(own.settings.m_nLanguage, language);
+
+    ComPortDialog dialog(3, own.settings);
+    QCOMPARE(dialog.windowTitle(), QString::fromStdString(own.Text(ComPortDialog::kTemplateId)));
+    QCOMPARE(EnabledPorts(&dialog), (QList<int>{3, 5, 12}));
+    QCOMPARE(CheckedPorts(&dialog), QList<int>{3});
+    QCOMPARE(dialog.PortButton(12)->text(),
+             QStringLiteral("COM12  ") + QString::fromStdString(radios.com12.Device()));
+    dialog.PortButton(5)->click();
+    dialog.OkButton()->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.Selection(), 4);
+    // Choosing is the caller's to store.
+    QCOMPARE(own.settings.m_nComPort, 3);
 }
 
 QTEST_MAIN(ComPortDialogTest)

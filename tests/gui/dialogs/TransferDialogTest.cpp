@@ -1,6 +1,8 @@
 // Device > Read and Device > Write through the transfer dialog, against
 // radiosim on a pseudo-terminal that Settings.ini maps to COM3.
 #include "GuiSession.h"
+#include "OwnSettings.h"
+#include "RecordingMessages.h"
 #include "SimProcess.h"
 #include "TestSupport.h"
 
@@ -189,6 +191,8 @@ private slots:
     void verifyFindsABlockTheRadioDidNotStore();
     void writeIntoAnotherModelIsAskedFirst_data();
     void writeIntoAnotherModelIsAskedFirst();
+    void builtByHandTalksThroughWhatItIsGiven_data();
+    void builtByHandTalksThroughWhatItIsGiven();
 
 private:
     QTemporaryDir m_config;
@@ -215,7 +219,7 @@ void TransferDialogTest::dialogStartsWithItsTextsAndOkCancel() {
         int caption;
     } modes[] = {{TransferEngine::kRead, 1601}, {TransferEngine::kWrite, 1602}};
     for (const auto& m : modes) {
-        TransferDialog dialog(m.mode, buffer.data());
+        TransferDialog dialog(m.mode, buffer.data(), *s.settings, s.app->Messages());
         QCOMPARE(dialog.windowTitle(), QString::fromStdString(s.settings->GetText(m.caption)));
         QCOMPARE(dialog.StatusText()->text(), QString::fromStdString(s.settings->GetText(1603)));
         QCOMPARE(dialog.ProgressBar()->minimum(), 0);
@@ -482,7 +486,8 @@ void TransferDialogTest::dialogDestroyedMidTransferStopsItsWorkerAndKeepsTheBuff
             log.begin(), log.end(), [](const std::string& l) { return l.rfind("R ", 0) == 0; }));
     };
     const std::vector<int> threadsBefore = testsupport::ThreadIds();
-    QPointer<TransferDialog> dialog = new TransferDialog(TransferEngine::kRead, buffer.data());
+    QPointer<TransferDialog> dialog =
+        new TransferDialog(TransferEngine::kRead, buffer.data(), *s.settings, s.app->Messages());
     QObject otherWindow;
     bool deleting = false;
     bool otherCallRan = false;
@@ -751,6 +756,63 @@ void TransferDialogTest::writeIntoAnotherModelIsAskedFirst() {
         QCOMPARE(s.boxes.last().text, Message(s, 1137));
     else if (asked)
         QCOMPARE(s.boxes.size(), 1); // No ends it without another word
+}
+
+void TransferDialogTest::builtByHandTalksThroughWhatItIsGiven_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<int>("message");
+    QTest::addColumn<bool>("done");
+    QTest::newRow("read") << int(TransferEngine::kRead) << QStringList() << 1136 << true;
+    QTest::newRow("write") << int(TransferEngine::kWrite) << QStringList() << 1137 << true;
+    QTest::newRow("refused handshake")
+        << int(TransferEngine::kRead) << QStringList{"--refuse-handshake"} << 1146 << false;
+}
+
+// The dialog made by hand, with settings and message boxes of the test's own
+// and no program around it: the port search finds the radio through those
+// settings and keeps the port in them, and the end is told through the
+// messages given, on the user-interface thread.
+void TransferDialogTest::builtByHandTalksThroughWhatItIsGiven() {
+    QFETCH(int, mode);
+    QFETCH(QStringList, faults);
+    QFETCH(int, message);
+    QFETCH(bool, done);
+    std::vector<std::string> args;
+    for (const QString& fault : faults)
+        args.push_back(fault.toStdString());
+    RadioOnCom3 radio(args);
+    QVERIFY(!radio.sim->Device().empty());
+    // The stored port names nothing: only these settings lead to COM3.
+    OwnSettings own(Ini(7, SimOnCom3(*radio.sim)));
+    RecordingMessages told;
+    Bytes buffer = PatternImage(8);
+    std::copy_n(radio.before.begin() + memmap::kTuning, memmap::kTuningRadioBytes,
+                buffer.begin() + memmap::kTuning);
+    const Bytes sent = buffer;
+
+    TransferDialog dialog(mode, buffer.data(), own.settings, told);
+    TransferDialog::SetShownHook(
+        [](TransferDialog* d) { QTimer::singleShot(0, d, [d] { d->OkButton()->click(); }); });
+    const int result = dialog.exec();
+    TransferDialog::SetShownHook(nullptr);
+
+    QCOMPARE(result, int(done ? QDialog::Accepted : QDialog::Rejected));
+    QCOMPARE(own.settings.m_nComPort, kSimPort);
+    QCOMPARE(told.boxes.size(), 1);
+    QVERIFY2(told.boxes[0].text.startsWith(QString::fromStdString(own.Message(message))),
+             qPrintable(told.boxes[0].text));
+    QCOMPARE(told.boxes[0].type & messages::kIconMask,
+             done ? unsigned(messages::kIconInformation) : 0u);
+    QVERIFY(told.boxes[0].onUiThread);
+    const Bytes after = radio.After();
+    if (mode == TransferEngine::kRead) {
+        QVERIFY(buffer == (done ? radio.before : sent));
+        QVERIFY(after == radio.before);
+    } else {
+        QVERIFY(buffer == sent);
+        QVERIFY(after == sent);
+    }
 }
 
 QTEST_MAIN(TransferDialogTest)

@@ -50,7 +50,7 @@ void AboutDlgTest::showsTitleAndCompanyLine() {
     QFETCH(QString, company);
     const std::string ini = "[Setting]\nCompany=Acme\nLanguage=" + std::to_string(language) + "\n";
     GuiSession s(ini.c_str());
-    CAboutDlg about(s.app->MainFrame());
+    CAboutDlg about(*s.settings, s.app->MainFrame());
     auto* productLabel = qobject_cast<QLabel*>(CDialogBuilder::Find(&about, 1100));
     auto* companyLabel = qobject_cast<QLabel*>(CDialogBuilder::Find(&about, 1102));
     QVERIFY(productLabel && companyLabel);
@@ -62,7 +62,7 @@ void AboutDlgTest::showsTitleAndCompanyLine() {
 void AboutDlgTest::closeButtonEndsTheBox() {
     const std::string ini = GuiSession::ShippedIni();
     GuiSession s(ini.c_str());
-    CAboutDlg about(s.app->MainFrame());
+    CAboutDlg about(*s.settings, s.app->MainFrame());
     about.show();
     auto* close = qobject_cast<QPushButton*>(CDialogBuilder::Find(&about, 1));
     QVERIFY(close);

@@ -401,7 +401,7 @@ void HelpWindowTest::portDialogHelpButtonOpensItsTopic() {
     const std::string ini = GuiSession::ShippedIni();
     GuiSession s(ini.c_str());
     QVERIFY(CHelpWindow::ShowHelp(commandid::kHelpIndex));
-    ComPortDialog dialog(1, NoPorts());
+    ComPortDialog dialog(1, NoPorts(), *s.settings);
     auto* button = CDialogBuilder::Item<QPushButton>(&dialog, 9);
     QVERIFY(button && button->isEnabled());
     button->click();
@@ -424,7 +424,7 @@ void HelpWindowTest::f1InsideADialogOpensItsTopic() {
     QString anchor;
     // The dialog as the program runs it: modal, over the main window, whose
     // own F1 must not take the key.
-    ComPortDialog dialog(1, NoPorts(), s.app->MainFrame());
+    ComPortDialog dialog(1, NoPorts(), *s.settings, s.app->MainFrame());
     QTimer::singleShot(0, &dialog, [&] {
         // A port button has no topic of its own: its dialog's opens.
         QWidget* button = CDialogBuilder::Find(&dialog, 1021);
@@ -448,7 +448,7 @@ void HelpWindowTest::helpOverAModalDialogStaysUsableAndOutlivesIt() {
     bool blocked = true;
     bool shownOverDialog = false;
     {
-        ComPortDialog dialog(1, NoPorts(), s.app->MainFrame());
+        ComPortDialog dialog(1, NoPorts(), *s.settings, s.app->MainFrame());
         QTimer::singleShot(0, &dialog, [&] {
             CDialogBuilder::Item<QPushButton>(&dialog, 9)->click();
             CHelpWindow* help = CHelpWindow::Instance();

@@ -1,3 +1,3 @@
-foreach(suite PrintCommandsTest ReportPrinterTest)
+foreach(suite PrintCommandsTest PrintPreviewDlgTest ReportPrinterTest)
     tev_gui_test(${suite} ${suite}.cpp)
 endforeach()

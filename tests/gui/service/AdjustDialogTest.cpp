@@ -1,5 +1,7 @@
 // The power adjustment against radiosim: the frames of selections and
 // scroll actions, the ends of the dialog and an unacknowledged frame.
+#include "OwnSettings.h"
+#include "RecordingMessages.h"
 #include "ServiceFixture.h"
 
 #include "gui/frame/MainFrame.h"
@@ -69,7 +71,7 @@ private slots:
 void AdjustDialogTest::startsOnPointZeroAndSendsIt() {
     Bench b;
     QVERIFY(b.opened);
-    AdjustDialog d(b.tuning, &b.link);
+    AdjustDialog d(b.tuning, &b.link, *b.session.settings, b.session.app->Messages());
     QCOMPARE(d.PointList()->count(), 16); // the language file's points
     QCOMPARE(d.PointList()->currentRow(), 0);
     QCOMPARE(d.ValueBar()->minimum(), 0);
@@ -96,7 +98,7 @@ void AdjustDialogTest::selectionSendsThePointsFrame() {
     QFETCH(int, point);
     QFETCH(QString, head);
     Bench b;
-    AdjustDialog d(b.tuning, &b.link);
+    AdjustDialog d(b.tuning, &b.link, *b.session.settings, b.session.app->Messages());
     d.PointList()->setCurrentRow(point);
     const std::string expected =
         "K 08E0 08 " + head.toStdString() + Hex(&b.tuning[point], 1) + "FFFFFF";
@@ -129,7 +131,7 @@ void AdjustDialogTest::scrollRequestsSetTheValue() {
     QFETCH(int, thumb);
     QFETCH(int, value);
     Bench b;
-    AdjustDialog d(b.tuning, &b.link);
+    AdjustDialog d(b.tuning, &b.link, *b.session.settings, b.session.app->Messages());
     d.PointList()->setCurrentRow(point);
     const std::size_t sent = b.Frames().size();
     d.Scroll(action, thumb);
@@ -146,7 +148,7 @@ void AdjustDialogTest::scrollRequestsSetTheValue() {
 // end; each gives one step and one frame.
 void AdjustDialogTest::oneFramePerScrollAction() {
     Bench b;
-    AdjustDialog d(b.tuning, &b.link);
+    AdjustDialog d(b.tuning, &b.link, *b.session.settings, b.session.app->Messages());
     d.show();
     Activate(&d);
     d.PointList()->setCurrentRow(2); // value 22
@@ -172,7 +174,7 @@ void AdjustDialogTest::oneFramePerScrollAction() {
 
 void AdjustDialogTest::pointsPastTheBlockChangeNothing() {
     Bench b;
-    AdjustDialog d(b.tuning, &b.link);
+    AdjustDialog d(b.tuning, &b.link, *b.session.settings, b.session.app->Messages());
     for (int i = d.PointList()->count(); i < 25; ++i)
         d.PointList()->addItem(QStringLiteral("extra %1").arg(i));
     d.PointList()->setCurrentRow(4);
@@ -209,7 +211,7 @@ void AdjustDialogTest::endsSendTheirFrames() {
     Bench b;
     unsigned char before[memmap::kTuningBytes];
     std::memcpy(before, b.tuning, sizeof before);
-    AdjustDialog d(b.tuning, &b.link);
+    AdjustDialog d(b.tuning, &b.link, *b.session.settings, b.session.app->Messages());
     d.show();
     Activate(&d);
     for (int point : {7, 2, 5}) {
@@ -252,7 +254,7 @@ void AdjustDialogTest::endsSendTheirFrames() {
 
 void AdjustDialogTest::unacknowledgedFrameIsShownUntilTheNextGoesThrough() {
     Bench b({"--refuse-adjust", "2"});
-    AdjustDialog d(b.tuning, &b.link);
+    AdjustDialog d(b.tuning, &b.link, *b.session.settings, b.session.app->Messages());
     QVERIFY(d.LinkStatus()->text().isEmpty());
     d.PointList()->setCurrentRow(1);
     const QString status =
@@ -272,7 +274,7 @@ void AdjustDialogTest::unacknowledgedFrameIsShownUntilTheNextGoesThrough() {
 void AdjustDialogTest::pulledCableIsShownAndTheDialogStillEnds() {
     Bench b({"--close-at", "0x08E0"});
     QVERIFY(b.opened);
-    AdjustDialog d(b.tuning, &b.link);
+    AdjustDialog d(b.tuning, &b.link, *b.session.settings, b.session.app->Messages());
     d.show();
     QVERIFY(!d.LinkStatus()->text().isEmpty());
     d.PointList()->setCurrentRow(3);
@@ -300,7 +302,7 @@ void AdjustDialogTest::unconfirmedEndIsToldAndNotedUntilTheNextExchange() {
     QLabel* pane = b.session.app->MainFrame()->MessagePane();
     const QString ready = pane->text();
     {
-        AdjustDialog d(b.tuning, &b.link);
+        AdjustDialog d(b.tuning, &b.link, *b.session.settings, b.session.app->Messages());
         d.show();
         d.OkButton()->click();
         QVERIFY(!d.isVisible());
@@ -315,20 +317,23 @@ void AdjustDialogTest::unconfirmedEndIsToldAndNotedUntilTheNextExchange() {
 
     // A frame the radio does not take leaves the note; one it takes clears it.
     {
-        AdjustDialog unanswered(b.tuning, &b.link);
+        AdjustDialog unanswered(b.tuning, &b.link, *b.session.settings, b.session.app->Messages());
         QVERIFY(!unanswered.LinkStatus()->text().isEmpty());
         QCOMPARE(pane->text(), note);
     }
-    AdjustDialog answered(b.tuning, &b.link);
+    AdjustDialog answered(b.tuning, &b.link, *b.session.settings, b.session.app->Messages());
     QVERIFY(answered.LinkStatus()->text().isEmpty());
     QCOMPARE(pane->text(), ready);
 }
 
+// Built by hand, without the program: settings and message boxes of the test's own.
 void AdjustDialogTest::buildsWithoutARadio() {
-    GuiSession s(Ini({}).c_str());
+    OwnSettings own(Ini({}));
+    RecordingMessages told;
     unsigned char tuning[memmap::kTuningBytes] = {};
     tuning[0] = 128;
-    AdjustDialog d(tuning, nullptr);
+    AdjustDialog d(tuning, nullptr, own.settings, told);
+    QCOMPARE(d.windowTitle().toStdString(), own.Text(servicetext::kAdjustTemplate));
     QCOMPARE(d.ValueBar()->value(), 128);
     d.Scroll(QAbstractSlider::SliderSingleStepAdd, 0);
     d.EndScroll();
@@ -336,7 +341,7 @@ void AdjustDialogTest::buildsWithoutARadio() {
     QVERIFY(d.LinkStatus()->text().isEmpty());
     d.reject();
     QCOMPARE(int(tuning[0]), 128);
-    QVERIFY(s.boxes.isEmpty());
+    QVERIFY(told.boxes.isEmpty());
 }
 
 QTEST_MAIN(AdjustDialogTest)

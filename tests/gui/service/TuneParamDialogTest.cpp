@@ -1,5 +1,7 @@
 // The tuning parameters against radiosim: WRITE and READ with their
 // handshakes, the fields that never travel, and the radio's faults.
+#include "OwnSettings.h"
+#include "RecordingMessages.h"
 #include "ServiceFixture.h"
 
 #include "core/settings/TextIds.h"
@@ -81,12 +83,14 @@ private slots:
     void enterEndsWithOkAndKeepsTheBlock();
 };
 
+// Built by hand, without the program: settings and message boxes of the test's own.
 void TuneParamDialogTest::showsTheTuningBlockWithRanges() {
-    GuiSession s(Ini({}).c_str());
+    OwnSettings own(Ini({}));
+    RecordingMessages told;
     unsigned char tuning[memmap::kTuningBytes];
     for (int i = 0; i < memmap::kTuningBytes; ++i)
         tuning[i] = static_cast<unsigned char>(255 - i * 3);
-    TuneParamDialog d(tuning, nullptr); // no radio: as for a picture
+    TuneParamDialog d(tuning, nullptr, own.settings, told); // no radio: as for a picture
     for (int k = 0; k < TuneParamDialog::kFieldCount; ++k) {
         NumericRangeEdit* field = d.Field(k);
         QVERIFY(field);
@@ -97,16 +101,20 @@ void TuneParamDialogTest::showsTheTuningBlockWithRanges() {
         QVERIFY(spin);
         QCOMPARE(spin->Buddy(), field);
         auto* label = CDialogBuilder::Item<QLabel>(&d, 3500 + k);
-        QCOMPARE(label->text().toStdString(), s.settings->GetText(3500 + k));
+        QCOMPARE(label->text().toStdString(), own.Text(3500 + k));
     }
-    QCOMPARE(d.windowTitle().toStdString(), s.settings->GetText(166));
+    QCOMPARE(d.windowTitle().toStdString(), own.Text(166));
+    QVERIFY(told.boxes.isEmpty());
+    // Without a radio READ fails at its handshake, told through the messages given.
+    d.OnRead();
+    QCOMPARE(told.Texts(), QStringList{QString::fromStdString(own.Message(textid::kMsgNoAnswer))});
 }
 
 // Fields 16 to 20 go into the tuning block but not to the radio.
 void TuneParamDialogTest::writeStoresEveryFieldAndSendsTheFirstSixteen() {
     Bench b;
     QVERIFY(b.opened);
-    TuneParamDialog d(b.tuning, &b.link);
+    TuneParamDialog d(b.tuning, &b.link, *b.session.settings, b.session.app->Messages());
     d.show();
     Activate(&d);
     Edit(d, 3, "7");
@@ -134,7 +142,7 @@ void TuneParamDialogTest::writeStoresEveryFieldAndSendsTheFirstSixteen() {
 
 void TuneParamDialogTest::valueAboveTheRangeIsCorrectedBeforeWrite() {
     Bench b;
-    TuneParamDialog d(b.tuning, &b.link);
+    TuneParamDialog d(b.tuning, &b.link, *b.session.settings, b.session.app->Messages());
     d.show();
     Activate(&d);
     Edit(d, 0, "999");
@@ -148,7 +156,7 @@ void TuneParamDialogTest::valueAboveTheRangeIsCorrectedBeforeWrite() {
 
 void TuneParamDialogTest::readAfterWriteShowsTheRadiosValues() {
     Bench b;
-    TuneParamDialog d(b.tuning, &b.link);
+    TuneParamDialog d(b.tuning, &b.link, *b.session.settings, b.session.app->Messages());
     d.show();
     Activate(&d);
     Edit(d, 5, "55");
@@ -206,7 +214,7 @@ void TuneParamDialogTest::failuresAreToldAndKeepTheValues() {
         args.push_back(f.toStdString());
     Bench b(args);
     QVERIFY(b.opened);
-    TuneParamDialog d(b.tuning, &b.link);
+    TuneParamDialog d(b.tuning, &b.link, *b.session.settings, b.session.app->Messages());
     d.show();
     Activate(&d);
     Edit(d, 2, "9");
@@ -238,7 +246,7 @@ void TuneParamDialogTest::differenceNamesEachByteTheRadioDidNotKeep() {
     const std::vector<unsigned char> held = b.radio.RadioTuning();
     std::copy(held.begin(), held.end(), b.tuning); // as TUNE1 reads them
     service::RadioTuning radio{"KV240", Bytes16(held), true};
-    TuneParamDialog d(b.tuning, &b.link);
+    TuneParamDialog d(b.tuning, &b.link, *b.session.settings, b.session.app->Messages());
     d.SetRadio(&radio);
     d.show();
     Activate(&d);
@@ -265,7 +273,7 @@ void TuneParamDialogTest::readsAndWritesAreKeptWithTheRadiosOldValues() {
     Bench b({"--identity", "KV240U"});
     const TuningBackup::Bytes held = Bytes16(b.radio.RadioTuning());
     service::RadioTuning radio;
-    TuneParamDialog d(b.tuning, &b.link);
+    TuneParamDialog d(b.tuning, &b.link, *b.session.settings, b.session.app->Messages());
     d.SetRadio(&radio);
     d.show();
     Activate(&d);
@@ -293,7 +301,7 @@ void TuneParamDialogTest::readsAndWritesAreKeptWithTheRadiosOldValues() {
     QCOMPARE(kept[1].result, std::string("verified"));
 
     // A dialog that knows nothing of the radio keeps the write without old values.
-    TuneParamDialog alone(b.tuning, &b.link);
+    TuneParamDialog alone(b.tuning, &b.link, *b.session.settings, b.session.app->Messages());
     alone.WriteButton()->click();
     QCOMPARE(b.radio.Backups().size(), std::size_t(3));
     QVERIFY(!b.radio.Backups().back().hasOld);
@@ -301,7 +309,7 @@ void TuneParamDialogTest::readsAndWritesAreKeptWithTheRadiosOldValues() {
 
 void TuneParamDialogTest::afterAFailedHandshakeEveryButtonAsksForTuneOneAgain() {
     Bench b({"--silent-handshake"});
-    TuneParamDialog d(b.tuning, &b.link);
+    TuneParamDialog d(b.tuning, &b.link, *b.session.settings, b.session.app->Messages());
     d.show();
     d.ReadButton()->click();
     const std::size_t requests = b.radio.Log().size();
@@ -317,7 +325,7 @@ void TuneParamDialogTest::afterAFailedHandshakeEveryButtonAsksForTuneOneAgain() 
 // Enter ends the dialog; what was typed without WRITE stays out of the block.
 void TuneParamDialogTest::enterEndsWithOkAndKeepsTheBlock() {
     Bench b;
-    TuneParamDialog d(b.tuning, &b.link);
+    TuneParamDialog d(b.tuning, &b.link, *b.session.settings, b.session.app->Messages());
     d.show();
     Activate(&d);
     const std::vector<unsigned char> before = b.Tuning();
