@@ -120,11 +120,11 @@ bool CTEVApp::InitInstance(const QString& dataFile) {
         [](const std::string& text, unsigned type) { return DoMessageBox(Utf8(text), type); });
     settings.ReportLoadProblems();
 
-    m_pMainWnd = std::make_unique<CMainFrame>();
+    m_pMainWnd = std::make_unique<CMainFrame>(settings);
     m_pMainWnd->SetMessageService(&m_messages);
     m_pMainWnd->SetDocument(m_pRadio.get());
     m_pMainWnd->SetCloseQuery([this] { return QueryClose(); });
-    m_pView = new CTEVView(m_pMainWnd.get());
+    m_pView = new CTEVView(m_pMainWnd.get(), settings);
     m_pView->SetDocument(m_pRadio.get());
     m_pView->SetHost(m_pDoc.get());
     m_pMainWnd->SetView(m_pView);

@@ -27,6 +27,36 @@ MessageService& CTEVDoc::Messages() {
     return m_app.Messages();
 }
 
+void CTEVDoc::ShowPanes() {
+    if (CMainFrame* frame = m_app.MainFrame())
+        frame->UpdatePanes();
+}
+
+void CTEVDoc::ShowTitle() {
+    if (CMainFrame* frame = m_app.MainFrame())
+        frame->UpdateFrameTitle();
+}
+
+QLabel* CTEVDoc::MessagePane() {
+    CMainFrame* frame = m_app.MainFrame();
+    return frame ? frame->MessagePane() : nullptr;
+}
+
+TransferEngine::ModelCheck CTEVDoc::ModelCheck() {
+    CMainFrame* frame = m_app.MainFrame();
+    return [frame](int mode, const std::string& identity, int reserved, unsigned char byte) {
+        return frame ? frame->CheckModel(mode, identity, reserved, byte) : true;
+    };
+}
+
+TransferEngine::TuningCheck CTEVDoc::TuningCheck() {
+    CMainFrame* frame = m_app.MainFrame();
+    return [frame](const unsigned char* radioTuning, const unsigned char* imageTuning) {
+        return frame ? frame->CheckTuning(radioTuning, imageTuning)
+                     : TransferEngine::kKeepRadioTuning;
+    };
+}
+
 QString CTEVDoc::GetPathName() const {
     return QFile::decodeName(QByteArray::fromStdString(m_document.PathName()));
 }

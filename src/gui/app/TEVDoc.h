@@ -28,6 +28,11 @@ public:
     void OnReadFromRadio(const MemoryImage& image);
     void LoadFromRadio(const MemoryImage& image) override { OnReadFromRadio(image); }
     MessageService& Messages() override;
+    void ShowPanes() override;
+    void ShowTitle() override;
+    QLabel* MessagePane() override;
+    TransferEngine::ModelCheck ModelCheck() override;
+    TransferEngine::TuningCheck TuningCheck() override;
     // Whether the document differs from its file (or was read and never
     // saved). With commitEditors, open editors and typed fields first become
     // an edit; without, nothing changes.

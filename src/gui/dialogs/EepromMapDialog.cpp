@@ -47,7 +47,9 @@ EepromMapDialog::~EepromMapDialog() {
 
 EepromMapDialog::EepromMapDialog(const MemoryImage& image, const CSettings& settings,
                                  QWidget* parent)
-    : CShownHookDialog(parent), m_baseline(g_snapshot) {
+    // The first opening of a run compares with the image it opens on, so
+    // that it lists nothing until the document changes under it.
+    : CShownHookDialog(parent), m_baseline(g_snapshot ? *g_snapshot : image) {
     CDialogBuilder::Build(this, kTemplateId, [](const DialogControl& c, QWidget* page) {
         return c.id == kIdGrid ? static_cast<QWidget*>(new CMSFlexGrid(page)) : nullptr;
     });

@@ -33,7 +33,8 @@ public:
     // opening and takes a new snapshot.
     EepromMapDialog(const MemoryImage& image, const CSettings& settings, QWidget* parent = nullptr);
     // The same on the document's image; every change of the document redraws
-    // the table and the change list while the map is open.
+    // the table and lists what changed since the last opening (the first
+    // opening of a run: since it opened) while the map is open.
     EepromMapDialog(RadioDocument& document, const CSettings& settings, QWidget* parent = nullptr);
     ~EepromMapDialog() override;
 

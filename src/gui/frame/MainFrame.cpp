@@ -150,8 +150,8 @@ QString ToolTipOf(const QString& menuText) {
 }
 
 // A language text, or the template's English where the language file has none.
-QString LanguageText(int number, const char* english) {
-    const std::string text = CSettings::Instance().GetText(number);
+QString LanguageText(const CSettings& settings, int number, const char* english) {
+    const std::string text = settings.GetText(number);
     return text.empty() ? QString::fromLatin1(english) : Utf8(text);
 }
 
@@ -187,7 +187,7 @@ QString RecentFileText(const QString& path) {
 
 } // namespace
 
-CMainFrame::CMainFrame() {
+CMainFrame::CMainFrame(CSettings& settings) : m_settings(settings) {
     setObjectName(QStringLiteral("MainFrame"));
     setWindowIcon(toolicons::AppIcon());
     CreateMenus();
@@ -196,7 +196,7 @@ CMainFrame::CMainFrame() {
     CreateStatusBar();
     SetRangePane();
     CreateAccelerators();
-    ApplyMenuLevel(CSettings::Instance().GetLevel());
+    ApplyMenuLevel(m_settings.GetLevel());
     // The '*' of unsaved edits follows the form while the user works.
     auto* titleTimer = new QTimer(this);
     connect(titleTimer, &QTimer::timeout, this, [this] {
@@ -277,7 +277,8 @@ void CMainFrame::CreateMenus() {
         if (e.id == kSeparator) {
             menu->addSeparator();
         } else if (e.id == kRecentList) {
-            m_pRecentPlaceholder = menu->addAction(LanguageText(textid::kRecentFileEmpty, e.text));
+            m_pRecentPlaceholder =
+                menu->addAction(LanguageText(m_settings, textid::kRecentFileEmpty, e.text));
             m_pRecentPlaceholder->setEnabled(false);
         } else {
             QAction* action = CommandAction(e.id, QString::fromLatin1(e.text));
@@ -307,7 +308,7 @@ void CMainFrame::CreateMenus() {
 }
 
 void CMainFrame::CreateEditMenu() {
-    m_pEditMenu = new QMenu(LanguageText(edittext::kMenuTitle, "&Edit"), this);
+    m_pEditMenu = new QMenu(LanguageText(m_settings, edittext::kMenuTitle, "&Edit"), this);
     m_pEditMenu->setObjectName(QStringLiteral("EditMenu"));
     menuBar()->insertMenu(m_topMenus.value(1)->menuAction(), m_pEditMenu);
     for (const MenuEntry& e : kEditMenu) {
@@ -353,7 +354,7 @@ void CMainFrame::CreateGridShortcuts(QWidget* grid) {
 
 void CMainFrame::UpdateEditActions() {
     const EditHistory* history = m_pDocument ? &m_pDocument->History() : nullptr;
-    const CSettings& settings = CSettings::Instance();
+    const CSettings& settings = m_settings;
     struct Step {
         int id;
         int namedText;
@@ -430,14 +431,14 @@ void CMainFrame::UpdateToolTips() {
 }
 
 void CMainFrame::CreateStatusBar() {
-    m_pMessagePane = new QLabel(LanguageText(textid::kStatusReady, "Ready"), this);
+    m_pMessagePane = new QLabel(LanguageText(m_settings, textid::kStatusReady, "Ready"), this);
     m_pMessagePane->setIndent(4);
     statusBar()->addWidget(m_pMessagePane, 1);
     m_pPortPane = Pane({QString::fromLatin1(kPortPaneWidthText)}, this);
     m_pPortPane->setObjectName(QStringLiteral("PortPane"));
     // Range names longer than the creation text widen the pane, so none is cut.
     QStringList rangeTexts{QString::fromLatin1(kRangePaneWidthText)};
-    for (const FreqRangeEntry& range : CSettings::Instance().m_pRanges)
+    for (const FreqRangeEntry& range : m_settings.m_pRanges)
         rangeTexts << Utf8(range.name);
     m_pRangePane = Pane(rangeTexts, this);
     m_pRangePane->setObjectName(QStringLiteral("RangePane"));
@@ -531,7 +532,7 @@ int CMainFrame::TopMenuCount() const {
 
 void CMainFrame::SetPortPane(int port) {
     m_pPortPane->setText(QString::asprintf(" COM%d ", port));
-    const std::string device = ComPorts::DevicePath(CSettings::Instance(), port);
+    const std::string device = ComPorts::DevicePath(m_settings, port);
     // The device behind the number, as Linux names it.
     m_pPortPane->setToolTip(QStringLiteral("COM%1: %2")
                                 .arg(port)
@@ -539,7 +540,7 @@ void CMainFrame::SetPortPane(int port) {
 }
 
 void CMainFrame::SetRangePane() {
-    CSettings& settings = CSettings::Instance();
+    CSettings& settings = m_settings;
     if (settings.m_nFreqRange > 2)
         settings.m_nFreqRange = 2;
     m_pRangePane->setText(Utf8(settings.ActiveRange().name));
@@ -547,7 +548,7 @@ void CMainFrame::SetRangePane() {
 
 void CMainFrame::UpdatePanes() {
     SetRangePane();
-    SetPortPane(CSettings::Instance().m_nComPort);
+    SetPortPane(m_settings.m_nComPort);
 }
 
 bool CMainFrame::CheckModel(int mode, const std::string& identityText, int /*reserved*/,
@@ -555,7 +556,7 @@ bool CMainFrame::CheckModel(int mode, const std::string& identityText, int /*res
     if (mode != TransferEngine::kWrite || !m_pDocument)
         return true;
     const MemoryImage& image = m_pDocument->Image();
-    const CSettings& settings = CSettings::Instance();
+    const CSettings& settings = m_settings;
     if (radioidentity::Matches(identityText,
                                radioidentity::AcceptedModels(settings, image.data(), image.size())))
         return true;
@@ -568,7 +569,7 @@ bool CMainFrame::CheckModel(int mode, const std::string& identityText, int /*res
 TransferEngine::TuningChoice CMainFrame::CheckTuning(const unsigned char* radioTuning,
                                                      const unsigned char* imageTuning) {
     const std::string question =
-        TransferEngine::TuningQuestion(CSettings::Instance(), radioTuning, imageTuning);
+        TransferEngine::TuningQuestion(m_settings, radioTuning, imageTuning);
     switch (Ask(question,
                 messages::kYesNoCancel | messages::kIconQuestion | messages::kDefaultSecond)) {
     case messages::kAnswerYes:
@@ -588,7 +589,7 @@ int CMainFrame::Ask(const std::string& question, unsigned type) const {
 }
 
 void CMainFrame::RelabelMenus() {
-    const CSettings& settings = CSettings::Instance();
+    const CSettings& settings = m_settings;
     for (int p = 0; p < TopMenuCount(); ++p)
         m_topMenus[p]->setTitle(MenuText(settings.GetText(textid::kMenuTitleBase + p)));
     for (int id : textid::kMenuEntries) {
@@ -608,7 +609,7 @@ void CMainFrame::RelabelMenus() {
 
 void CMainFrame::UpdateFrameTitle() {
     // A document without a file (a new one, a read radio) is untitled.
-    QString name = Utf8(CSettings::Instance().GetText(textid::kUntitled));
+    QString name = Utf8(m_settings.GetText(textid::kUntitled));
     bool modified = false;
     if (m_pDocument) {
         if (!m_pDocument->PathName().empty())
@@ -617,7 +618,7 @@ void CMainFrame::UpdateFrameTitle() {
         modified = m_pDocument->IsModified();
     }
     const QString caption = name + (modified ? QStringLiteral("*") : QString()) +
-                            QStringLiteral(" \u2013 ") + Utf8(CSettings::Instance().m_strTitle);
+                            QStringLiteral(" \u2013 ") + Utf8(m_settings.m_strTitle);
     if (caption != windowTitle())
         setWindowTitle(caption);
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+class CSettings;
 class CTEVView;
 class MessageService;
 class QAction;
@@ -26,7 +27,9 @@ class CMainFrame : public QMainWindow, private DocumentObserver {
 public:
     // Builds toolbar, status bar and menu, shows the range pane and applies the
     // menu level of Settings.ini.
-    CMainFrame();
+    // settings: what the menus, panes and questions read; the port pane
+    // and the range pane show its port and range.
+    explicit CMainFrame(CSettings& settings);
     ~CMainFrame() override;
 
     void SetView(CTEVView* view);
@@ -107,6 +110,7 @@ private:
 
     void DocumentChanged(const DocumentChange& change) override;
 
+    CSettings& m_settings;
     CTEVView* m_pView = nullptr;
     RadioDocument* m_pDocument = nullptr;
     std::function<bool()> m_closeQuery;

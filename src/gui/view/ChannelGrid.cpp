@@ -56,8 +56,9 @@ const std::vector<std::string>& CChannelGrid::Tones() const {
     return m_pRadioData ? m_pRadioData->ToneList() : none;
 }
 
-CChannelGrid::CChannelGrid(CMSFlexGrid* grid, ViewModel& model, QObject* parent)
-    : QObject(parent), m_pGrid(grid), m_model(model) {
+CChannelGrid::CChannelGrid(CMSFlexGrid* grid, ViewModel& model, const CSettings& settings,
+                           QObject* parent)
+    : QObject(parent), m_pGrid(grid), m_model(model), m_settings(settings) {
     connect(m_pGrid, &CMSFlexGrid::Click, this, [this] { Activate(Start::Click); });
     connect(m_pGrid, &CMSFlexGrid::KeyPress, this, [this](int ch) {
         if (ch == kKeySpace)
@@ -99,11 +100,11 @@ int CChannelGrid::ShownVfo() const {
 }
 
 int CChannelGrid::ShownChannelCount() const {
-    return CSettings::Instance().m_nFreqRange == kRangeBoth ? kBankSize : ViewModel::kChannelCount;
+    return m_settings.m_nFreqRange == kRangeBoth ? kBankSize : ViewModel::kChannelCount;
 }
 
 int CChannelGrid::ChannelOfRow(int row, int vfo) const {
-    if (CSettings::Instance().m_nFreqRange == kRangeBoth && vfo == 1)
+    if (m_settings.m_nFreqRange == kRangeBoth && vfo == 1)
         return row - 1 + kSecondBankFirst;
     return row - 1;
 }
@@ -128,7 +129,7 @@ void CChannelGrid::SetUp() {
     m_pGrid->horizontalHeader()->setStretchLastSection(true);
     for (int col = 0; col < kColumnCount; ++col) {
         m_pGrid->SetColAlignment(col, CMSFlexGrid::kCenterCenter);
-        m_pGrid->SetTextMatrix(0, col, Utf8(CSettings::Instance().GetText(ColumnId(col))));
+        m_pGrid->SetTextMatrix(0, col, Utf8(m_settings.GetText(ColumnId(col))));
         m_pGrid->SetColWidth(col, kWidthTwips[col]);
     }
     for (int row = 1; row <= ViewModel::kChannelCount; ++row)
@@ -180,7 +181,7 @@ void CChannelGrid::CreateEditors() {
 void CChannelGrid::FitColumnWidths() {
     const QFontMetrics cellFont(m_pGrid->font());
     const QFontMetrics headerFont(m_pGrid->horizontalHeader()->font());
-    const CSettings& settings = CSettings::Instance();
+    const CSettings& settings = m_settings;
     for (int col = 0; col < kColumnCount; ++col) {
         int needed = headerFont.horizontalAdvance(m_pGrid->TextMatrix(0, col));
         QStringList values;
@@ -218,7 +219,7 @@ void CChannelGrid::FitColumnWidths() {
 // --- Fill and store -------------------------------------------------------------
 
 void CChannelGrid::SetBandsFromRange() {
-    const FreqRangeEntry& range = CSettings::Instance().ActiveRange();
+    const FreqRangeEntry& range = m_settings.ActiveRange();
     if (m_pFrequencyEdit)
         m_pFrequencyEdit->SetBands(range.lo1, range.hi1, range.lo2, range.hi2);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CRadioData;
+class CSettings;
 class QKeyEvent;
 struct ViewModel;
 
@@ -38,7 +39,8 @@ public:
     static constexpr int kIdNameEditor = 1050;
 
     // The editors are made children of the grid's parent (the form page).
-    CChannelGrid(CMSFlexGrid* grid, ViewModel& model, QObject* parent = nullptr);
+    CChannelGrid(CMSFlexGrid* grid, ViewModel& model, const CSettings& settings,
+                 QObject* parent = nullptr);
     ~CChannelGrid() override;
 
     // The document's data, read-only: the grid draws from it.
@@ -132,6 +134,7 @@ private:
 
     QPointer<CMSFlexGrid> m_pGrid;
     ViewModel& m_model;
+    const CSettings& m_settings;
     const std::vector<std::string>& Tones() const;
 
     const CRadioData* m_pRadioData = nullptr;

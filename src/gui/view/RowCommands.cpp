@@ -19,8 +19,8 @@ namespace rowcommands {
 
 namespace {
 
-QString Text(int number) {
-    return Utf8(CSettings::Instance().GetText(number));
+QString Text(const CSettings& settings, int number) {
+    return Utf8(settings.GetText(number));
 }
 
 // What a command works on: the document, the selected channels and the
@@ -29,6 +29,7 @@ struct Target {
     RadioDocument* document = nullptr;
     const CRadioData* data = nullptr;
     MessageService* messages = nullptr;
+    CSettings* settings = nullptr;
     std::vector<int> channels;
     channelrows::Bank bank;
 };
@@ -44,6 +45,7 @@ bool Begin(CTEVView& view, Target& target) {
     target.document = view.Document();
     target.data = &target.document->Data();
     target.messages = &view.Host()->Messages();
+    target.settings = &view.Settings();
     target.channels = view.ChannelGrid()->SelectedChannels();
     target.bank = ShownBank(view);
     return true;
@@ -54,7 +56,7 @@ bool Begin(CTEVView& view, Target& target) {
 channelrows::Result Apply(const Target& t, int descriptionId,
                           const std::function<channelrows::Result(CRadioData&)>& command) {
     channelrows::Result result = channelrows::Result::Unchanged;
-    t.document->Edit(ToStd(Text(descriptionId)),
+    t.document->Edit(ToStd(Text(*t.settings, descriptionId)),
                      [&result, &command](CRadioData& data) { result = command(data); });
     return result;
 }
@@ -73,14 +75,15 @@ void Explain(const Target& t, channelrows::Result result, int channel) {
     MessageService& messages = *t.messages;
     switch (result) {
     case channelrows::Result::FirstKept:
-        messages.Show(Text(edittext::kMsgFirstKept).arg(bank.first + 1),
+        messages.Show(Text(*t.settings, edittext::kMsgFirstKept).arg(bank.first + 1),
                       messages::kOk | messages::kIconInformation);
         break;
     case channelrows::Result::FirstEmpty:
-        messages.Show(Text(edittext::kMsgFirstEmpty).arg(bank.first + 1));
+        messages.Show(Text(*t.settings, edittext::kMsgFirstEmpty).arg(bank.first + 1));
         break;
     case channelrows::Result::LastFallsOff:
-        messages.Show(Text(edittext::kMsgLastFallsOff).arg(channel + 1).arg(bank.Last() + 1));
+        messages.Show(
+            Text(*t.settings, edittext::kMsgLastFallsOff).arg(channel + 1).arg(bank.Last() + 1));
         break;
     default:
         break;
@@ -98,7 +101,7 @@ int Span(const std::vector<int>& channels) {
 // The selected rows onto the clipboard: our own form and CSV text.
 void CopyToClipboard(const Target& t) {
     const std::string own = channelrows::EncodeRows(channelrows::CopyRows(*t.data, t.channels));
-    const std::string csv = channelrows::RowsAsCsv(*t.data, CSettings::Instance(), t.channels);
+    const std::string csv = channelrows::RowsAsCsv(*t.data, *t.settings, t.channels);
     auto* mime = new QMimeData;
     mime->setData(QString::fromLatin1(channelrows::kMimeType),
                   QByteArray(own.data(), static_cast<qsizetype>(own.size())));
@@ -170,14 +173,14 @@ void Paste(CTEVView& view) {
     }
     if (rows.empty() && mime && mime->hasText()) {
         std::string error;
-        fromText = channelrows::PlanCsvPaste(
-            ToStd(mime->text()), *data,
-            exchange::ImportOptions::FromSettings(CSettings::Instance()), first, plan, error);
+        fromText = channelrows::PlanCsvPaste(ToStd(mime->text()), *data,
+                                             exchange::ImportOptions::FromSettings(*t.settings),
+                                             first, plan, error);
     }
     const int count =
         fromText ? static_cast<int>(plan.channels.size()) : static_cast<int>(rows.size());
     if (count == 0) {
-        t.messages->Show(Text(edittext::kMsgNothingToPaste));
+        t.messages->Show(Text(*t.settings, edittext::kMsgNothingToPaste));
         return;
     }
     const channelrows::Result result = Apply(t, edittext::kPaste, [&](CRadioData& target) {
@@ -185,8 +188,10 @@ void Paste(CTEVView& view) {
                         : channelrows::Paste(target, bank, first, rows);
     });
     if (result == channelrows::Result::NoRoom) {
-        t.messages->Show(
-            Text(edittext::kMsgNoRoom).arg(count).arg(bank.Last() - first + 1).arg(first + 1));
+        t.messages->Show(Text(*t.settings, edittext::kMsgNoRoom)
+                             .arg(count)
+                             .arg(bank.Last() - first + 1)
+                             .arg(first + 1));
         return;
     }
     Explain(t, result, first);
@@ -196,12 +201,13 @@ void Paste(CTEVView& view) {
     const int adapted = plan.Count(exchange::Outcome::Adapted);
     const int skipped = plan.Count(exchange::Outcome::Skipped);
     if (fromText && (adapted > 0 || skipped > 0)) {
-        QString report = Text(edittext::kMsgPasteReport).arg(count).arg(adapted).arg(skipped);
+        QString report =
+            Text(*t.settings, edittext::kMsgPasteReport).arg(count).arg(adapted).arg(skipped);
         for (const exchange::RowReport& row : plan.rows)
             for (const exchange::Note& note : row.notes)
                 report += QStringLiteral("\n%1: %2")
                               .arg(row.line)
-                              .arg(Utf8(exchange::NoteText(note, &CSettings::Instance())));
+                              .arg(Utf8(exchange::NoteText(note, t.settings)));
         t.messages->Show(report, messages::kOk | messages::kIconInformation);
     }
 }

@@ -9,7 +9,6 @@
 #include "gui/controls/BandLimitEdit.h"
 #include "gui/controls/MessageService.h"
 #include "gui/dialogs/TransferDialog.h"
-#include "gui/frame/MainFrame.h"
 #include "gui/frame/Relabel.h"
 #include "gui/frame/Utf8.h"
 #include "gui/service/ServiceReports.h"
@@ -37,22 +36,25 @@ constexpr const char* kGridSnapshotFile = "TempSaveGridData.tmp";
 
 } // namespace
 
-CTEVView::CTEVView(CMainFrame* frame) : CCustomFormView(kTemplateId, frame), m_pFrame(frame) {
+CTEVView::CTEVView(QWidget* parent, CSettings& settings)
+    : CCustomFormView(kTemplateId, parent), m_settings(settings) {
     setObjectName(QStringLiteral("TEVView"));
     m_pOptionPanel = std::make_unique<COptionPanel>(*this);
     m_pTypeGroup = std::make_unique<CTypeGroup>(*this);
     m_pVfoGroup = std::make_unique<CVfoGroup>(*this);
-    Create([](const DialogControl& c, QWidget* parent) -> QWidget* {
-        for (auto create :
-             {&COptionPanel::CreateControl, &CTypeGroup::CreateControl, &CVfoGroup::CreateControl})
-            if (QWidget* w = create(c, parent))
-                return w;
+    Create([this](const DialogControl& c, QWidget* page) -> QWidget* {
+        if (QWidget* w = COptionPanel::CreateControl(c, page))
+            return w;
+        if (QWidget* w = CTypeGroup::CreateControl(c, page, m_settings))
+            return w;
+        if (QWidget* w = CVfoGroup::CreateControl(c, page))
+            return w;
         if (c.kind != ControlKind::Grid)
             return nullptr;
-        return new CMSFlexGrid(parent);
+        return new CMSFlexGrid(page);
     });
     if (auto* grid = Item<CMSFlexGrid>(kIdGrid)) {
-        m_pChannelGrid = new CChannelGrid(grid, m_model, this);
+        m_pChannelGrid = new CChannelGrid(grid, m_model, m_settings, this);
         // The grid shows the bank of the VFO on screen, which a VFO button
         // changes only after the other VFO's values have been stored.
         m_pChannelGrid->SetShownVfoSource([this] { return IsVfoAShown() ? 0 : 1; });
@@ -100,8 +102,9 @@ void CTEVView::DocumentChanged(const DocumentChange& change) {
 void CTEVView::OnInitialUpdate() {
     CCustomFormView::OnInitialUpdate();
     if (m_bFirstUpdate) {
-        m_pFrame->SetPortPane(CSettings::Instance().m_nComPort);
-        relabel::RelabelDialog(Page(), kTemplateId, CSettings::Instance());
+        if (m_pHost)
+            m_pHost->ShowPanes();
+        relabel::RelabelDialog(Page(), kTemplateId, m_settings);
         SetUpGrid();
         SetUpLists();
         ConnectEditNotes();
@@ -202,7 +205,8 @@ void CTEVView::RefreshFromDocument() {
 }
 
 void CTEVView::ReloadAfterTransfer() {
-    m_pFrame->UpdatePanes();
+    if (m_pHost)
+        m_pHost->ShowPanes();
     RefreshFromDocument();
     if (m_pChannelGrid)
         m_pChannelGrid->ShowFirstChannel();
@@ -256,6 +260,13 @@ bool CTEVView::ApplyEdit(const std::string& description, const RadioDocument::Ch
     return step;
 }
 
+int CTEVView::Ask(const QString& text, unsigned type) const {
+    if (!m_pHost)
+        return (type & messages::kButtonMask) == messages::kOk ? messages::kAnswerOk
+                                                               : messages::kAnswerNo;
+    return m_pHost->Messages().Show(text, type);
+}
+
 void CTEVView::CommitEdits() {
     CommitEditors();
     NoteEdit(std::string());
@@ -272,8 +283,8 @@ void CTEVView::CommitEditors() {
 
 namespace {
 
-QString Text(int number) {
-    return Utf8(CSettings::Instance().GetText(number));
+QString Text(const CSettings& settings, int number) {
+    return Utf8(settings.GetText(number));
 }
 
 // A label as the menu names it: no mnemonic, no line break.
@@ -324,7 +335,7 @@ void CTEVView::ConnectEditNotes() {
 std::string CTEVView::CellDescription(int channel, int col) const {
     const QString header = MenuLabel(
         Grid()->horizontalHeaderItem(col) ? Grid()->horizontalHeaderItem(col)->text() : QString());
-    return ToStd(Text(edittext::kEditCell).arg(header).arg(channel + 1));
+    return ToStd(Text(m_settings, edittext::kEditCell).arg(header).arg(channel + 1));
 }
 
 void CTEVView::NoteEdit(const std::string& description) {
@@ -332,7 +343,7 @@ void CTEVView::NoteEdit(const std::string& description) {
         return;
     m_bNoting = true;
     GatherForm();
-    m_pDocument->Edit(description.empty() ? ToStd(Text(edittext::kEdit)) : description,
+    m_pDocument->Edit(description.empty() ? ToStd(Text(m_settings, edittext::kEdit)) : description,
                       [this](CRadioData& data) { EncodeForm(data); });
     m_bNoting = false;
 }
@@ -378,39 +389,21 @@ QWidget* CTEVView::LabelOf(const QWidget* control) const {
 std::string CTEVView::EditDescription(int id) const {
     const QWidget* control = GetDlgItem(id);
     if (!control)
-        return ToStd(Text(edittext::kEdit));
+        return ToStd(Text(m_settings, edittext::kEdit));
     QString label;
     if (auto* button = qobject_cast<const QAbstractButton*>(control))
         label = MenuLabel(button->text());
     else if (auto* text = qobject_cast<QLabel*>(LabelOf(control)))
         label = MenuLabel(text->text());
     if (label.isEmpty())
-        return ToStd(Text(edittext::kEdit));
+        return ToStd(Text(m_settings, edittext::kEdit));
     if (InVfoGroup(id))
-        return ToStd(Text(edittext::kEditVfo)
+        return ToStd(Text(m_settings, edittext::kEditVfo)
                          .arg(label, IsVfoAShown() ? QStringLiteral("A") : QStringLiteral("B")));
-    return ToStd(Text(edittext::kEditControl).arg(label));
+    return ToStd(Text(m_settings, edittext::kEditControl).arg(label));
 }
 
 // --- Device commands ------------------------------------------------------------
-
-namespace {
-
-// The frame's model check, asked after the handshake of every transfer.
-TransferEngine::ModelCheck FrameModelCheck(CMainFrame* frame) {
-    return [frame](int mode, const std::string& identity, int reserved, unsigned char byte) {
-        return frame->CheckModel(mode, identity, reserved, byte);
-    };
-}
-
-// The frame's question when a write finds other tuning values in the radio.
-TransferEngine::TuningCheck FrameTuningCheck(CMainFrame* frame) {
-    return [frame](const unsigned char* radioTuning, const unsigned char* imageTuning) {
-        return frame->CheckTuning(radioTuning, imageTuning);
-    };
-}
-
-} // namespace
 
 void CTEVView::OnDeviceRead() {
     if (!m_pDocument || !m_pHost)
@@ -419,12 +412,12 @@ void CTEVView::OnDeviceRead() {
     if (!m_pHost->SaveModified())
         return;
     MemoryImage buffer{};
-    TransferDialog dialog(TransferEngine::kRead, buffer.data(), CSettings::Instance(),
-                          m_pHost->Messages(), window());
-    dialog.SetModelCheck(FrameModelCheck(m_pFrame));
+    TransferDialog dialog(TransferEngine::kRead, buffer.data(), m_settings, m_pHost->Messages(),
+                          window());
+    dialog.SetModelCheck(m_pHost->ModelCheck());
     if (dialog.exec() != QDialog::Accepted) {
         // The port that opened is kept even when the radio failed.
-        m_pFrame->SetPortPane(CSettings::Instance().m_nComPort);
+        m_pHost->ShowPanes();
         return;
     }
     // The radio answered a whole read: it is out of any adjustment.
@@ -434,10 +427,10 @@ void CTEVView::OnDeviceRead() {
     // yet, so Save asks for a name instead of replacing the file open before.
     m_pHost->LoadFromRadio(buffer);
     ReloadAfterTransfer();
-    m_pFrame->UpdateFrameTitle();
+    m_pHost->ShowTitle();
     QApplication::restoreOverrideCursor();
     if (ReadBackup::Write(buffer).empty())
-        m_pHost->Messages().Show(Utf8(ReadBackup::FailureMessage(CSettings::Instance())));
+        m_pHost->Messages().Show(Utf8(ReadBackup::FailureMessage(m_settings)));
 }
 
 void CTEVView::OnDeviceWrite() {
@@ -447,15 +440,13 @@ void CTEVView::OnDeviceWrite() {
     // The image goes as it is, but for the radio's own tuning block unless
     // the user chooses the data's: the document does not change either way.
     MemoryImage image = m_pDocument->Image();
-    TransferDialog dialog(TransferEngine::kWrite, image.data(), CSettings::Instance(),
-                          m_pHost->Messages(), window());
-    dialog.SetModelCheck(FrameModelCheck(m_pFrame));
-    dialog.SetTuningCheck(FrameTuningCheck(m_pFrame));
-    if (dialog.exec() == QDialog::Accepted) {
+    TransferDialog dialog(TransferEngine::kWrite, image.data(), m_settings, m_pHost->Messages(),
+                          window());
+    dialog.SetModelCheck(m_pHost->ModelCheck());
+    dialog.SetTuningCheck(m_pHost->TuningCheck());
+    if (dialog.exec() == QDialog::Accepted)
         servicereport::ClearAdjustModeNote();
-        m_pFrame->UpdatePanes();
-    } else
-        m_pFrame->SetPortPane(CSettings::Instance().m_nComPort);
+    m_pHost->ShowPanes();
 }
 
 // --- Control access -------------------------------------------------------------

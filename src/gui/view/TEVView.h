@@ -2,13 +2,15 @@
 
 #include "core/codec/ViewModel.h"
 #include "core/document/RadioDocument.h"
+#include "core/link/TransferEngine.h"
 #include "gui/view/CustomFormView.h"
 
 #include <memory>
 
 class CChannelGrid;
 class MessageService;
-class CMainFrame;
+class CSettings;
+class QLabel;
 class COptionPanel;
 class CTypeGroup;
 class CVfoGroup;
@@ -24,6 +26,14 @@ public:
     // A complete read becomes the document (untitled, unsaved).
     virtual void LoadFromRadio(const MemoryImage& image) = 0;
     virtual MessageService& Messages() = 0;
+    // The main window's panes and title, shown again after a transfer or a
+    // change of range; the message pane for notes (may be null).
+    virtual void ShowPanes() = 0;
+    virtual void ShowTitle() = 0;
+    virtual QLabel* MessagePane() = 0;
+    // The questions asked after the handshake of a transfer.
+    virtual TransferEngine::ModelCheck ModelCheck() = 0;
+    virtual TransferEngine::TuningCheck TuningCheck() = 0;
 };
 
 // The main editor form (template 101): option panel, VFO group and channel
@@ -34,7 +44,9 @@ class CTEVView : public CCustomFormView, private DocumentObserver {
     Q_OBJECT
 
 public:
-    explicit CTEVView(CMainFrame* frame);
+    // settings: the program's settings, which the form reads (languages,
+    // ranges, the port) and changes (range, model name).
+    CTEVView(QWidget* parent, CSettings& settings);
     ~CTEVView() override;
 
     // The document the form shows and edits; set once, before the first
@@ -42,6 +54,7 @@ public:
     void SetDocument(RadioDocument* document);
     void SetHost(ViewHost* host) { m_pHost = host; }
     RadioDocument* Document() const { return m_pDocument; }
+    CSettings& Settings() const { return m_settings; }
     ViewHost* Host() const { return m_pHost; }
 
     // The first call relabels the form, sets up the grid and fills the fixed
@@ -78,7 +91,7 @@ public:
     // kept as a backup and makes an untitled, unsaved document. Device >
     // Write: the form into the record store and the image, then the transfer
     // dialog writes the image, asking when the radio's own tuning values
-    // differ from the image's (CMainFrame::CheckTuning).
+    // differ from the image's (ViewHost::TuningCheck).
     void OnDeviceRead();
     void OnDeviceWrite();
 
@@ -111,6 +124,9 @@ private:
     // "Edit RX Freq of channel 12": an edit of a grid cell in the Edit menu.
     std::string CellDescription(int channel, int col) const;
     QWidget* LabelOf(const QWidget* control) const;
+    // A question through the host's message service; without a host the
+    // answer is the one that changes nothing.
+    int Ask(const QString& text, unsigned type) const;
 
     // The panel's groups reach the view model, the record store, the grid
     // and the control helpers below.
@@ -138,7 +154,7 @@ private:
     void SetEditText(int id, const std::string& text);
     std::string EditText(int id) const;
 
-    CMainFrame* m_pFrame;
+    CSettings& m_settings;
     RadioDocument* m_pDocument = nullptr;
     ViewHost* m_pHost = nullptr;
     const CRadioData* m_pRadioData = nullptr; // the document's, read-only

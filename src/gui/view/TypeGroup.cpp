@@ -3,11 +3,10 @@
 #include "core/codec/FieldCodec.h"
 #include "core/codec/RadioData.h"
 #include "core/settings/DialogTemplate.h"
+#include "core/settings/Messages.h"
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
-#include "gui/app/TEVApp.h"
 #include "gui/controls/BandLimitEdit.h"
-#include "gui/frame/MainFrame.h"
 #include "gui/view/TEVView.h"
 #include "gui/view/VfoGroup.h"
 
@@ -88,17 +87,18 @@ public:
 
 CTypeGroup::CTypeGroup(CTEVView& view) : m_view(view) {}
 
-QWidget* CTypeGroup::CreateControl(const DialogControl& control, QWidget* parent) {
+QWidget* CTypeGroup::CreateControl(const DialogControl& control, QWidget* parent,
+                                   const CSettings& settings) {
     if (control.kind != ControlKind::Edit)
         return nullptr;
     for (const LimitEdit& e : kLimitEdits)
         if (e.id == control.id)
-            return new BandLimitEdit(CSettings::Instance(), parent);
+            return new BandLimitEdit(settings, parent);
     return nullptr;
 }
 
 void CTypeGroup::SetUp() {
-    CSettings& settings = CSettings::Instance();
+    CSettings& settings = m_view.m_settings;
     if (auto* range = m_view.Item<QComboBox>(kIdFreqRange)) {
         range->clear();
         for (const FreqRangeEntry& e : settings.m_pRanges)
@@ -122,7 +122,7 @@ void CTypeGroup::SetUp() {
 void CTypeGroup::Refresh() {
     if (!m_view.m_pRadioData)
         return;
-    CSettings& settings = CSettings::Instance();
+    CSettings& settings = m_view.m_settings;
     // The range index and the active range's limits follow the document.
     m_view.m_pDocument->ApplyBandLimitsToSettings();
     const BandLimits stored = m_view.m_pDocument->ShownBandLimits();
@@ -159,10 +159,10 @@ void CTypeGroup::Refresh() {
 // Limits that make no band are shown as the default bands they stand for;
 // the status bar says so while they are in effect.
 void CTypeGroup::ShowDefaultBandsNote(bool show) {
-    QLabel* pane = m_view.m_pFrame ? m_view.m_pFrame->MessagePane() : nullptr;
+    QLabel* pane = m_view.m_pHost ? m_view.m_pHost->MessagePane() : nullptr;
     if (!pane)
         return;
-    const CSettings& settings = CSettings::Instance();
+    const CSettings& settings = m_view.m_settings;
     const QString note = QString::fromUtf8(settings.GetMessage(textid::kMsgDefaultBands).c_str());
     if (show) {
         pane->setText(note);
@@ -175,7 +175,7 @@ void CTypeGroup::ShowDefaultBandsNote(bool show) {
 }
 
 void CTypeGroup::OnModelChanged() {
-    CSettings::Instance().m_strModelName = m_view.SelectedText(kIdModel);
+    m_view.m_settings.m_strModelName = m_view.SelectedText(kIdModel);
 }
 
 void CTypeGroup::OnFreqRangeChanged() {
@@ -187,7 +187,7 @@ void CTypeGroup::OnFreqRangeChanged() {
     // effect: after a file or a read brought another range, picking it again
     // is a real change and must not leave the list showing a range the record
     // store does not have.
-    if (index < 0 || (index == m_nLastRange && index == CSettings::Instance().m_nFreqRange))
+    if (index < 0 || (index == m_nLastRange && index == m_view.m_settings.m_nFreqRange))
         return;
     // What the form holds reaches the record store while the grid still shows
     // the old range's banks; after a No the same values are shown again in the
@@ -195,10 +195,10 @@ void CTypeGroup::OnFreqRangeChanged() {
     // the old one.
     m_view.GatherForm();
 
-    CSettings& settings = CSettings::Instance();
-    const int answer = CTEVApp::DoMessageBox(
-        QString::fromUtf8(settings.GetMessage(textid::kMsgRangeChange).c_str()),
-        messages::kYesNo | messages::kIconExclamation | messages::kDefaultSecond);
+    CSettings& settings = m_view.m_settings;
+    const int answer =
+        m_view.Ask(QString::fromUtf8(settings.GetMessage(textid::kMsgRangeChange).c_str()),
+                   messages::kYesNo | messages::kIconExclamation | messages::kDefaultSecond);
     if (answer != messages::kAnswerYes) {
         // No: the range in effect stays, and the list shows it again.
         const int range = settings.m_nFreqRange;
@@ -239,10 +239,10 @@ void CTypeGroup::OnBandLimitCommitted(int id) {
 
     // New limits start the channels afresh: the user says so first, and No
     // shows the stored limits again.
-    CSettings& settings = CSettings::Instance();
-    const int answer = CTEVApp::DoMessageBox(
-        QString::fromUtf8(settings.GetMessage(textid::kMsgBandLimitChange).c_str()),
-        messages::kYesNo | messages::kIconExclamation | messages::kDefaultSecond);
+    CSettings& settings = m_view.m_settings;
+    const int answer =
+        m_view.Ask(QString::fromUtf8(settings.GetMessage(textid::kMsgBandLimitChange).c_str()),
+                   messages::kYesNo | messages::kIconExclamation | messages::kDefaultSecond);
     if (answer != messages::kAnswerYes) {
         ShowLimits(m_view, ShownLimits(*m_view.m_pRadioData));
         return;
@@ -267,6 +267,7 @@ void CTypeGroup::OnBandLimitCommitted(int id) {
 
 void CTypeGroup::ShowNewChannels() {
     WaitCursor wait;
-    m_view.m_pFrame->SetRangePane();
+    if (m_view.m_pHost)
+        m_view.m_pHost->ShowPanes();
     m_view.RefreshFromDocument();
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class CSettings;
 class CTEVView;
 class QWidget;
 struct DialogControl;
@@ -17,7 +18,8 @@ public:
 
     // BandLimitEdit for the four band-limit edits; nullptr for every other
     // control.
-    static QWidget* CreateControl(const DialogControl& control, QWidget* parent);
+    static QWidget* CreateControl(const DialogControl& control, QWidget* parent,
+                                  const CSettings& settings);
 
     // First initial update: the FREQ RANGE and Model lists, the edits' length
     // and their commit notification.

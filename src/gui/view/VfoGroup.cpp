@@ -103,7 +103,7 @@ void CVfoGroup::ShowVfo(int vfo) {
         step->SetRange(0.0, kMaxFreqStepMhz);
     m_view.m_pRadioData->DecodeVfo(vfo, m_view.m_model);
     const ViewRecord& rec = m_view.m_model.Vfo(vfo);
-    const FreqRangeEntry& range = CSettings::Instance().ActiveRange();
+    const FreqRangeEntry& range = m_view.m_settings.ActiveRange();
     for (int id : {kIdRxFreq, kIdTxFreq})
         if (auto* edit = m_view.Item<FrequencyEdit>(id))
             edit->SetBands(range.lo1, range.hi1, range.lo2, range.hi2);
