@@ -72,8 +72,8 @@ int RunImport(CliContext& context) {
 
     // The band limits the file brings bound the frequencies, as in the grid.
     CRadioData& data = radio.RadioData();
-    BandLimits limits;
-    data.GetBandLimits(limits);
+    data.ApplyBandLimits();
+    const BandLimits limits = data.ShownBandLimits();
     int startChannel = options.startChannel;
     options = exchange::ImportOptions::FromSettings(settings);
     options.startChannel = startChannel;

@@ -22,8 +22,8 @@ int RunInfo(CliContext& context) {
     if (int status = OpenDataFile(radio, context.args[0], settings))
         return status;
 
-    BandLimits limits;
-    radio.RadioData().GetBandLimits(limits);
+    radio.RadioData().ApplyBandLimits();
+    const BandLimits limits = radio.RadioData().ShownBandLimits();
     // The model name is the image's own bytes: a crafted file could hold
     // terminal control sequences there.
     std::printf("model: %s\n", Escaped(limits.modelName).c_str());

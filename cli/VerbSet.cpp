@@ -291,8 +291,8 @@ int RunSet(CliContext& context) {
     // As the form shows the file: band limits of the image bound the
     // frequency editor, VFO A is the shown VFO.
     CRadioData& data = radio.RadioData();
-    BandLimits limits;
-    data.GetBandLimits(limits);
+    data.ApplyBandLimits();
+    const BandLimits limits = data.ShownBandLimits();
     if (data.LimitsDefaulted())
         std::fprintf(stderr,
                      "tevcli: note: the band limits of %s make no usable band; frequencies are "

@@ -268,11 +268,6 @@ void CRadioData::ApplyBandLimits() {
     }
 }
 
-void CRadioData::GetBandLimits(BandLimits& out) {
-    ApplyBandLimits();
-    out = ShownBandLimits();
-}
-
 bool CRadioData::GetStoredBandLimits(StoredBandLimits& out) const {
     if (!m_bFilled)
         return false;

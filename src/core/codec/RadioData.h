@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-// Band limits as the view and printing read them (GetBandLimits).
+// Band limits as the editors and printing read them (ShownBandLimits).
 struct BandLimits {
     std::string modelName;
     std::uint8_t band = 0;
@@ -39,7 +39,7 @@ enum ToneKind { kToneCtcss = 0, kToneDcs = 1, kToneNone = 2 };
 // It reads the settings object for the model name, the range index, the active
 // frequency range and the language lists, and changes the model name, the range
 // index and the active range's limits where an image brings its own (unpack,
-// GetBandLimits). The tone list is the application's list of 259 texts.
+// ApplyBandLimits). The tone list is the application's list of 259 texts.
 class CRadioData {
 public:
     // Settings without a range table get the default ranges (VHF 136-174, UHF
@@ -83,11 +83,9 @@ public:
     // and active range (that entry alone), and remembers whether they were
     // defaulted (LimitsDefaulted). A store never filled changes nothing.
     void ApplyBandLimits();
-    // ApplyBandLimits, then ShownBandLimits into out.
-    void GetBandLimits(BandLimits& out);
     bool LimitsDefaulted() const { return m_bLimitsDefaulted; }
     // The stored limit words and whether each band is usable, judged as
-    // GetBandLimits judges them; changes nothing. False for a store that was
+    // ShownBandLimits judges them; changes nothing. False for a store that was
     // never filled.
     bool GetStoredBandLimits(StoredBandLimits& out) const;
 

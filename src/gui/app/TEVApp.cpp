@@ -321,6 +321,7 @@ bool CTEVApp::OpenDocumentFile(const QString& path) {
 
 bool CTEVApp::QueryClose() {
     CSettings& settings = CSettings::Instance();
+    m_pDoc->CommitEdits();
     if (m_pDoc->IsModified()) {
         switch (DoMessageBox(Utf8(settings.GetMessage(textid::kMsgSaveChanges)),
                              messages::kYesNoCancel | messages::kIconQuestion)) {

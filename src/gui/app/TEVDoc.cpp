@@ -78,8 +78,7 @@ bool CTEVDoc::OnOpenDocument(const QString& path) {
 }
 
 bool CTEVDoc::OnSaveDocument(const QString& path) {
-    if (CTEVView* view = m_app.View())
-        view->CommitEdits();
+    CommitEdits();
     const DataFileResult result = m_document.Save(LocalPath(path));
     if (result != DataFileResult::Ok) {
         // A failed save names the file, so the user knows which one was left
@@ -97,14 +96,13 @@ void CTEVDoc::OnReadFromRadio(const MemoryImage& image) {
     m_strTitle = Utf8(CSettings::Instance().GetText(textid::kUntitled));
 }
 
-bool CTEVDoc::IsModified(bool commitEditors) {
-    if (commitEditors)
-        if (CTEVView* view = m_app.View())
-            view->CommitEdits();
-    return m_document.IsModified();
+void CTEVDoc::CommitEdits() {
+    if (CTEVView* view = m_app.View())
+        view->CommitEdits();
 }
 
 bool CTEVDoc::SaveModified() {
+    CommitEdits();
     if (!IsModified())
         return true;
     const std::string text = CSettings::Instance().GetMessage(textid::kMsgSaveChanges);
@@ -143,8 +141,7 @@ bool CTEVDoc::ApplySnapshot(bool undo) {
     // The keyboard goes back where it was, unless that field closed.
     const QPointer<QWidget> focus = QApplication::focusWidget();
     // An edit still open in the form is a step of its own, taken back first.
-    if (CTEVView* view = m_app.View())
-        view->CommitEdits();
+    CommitEdits();
     // The view, the panes and the edit actions hear of it from the document.
     if (!(undo ? m_document.Undo() : m_document.Redo()))
         return false;

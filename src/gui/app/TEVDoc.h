@@ -34,9 +34,10 @@ public:
     TransferEngine::ModelCheck ModelCheck() override;
     TransferEngine::TuningCheck TuningCheck() override;
     // Whether the document differs from its file (or was read and never
-    // saved). With commitEditors, open editors and typed fields first become
-    // an edit; without, nothing changes.
-    bool IsModified(bool commitEditors = true);
+    // saved); changes nothing.
+    bool IsModified() const { return m_document.IsModified(); }
+    // Open editors and typed fields become an edit of the document.
+    void CommitEdits();
     // Before the document is replaced: when it is modified, asks whether to
     // save it first. True to go on (saved, or No); false on Cancel and when
     // the save was cancelled or failed.

@@ -38,8 +38,8 @@ protected:
     ViewModel Open(const MemoryImage& image) {
         m_radio->Image() = image;
         m_radio->UnpackImage();
-        BandLimits limits;
-        Data().GetBandLimits(limits);
+        Data().ApplyBandLimits();
+        const BandLimits limits = Data().ShownBandLimits();
         ViewModel model;
         Data().DecodeAll(model);
         Data().DecodeVfo(0, model);
@@ -324,8 +324,8 @@ TEST_F(NoEditNoChangeTest, ANeverFilledStoreLeavesTheRangeTableAlone) {
     CRadioData fresh(m_settings, m_radio->ToneList());
     m_settings.m_nFreqRange = 1;
     const std::vector<FreqRangeEntry> before = m_settings.m_pRanges;
-    BandLimits limits;
-    fresh.GetBandLimits(limits);
+    fresh.ApplyBandLimits();
+    const BandLimits limits = fresh.ShownBandLimits();
     EXPECT_EQ(m_settings.m_nFreqRange, 1);
     for (std::size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ((std::vector<int>{m_settings.m_pRanges[i].lo1, m_settings.m_pRanges[i].hi2}),

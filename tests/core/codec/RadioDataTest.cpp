@@ -196,8 +196,8 @@ TEST_F(RadioDataTest, BandLimitsReplaceTheActiveRange) {
     };
     for (const auto& c : cases) {
         Store().header[6] = static_cast<unsigned char>(c.band);
-        BandLimits out;
-        m_data->GetBandLimits(out);
+        m_data->ApplyBandLimits();
+        const BandLimits out = m_data->ShownBandLimits();
         int range = c.band > 2 ? 0 : c.band;
         EXPECT_EQ(out.band, c.band);
         EXPECT_EQ(out.modelName, "ABC");

@@ -78,7 +78,7 @@ QByteArray Diff(const Image& a, const Image& b) {
 }
 
 bool Modified(GuiSession& s) {
-    return s.app->Document()->IsModified(false);
+    return s.app->Document()->IsModified();
 }
 
 // The kinds of edit, each made as a user makes it.
@@ -251,7 +251,8 @@ void UndoTest::everyKindOfEditIsOneStep() {
     QVERIFY(Trigger(s, commandid::kEditUndo));
     QVERIFY(Packed(s) == before);
     // The form shows the bytes put back: storing it changes none of them.
-    QVERIFY(!s.app->Document()->IsModified(true));
+    s.app->Document()->CommitEdits();
+    QVERIFY(!s.app->Document()->IsModified());
     QVERIFY(Packed(s) == before);
 }
 

@@ -160,7 +160,7 @@ void DeviceRoundTripTest::readLeavesTheOpenFileAloneAndAsksForAName() {
     QCOMPARE(s.boxes[0].text.toStdString(), s.settings->GetMessage(1136));
     QVERIFY(s.app->Image() == radio);
     QVERIFY(s.app->Document()->GetPathName().isEmpty());
-    QVERIFY(s.app->Document()->IsModified(false));
+    QVERIFY(s.app->Document()->IsModified());
     QVERIFY2(s.app->MainFrame()->windowTitle().startsWith(untitled + QStringLiteral("* ")),
              qPrintable(s.app->MainFrame()->windowTitle()));
     QCOMPARE(static_cast<int>(backups.entryList(QDir::Files).size()), backupsBefore + 1);
@@ -172,7 +172,7 @@ void DeviceRoundTripTest::readLeavesTheOpenFileAloneAndAsksForAName() {
     QCOMPARE(s.proposedNames.size(), 1);
     QVERIFY(s.proposedNames[0].startsWith(untitled));
     QVERIFY(testsupport::ReadBytes(s.Path("fleet.dat")) == onDisk);
-    QVERIFY(s.app->Document()->IsModified(false));
+    QVERIFY(s.app->Document()->IsModified());
 
     // Exit asks Save (the default), Discard or Cancel; Cancel stays.
     s.answers = {messages::kAnswerCancel};
@@ -188,7 +188,7 @@ void DeviceRoundTripTest::readLeavesTheOpenFileAloneAndAsksForAName() {
     MemoryImage saved{};
     QVERIFY(CDataFile().Read(s.Path("radio.dat"), saved) == DataFileResult::Ok);
     QVERIFY(saved == radio);
-    QVERIFY(!s.app->Document()->IsModified(false));
+    QVERIFY(!s.app->Document()->IsModified());
     QVERIFY(s.app->MainFrame()->windowTitle().startsWith(QStringLiteral("radio.dat ")));
     QCOMPARE(sim.Stop(), 0);
 }
