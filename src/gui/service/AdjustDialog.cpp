@@ -30,9 +30,9 @@ constexpr int kMaxValue = 255;
 
 AdjustDialog::ShownHook g_shownHook;
 
-// The keys of a horizontal scroll bar as the radio software's users know
-// them: left and up one step down, right and down one step up, Page Up and
-// Page Down ten, Home and End to the ends. -1 for other keys.
+// The keys of the value scroll bars: left and up one step down, right and
+// down one step up, Page Up and Page Down ten, Home and End to the ends. -1
+// for other keys.
 int ScrollActionOfKey(int key) {
     switch (key) {
     case Qt::Key_Left:
