@@ -128,8 +128,6 @@ bool CTEVApp::InitInstance(const QString& dataFile) {
     m_pView->SetDocument(m_pRadio.get());
     m_pView->SetHost(m_pDoc.get());
     m_pMainWnd->SetView(m_pView);
-    m_nTwipsPerPixelX = 1440 / std::max(1, m_pMainWnd->logicalDpiX());
-    m_nTwipsPerPixelY = 1440 / std::max(1, m_pMainWnd->logicalDpiY());
     RegisterCommands();
     m_pMainWnd->SetRecentFiles(RecentFiles());
 

@@ -8,13 +8,13 @@
 #include "core/settings/TextIds.h"
 #include "gui/controls/BandLimitEdit.h"
 #include "gui/controls/MessageService.h"
+#include "gui/controls/TextTable.h"
 #include "gui/dialogs/TransferDialog.h"
 #include "gui/frame/MainFrame.h"
 #include "gui/frame/Relabel.h"
 #include "gui/frame/Utf8.h"
 #include "gui/service/ServiceReports.h"
 #include "gui/view/ChannelGrid.h"
-#include "gui/view/MSFlexGrid.h"
 #include "gui/view/OptionPanel.h"
 #include "gui/view/TypeGroup.h"
 #include "gui/view/VfoGroup.h"
@@ -49,9 +49,9 @@ CTEVView::CTEVView(CMainFrame* frame) : CCustomFormView(kTemplateId, frame), m_p
                 return w;
         if (c.kind != ControlKind::Grid)
             return nullptr;
-        return new CMSFlexGrid(parent);
+        return new CTextTable(parent);
     });
-    if (auto* grid = Item<CMSFlexGrid>(kIdGrid)) {
+    if (auto* grid = Item<CTextTable>(kIdGrid)) {
         m_pChannelGrid = new CChannelGrid(grid, m_model, this);
         // The grid shows the bank of the VFO on screen, which a VFO button
         // changes only after the other VFO's values have been stored.
