@@ -1,10 +1,10 @@
 #include "gui/dialogs/EepromMapDialog.h"
 
 #include "core/settings/Settings.h"
+#include "gui/controls/DialogBuilder.h"
+#include "gui/controls/Relabel.h"
 #include "gui/controls/TextTable.h"
-#include "gui/frame/DialogBuilder.h"
-#include "gui/frame/Relabel.h"
-#include "gui/frame/Utf8.h"
+#include "gui/controls/Utf8.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "core/settings/Settings.h"
 #include "gui/controls/DropDownList.h"
 #include "gui/controls/TextTable.h"
-#include "gui/frame/Utf8.h"
+#include "gui/controls/Utf8.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

@@ -5,11 +5,11 @@
 #include "core/document/RadioDocument.h"
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
+#include "gui/controls/DialogBuilder.h"
+#include "gui/controls/Relabel.h"
 #include "gui/controls/TextTable.h"
+#include "gui/controls/Utf8.h"
 #include "gui/dialogs/GridCellEditor.h"
-#include "gui/frame/DialogBuilder.h"
-#include "gui/frame/Relabel.h"
-#include "gui/frame/Utf8.h"
 
 #include <QComboBox>
 #include <QPushButton>

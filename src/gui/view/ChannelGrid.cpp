@@ -5,11 +5,11 @@
 #include "core/codec/RadioData.h"
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
+#include "gui/controls/DialogBuilder.h"
 #include "gui/controls/DropDownList.h"
 #include "gui/controls/FrequencyEdit.h"
 #include "gui/controls/TextTable.h"
-#include "gui/frame/DialogBuilder.h"
-#include "gui/frame/Utf8.h"
+#include "gui/controls/Utf8.h"
 #include "gui/view/StatusNote.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-foreach(suite BandLimitEditTest DropDownListTest FilteredEditTest FrequencyEditTest NumericRangeEditTest
-              TextTableTest)
+foreach(suite BandLimitEditTest DialogBuilderTest DropDownListTest FilteredEditTest FrequencyEditTest
+              NumericRangeEditTest RelabelTest TextTableTest)
     tev_gui_test(${suite} ${suite}.cpp)
 endforeach()
