@@ -8,7 +8,7 @@
 #include "core/report/ChannelReport.h"
 #include "core/report/ReportTexts.h"
 #include "core/settings/Settings.h"
-#include "gui/frame/Utf8.h"
+#include "gui/controls/Utf8.h"
 #include "gui/print/ReportPrinter.h"
 
 #include <QApplication>

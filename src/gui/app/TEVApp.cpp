@@ -6,16 +6,16 @@
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
 #include "gui/app/QtTranslations.h"
+#include "gui/controls/DialogBuilder.h"
+#include "gui/controls/Utf8.h"
 #include "gui/dialogs/AniCodeDlg.h"
 #include "gui/dialogs/EepromMapDialog.h"
 #include "gui/dialogs/ImportDialog.h"
 #include "gui/dialogs/RadioDlg.h"
 #include "gui/frame/AboutDlg.h"
 #include "gui/frame/CommandIds.h"
-#include "gui/frame/DialogBuilder.h"
 #include "gui/frame/HelpWindow.h"
 #include "gui/frame/MainFrame.h"
-#include "gui/frame/Utf8.h"
 #include "gui/print/PrintCommands.h"
 #include "gui/service/AdjustCommand.h"
 #include "gui/view/RowCommands.h"
@@ -128,8 +128,6 @@ bool CTEVApp::InitInstance(const QString& dataFile) {
     m_pView->SetDocument(m_pRadio.get());
     m_pView->SetHost(m_pDoc.get());
     m_pMainWnd->SetView(m_pView);
-    m_nTwipsPerPixelX = 1440 / std::max(1, m_pMainWnd->logicalDpiX());
-    m_nTwipsPerPixelY = 1440 / std::max(1, m_pMainWnd->logicalDpiY());
     RegisterCommands();
     m_pMainWnd->SetRecentFiles(RecentFiles());
 

@@ -98,8 +98,6 @@ public:
 
     std::vector<std::string> m_toneList;
     std::vector<std::string> m_fmList;
-    int m_nTwipsPerPixelX = 15;
-    int m_nTwipsPerPixelY = 15;
     char m_chDecimalPoint = '.';
 
     static constexpr int kRecentFileCount = 4;

@@ -3,9 +3,9 @@
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
 #include "gui/app/TEVApp.h"
+#include "gui/controls/Utf8.h"
 #include "gui/dialogs/ComPortDialog.h"
 #include "gui/frame/MainFrame.h"
-#include "gui/frame/Utf8.h"
 #include "gui/view/TEVView.h"
 
 #include <QApplication>

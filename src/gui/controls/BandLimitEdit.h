@@ -6,8 +6,7 @@ class CSettings;
 
 // A band limit in whole MHz (digits only). On focus loss the text is limited
 // to the bands of the active frequency range of the settings object, shown
-// again, and bandLimitCommitted tells the owner (the radio software's
-// notification 1224).
+// again, and bandLimitCommitted tells the owner (notification 1224).
 class BandLimitEdit : public FilteredEdit {
     Q_OBJECT
 public:

@@ -10,10 +10,10 @@ class QMenu;
 // character outside the set is dropped with a beep; a paste (keyboard or
 // context menu), a drop or an input-method commit goes in only when every one
 // of its characters is allowed. Each accepted keystroke is reported with
-// characterAccepted after the field has taken it (the radio software's
-// notification 1258). Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z keep their
-// editing meaning; any other Ctrl+letter types a control character, which no
-// field takes, so it beeps.
+// characterAccepted after the field has taken it (notification 1258).
+// Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z keep their editing meaning; any
+// other Ctrl+letter types a control character, which no field takes, so it
+// beeps.
 class FilteredEdit : public QLineEdit {
     Q_OBJECT
 public:

@@ -5,12 +5,12 @@
 #include "core/document/RadioDocument.h"
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
+#include "gui/controls/DialogBuilder.h"
 #include "gui/controls/FilteredEdit.h"
+#include "gui/controls/Relabel.h"
+#include "gui/controls/TextTable.h"
+#include "gui/controls/Utf8.h"
 #include "gui/dialogs/GridCellEditor.h"
-#include "gui/frame/DialogBuilder.h"
-#include "gui/frame/Relabel.h"
-#include "gui/frame/Utf8.h"
-#include "gui/view/MSFlexGrid.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -25,12 +25,12 @@ constexpr int kIdGrid = 1140;
 constexpr int kIdGroup = 1142;
 constexpr int kIdEditor = 1143;
 
-constexpr int kCodeColTwips = 1300;
+constexpr int kCodeColPixels = 86;
 constexpr int kCodeCol = 1;
 
 QWidget* CreateControl(const DialogControl& c, QWidget* page) {
     if (c.id == kIdGrid)
-        return new CMSFlexGrid(page);
+        return new CTextTable(page);
     if (c.id == kIdEditor)
         return new FilteredEdit(page);
     return nullptr;
@@ -46,7 +46,7 @@ CAniCodeDlg::CAniCodeDlg(RadioDocument& document, const CSettings& settings, QWi
     CDialogBuilder::Build(this, kTemplateId, CreateControl);
     setFixedSize(size());
     relabel::RelabelDialog(this, kTemplateId, m_settings);
-    m_pGrid = CDialogBuilder::Item<CMSFlexGrid>(this, kIdGrid);
+    m_pGrid = CDialogBuilder::Item<CTextTable>(this, kIdGrid);
     m_pGroup = CDialogBuilder::Item<QComboBox>(this, kIdGroup);
     m_pEditor = CDialogBuilder::Item<FilteredEdit>(this, kIdEditor);
     if (QPushButton* ok = OkButton())
@@ -101,7 +101,7 @@ bool CAniCodeDlg::IsEditorOpen() const {
 }
 
 void CAniCodeDlg::SetUpGrid() {
-    CGridCellEditor::SetUpNumberedGrid(m_pGrid, memmap::kAniCodesPerGroup, kCodeColTwips,
+    CGridCellEditor::SetUpNumberedGrid(m_pGrid, memmap::kAniCodesPerGroup, kCodeColPixels,
                                        textid::kAniGridHeaders, m_settings);
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 class CGridCellEditor;
-class CMSFlexGrid;
+class CTextTable;
 class CRadioData;
 class CSettings;
 class RadioDocument;
@@ -35,7 +35,7 @@ public:
     // View > ANI: the dialog, modal.
     static void RunCommand(QWidget* parent, RadioDocument& document, const CSettings& settings);
 
-    CMSFlexGrid* Grid() const { return m_pGrid; }
+    CTextTable* Grid() const { return m_pGrid; }
     QComboBox* GroupList() const { return m_pGroup; }
     FilteredEdit* Editor() const { return m_pEditor; }
     QPushButton* OkButton() const;
@@ -63,7 +63,7 @@ private:
 
     RadioDocument& m_document;
     const CSettings& m_settings;
-    CMSFlexGrid* m_pGrid = nullptr;
+    CTextTable* m_pGrid = nullptr;
     QComboBox* m_pGroup = nullptr;
     FilteredEdit* m_pEditor = nullptr;
     int m_nGroup = 0;

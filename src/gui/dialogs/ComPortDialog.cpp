@@ -1,10 +1,10 @@
 #include "gui/dialogs/ComPortDialog.h"
 
 #include "core/settings/Settings.h"
-#include "gui/frame/DialogBuilder.h"
+#include "gui/controls/DialogBuilder.h"
+#include "gui/controls/Relabel.h"
+#include "gui/controls/Utf8.h"
 #include "gui/frame/HelpWindow.h"
-#include "gui/frame/Relabel.h"
-#include "gui/frame/Utf8.h"
 
 #include <QLabel>
 #include <QPushButton>

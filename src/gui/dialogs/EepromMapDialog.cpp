@@ -1,10 +1,10 @@
 #include "gui/dialogs/EepromMapDialog.h"
 
 #include "core/settings/Settings.h"
-#include "gui/frame/DialogBuilder.h"
-#include "gui/frame/Relabel.h"
-#include "gui/frame/Utf8.h"
-#include "gui/view/MSFlexGrid.h"
+#include "gui/controls/DialogBuilder.h"
+#include "gui/controls/Relabel.h"
+#include "gui/controls/TextTable.h"
+#include "gui/controls/Utf8.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -51,7 +51,7 @@ EepromMapDialog::EepromMapDialog(const MemoryImage& image, const CSettings& sett
     // that it lists nothing until the document changes under it.
     : CShownHookDialog(parent), m_baseline(g_snapshot ? *g_snapshot : image) {
     CDialogBuilder::Build(this, kTemplateId, [](const DialogControl& c, QWidget* page) {
-        return c.id == kIdGrid ? static_cast<QWidget*>(new CMSFlexGrid(page)) : nullptr;
+        return c.id == kIdGrid ? static_cast<QWidget*>(new CTextTable(page)) : nullptr;
     });
     setFixedSize(size());
     relabel::RelabelDialog(this, kTemplateId, settings);
@@ -63,7 +63,7 @@ EepromMapDialog::EepromMapDialog(const MemoryImage& image, const CSettings& sett
             if (CDialogBuilder::ControlId(label) == -1)
                 label->setText(heading);
 
-    m_pGrid = CDialogBuilder::Item<CMSFlexGrid>(this, kIdGrid);
+    m_pGrid = CDialogBuilder::Item<CTextTable>(this, kIdGrid);
     m_pAddress = CDialogBuilder::Item<QLabel>(this, kIdAddress);
     m_pValue = CDialogBuilder::Item<QLineEdit>(this, kIdValue);
     m_pChanges = CDialogBuilder::Item<QListWidget>(this, kIdChangeList);
@@ -77,7 +77,7 @@ EepromMapDialog::EepromMapDialog(const MemoryImage& image, const CSettings& sett
 
     if (m_pGrid) {
         SetUpGrid();
-        connect(m_pGrid, &CMSFlexGrid::EnterCell, this, &EepromMapDialog::OnEnterCell);
+        connect(m_pGrid, &CTextTable::EnterCell, this, &EepromMapDialog::OnEnterCell);
     }
     Show(image);
 }
@@ -136,15 +136,15 @@ void EepromMapDialog::SetUpGrid() {
     m_pGrid->verticalHeader()->setDefaultSectionSize(rowHeight);
     m_pGrid->SetRows(kRows + 1);
     m_pGrid->SetCols(kBytesPerRow + 1);
-    const int w = m_pGrid->width() * m_pGrid->TwipsPerPixelX() / 18;
-    m_pGrid->SetColWidth(0, w * 14 / 10);
+    // 18 shares: 1.4 for the labels, 16 for the bytes, the rest for the bar.
+    const int width = m_pGrid->width();
+    m_pGrid->SetColWidth(0, width * 14 / 180);
     for (int c = 0; c <= kBytesPerRow; ++c) {
         if (c > 0)
-            m_pGrid->SetColWidth(c, w);
-        m_pGrid->SetColAlignment(c, CMSFlexGrid::kCenterCenter);
+            m_pGrid->SetColWidth(c, width / 18);
+        m_pGrid->SetColAlignment(c, CTextTable::kCenterCenter);
     }
-    m_pGrid->SetRowHeight(0, 2 * m_pGrid->verticalHeader()->defaultSectionSize() *
-                                 m_pGrid->TwipsPerPixelY());
+    m_pGrid->SetRowHeight(0, 2 * m_pGrid->verticalHeader()->defaultSectionSize());
 }
 
 void EepromMapDialog::FillGrid(const MemoryImage& image) {

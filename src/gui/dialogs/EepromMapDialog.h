@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-class CMSFlexGrid;
+class CTextTable;
 class CSettings;
 class QLabel;
 class QLineEdit;
@@ -46,7 +46,7 @@ public:
     static void TakeSnapshot(const MemoryImage& image);
     static void ForgetSnapshot();
 
-    CMSFlexGrid* Grid() const { return m_pGrid; }
+    CTextTable* Grid() const { return m_pGrid; }
     QLabel* AddressText() const { return m_pAddress; }
     QLineEdit* ValueText() const { return m_pValue; }
     QListWidget* ChangeList() const { return m_pChanges; }
@@ -72,7 +72,7 @@ private:
     RadioDocument* m_pDocument = nullptr;
     std::optional<MemoryImage> m_baseline; // the snapshot this opening compares with
     std::vector<int> m_coloured;           // addresses of the cells in the change colour
-    CMSFlexGrid* m_pGrid = nullptr;
+    CTextTable* m_pGrid = nullptr;
     QLabel* m_pAddress = nullptr;
     QLineEdit* m_pValue = nullptr;
     QListWidget* m_pChanges = nullptr;

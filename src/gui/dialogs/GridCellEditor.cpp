@@ -2,8 +2,8 @@
 
 #include "core/settings/Settings.h"
 #include "gui/controls/DropDownList.h"
-#include "gui/frame/Utf8.h"
-#include "gui/view/MSFlexGrid.h"
+#include "gui/controls/TextTable.h"
+#include "gui/controls/Utf8.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-CGridCellEditor::CGridCellEditor(CMSFlexGrid* grid, QWidget* editor, int column, Load load,
+CGridCellEditor::CGridCellEditor(CTextTable* grid, QWidget* editor, int column, Load load,
                                  Take take)
     : m_pGrid(grid), m_pEditor(editor), m_nColumn(column), m_load(std::move(load)),
       m_take(std::move(take)) {
@@ -24,13 +24,13 @@ CGridCellEditor::CGridCellEditor(CMSFlexGrid* grid, QWidget* editor, int column,
     // Rows tall enough for the editor laid over them.
     m_pGrid->verticalHeader()->setDefaultSectionSize(
         std::max(m_pGrid->fontMetrics().height() + 6, m_pEditor->minimumSizeHint().height()));
-    connect(m_pGrid, &CMSFlexGrid::Click, this, [this] { Open(true); });
-    connect(m_pGrid, &CMSFlexGrid::KeyPress, this, [this](int ch) {
+    connect(m_pGrid, &CTextTable::Click, this, [this] { Open(true); });
+    connect(m_pGrid, &CTextTable::KeyPress, this, [this](int ch) {
         if (ch == ' ')
             Open(false);
     });
     // The cells move under an open editor: it commits where it was opened.
-    connect(m_pGrid, &CMSFlexGrid::Scroll, this, &CGridCellEditor::Commit);
+    connect(m_pGrid, &CTextTable::Scroll, this, &CGridCellEditor::Commit);
 }
 
 // The editor may lose the focus while its dialog is taken down: from now on
@@ -40,21 +40,21 @@ CGridCellEditor::~CGridCellEditor() {
         m_pEditor->removeEventFilter(this);
 }
 
-void CGridCellEditor::SetUpNumberedGrid(CMSFlexGrid* grid, int rows, int valueTwips, int headerText,
+void CGridCellEditor::SetUpNumberedGrid(CTextTable* grid, int rows, int valuePixels, int headerText,
                                         const CSettings& settings) {
-    constexpr int kHeaderRowTwips = 500;
-    constexpr int kNumberColTwips = 600;
+    constexpr int kHeaderRowPixels = 33;
+    constexpr int kNumberColPixels = 40;
     grid->SetRows(rows + 1);
     grid->SetCols(2);
-    grid->SetRowHeight(0, kHeaderRowTwips);
-    grid->SetColWidth(0, kNumberColTwips);
-    grid->SetColWidth(1, valueTwips);
+    grid->SetRowHeight(0, kHeaderRowPixels);
+    grid->SetColWidth(0, kNumberColPixels);
+    grid->SetColWidth(1, valuePixels);
     // The values take what the grid leaves over, so no blank strip is left.
     grid->horizontalHeader()->setStretchLastSection(true);
     std::vector<std::string> headers;
     settings.SplitText(headerText, headers);
     for (int col = 0; col < 2; ++col) {
-        grid->SetColAlignment(col, CMSFlexGrid::kCenterCenter);
+        grid->SetColAlignment(col, CTextTable::kCenterCenter);
         if (static_cast<std::size_t>(col) < headers.size())
             grid->SetTextMatrix(0, col, Utf8(headers[col]));
     }

@@ -5,7 +5,7 @@
 #include <QString>
 #include <functional>
 
-class CMSFlexGrid;
+class CTextTable;
 class CSettings;
 class QWidget;
 
@@ -25,14 +25,14 @@ public:
     using Take = std::function<QString()>;
 
     // editor: a hidden child of the grid's parent.
-    CGridCellEditor(CMSFlexGrid* grid, QWidget* editor, int column, Load load, Take take);
+    CGridCellEditor(CTextTable* grid, QWidget* editor, int column, Load load, Take take);
     ~CGridCellEditor() override;
 
-    // The grids these editors work on: a header row 500 twips high with the
+    // The grids these editors work on: a header row 33 pixels high with the
     // first two plain items of language text headerText of settings (missing
-    // ones stay empty), the numbers 1 to rows in a column 600 twips wide, the
-    // values in a column at least valueTwips wide; both centred.
-    static void SetUpNumberedGrid(CMSFlexGrid* grid, int rows, int valueTwips, int headerText,
+    // ones stay empty), the numbers 1 to rows in a column 40 pixels wide, the
+    // values in a column at least valuePixels wide; both centred.
+    static void SetUpNumberedGrid(CTextTable* grid, int rows, int valuePixels, int headerText,
                                   const CSettings& settings);
 
     bool IsOpen() const;
@@ -44,7 +44,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPointer<CMSFlexGrid> m_pGrid;
+    QPointer<CTextTable> m_pGrid;
     QPointer<QWidget> m_pEditor;
     int m_nColumn;
     int m_nRow = 0; // the row the open editor writes into

@@ -6,7 +6,7 @@
 #include "core/platform/Files.h"
 #include "core/settings/Settings.h"
 #include "gui/controls/MessageService.h"
-#include "gui/frame/Utf8.h"
+#include "gui/controls/Utf8.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

@@ -5,11 +5,11 @@
 #include "core/document/RadioDocument.h"
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
+#include "gui/controls/DialogBuilder.h"
+#include "gui/controls/Relabel.h"
+#include "gui/controls/TextTable.h"
+#include "gui/controls/Utf8.h"
 #include "gui/dialogs/GridCellEditor.h"
-#include "gui/frame/DialogBuilder.h"
-#include "gui/frame/Relabel.h"
-#include "gui/frame/Utf8.h"
-#include "gui/view/MSFlexGrid.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -21,7 +21,7 @@ constexpr int kIdCancel = 2;
 constexpr int kIdGrid = 1120;
 constexpr int kIdVfoFreq = 1128;
 
-constexpr int kPresetColTwips = 1600;
+constexpr int kPresetColPixels = 106;
 constexpr int kPresetCol = 1;
 
 bool BeginsWithDigit(const QString& text) {
@@ -36,11 +36,11 @@ CRadioDlg::CRadioDlg(RadioDocument& document, const CSettings& settings,
     for (const std::string& entry : fmList)
         m_fmList.append(Utf8(entry));
     CDialogBuilder::Build(this, kTemplateId, [](const DialogControl& c, QWidget* page) {
-        return c.id == kIdGrid ? static_cast<QWidget*>(new CMSFlexGrid(page)) : nullptr;
+        return c.id == kIdGrid ? static_cast<QWidget*>(new CTextTable(page)) : nullptr;
     });
     setFixedSize(size());
     relabel::RelabelDialog(this, kTemplateId, m_settings);
-    m_pGrid = CDialogBuilder::Item<CMSFlexGrid>(this, kIdGrid);
+    m_pGrid = CDialogBuilder::Item<CTextTable>(this, kIdGrid);
     m_pVfoFreq = CDialogBuilder::Item<QComboBox>(this, kIdVfoFreq);
     if (QPushButton* ok = OkButton())
         connect(ok, &QPushButton::clicked, this, &CRadioDlg::accept);
@@ -106,7 +106,7 @@ int CRadioDlg::FmIndexOf(const QString& text) const {
 }
 
 void CRadioDlg::SetUpGrid() {
-    CGridCellEditor::SetUpNumberedGrid(m_pGrid, kPresetCount, kPresetColTwips,
+    CGridCellEditor::SetUpNumberedGrid(m_pGrid, kPresetCount, kPresetColPixels,
                                        textid::kFmGridHeaders, m_settings);
     for (int row = 1; row <= kPresetCount; ++row) {
         const QString text = FmText(m_stored[row]);

@@ -10,7 +10,7 @@
 #include <vector>
 
 class CGridCellEditor;
-class CMSFlexGrid;
+class CTextTable;
 class CSettings;
 class RadioDocument;
 class QComboBox;
@@ -35,7 +35,7 @@ public:
     static void RunCommand(QWidget* parent, RadioDocument& document, const CSettings& settings,
                            const std::vector<std::string>& fmList);
 
-    CMSFlexGrid* Grid() const { return m_pGrid; }
+    CTextTable* Grid() const { return m_pGrid; }
     QComboBox* VfoFreqList() const { return m_pVfoFreq; }
     QComboBox* Editor() const { return m_pEditor; }
     QPushButton* OkButton() const;
@@ -59,7 +59,7 @@ private:
     RadioDocument& m_document;
     const CSettings& m_settings;
     QStringList m_fmList;
-    CMSFlexGrid* m_pGrid = nullptr;
+    CTextTable* m_pGrid = nullptr;
     QComboBox* m_pVfoFreq = nullptr;
     QComboBox* m_pEditor = nullptr;
     std::unique_ptr<CGridCellEditor> m_pCellEditor;

@@ -2,10 +2,10 @@
 
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
+#include "gui/controls/DialogBuilder.h"
 #include "gui/controls/MessageService.h"
-#include "gui/frame/DialogBuilder.h"
-#include "gui/frame/Relabel.h"
-#include "gui/frame/Utf8.h"
+#include "gui/controls/Relabel.h"
+#include "gui/controls/Utf8.h"
 
 #include <QCoreApplication>
 #include <QLabel>

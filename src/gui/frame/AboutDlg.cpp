@@ -2,8 +2,8 @@
 
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
-#include "gui/frame/DialogBuilder.h"
-#include "gui/frame/Relabel.h"
+#include "gui/controls/DialogBuilder.h"
+#include "gui/controls/Relabel.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,12 +2,12 @@
 
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
+#include "gui/controls/DialogBuilder.h"
 #include "gui/controls/MessageService.h"
+#include "gui/controls/Utf8.h"
 #include "gui/frame/CommandIds.h"
-#include "gui/frame/DialogBuilder.h"
 #include "gui/frame/HelpContexts.h"
 #include "gui/frame/MainFrame.h"
-#include "gui/frame/Utf8.h"
 
 #include <QAction>
 #include <QApplication>

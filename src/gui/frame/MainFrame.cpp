@@ -6,10 +6,11 @@
 #include "core/link/TransferEngine.h"
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
+#include "gui/controls/Icons.h"
 #include "gui/controls/MessageService.h"
+#include "gui/controls/Utf8.h"
 #include "gui/frame/CommandIds.h"
 #include "gui/frame/ToolIcons.h"
-#include "gui/frame/Utf8.h"
 #include "gui/view/TEVView.h"
 
 #include <QAbstractScrollArea>
@@ -189,7 +190,7 @@ QString RecentFileText(const QString& path) {
 
 CMainFrame::CMainFrame(CSettings& settings) : m_settings(settings) {
     setObjectName(QStringLiteral("MainFrame"));
-    setWindowIcon(toolicons::AppIcon());
+    setWindowIcon(icons::AppIcon());
     CreateMenus();
     CreateEditMenu();
     CreateToolBar();

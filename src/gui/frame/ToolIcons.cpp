@@ -1,5 +1,6 @@
 #include "gui/frame/ToolIcons.h"
 
+#include "gui/controls/Icons.h"
 #include "gui/frame/CommandIds.h"
 
 #include <QPainter>
@@ -7,22 +8,13 @@
 #include <QPixmap>
 #include <QPolygonF>
 
-// Resources of a static library are registered by hand, outside any namespace.
-static void InitIconResources() {
-    static const bool registered = [] {
-        Q_INIT_RESOURCE(tev);
-        return true;
-    }();
-    (void)registered;
-}
-
 namespace toolicons {
 
 namespace {
 
 using Painter = void (*)(QPainter&);
-
-const QColor kOutline(60, 60, 70);
+using icons::kOutline;
+using icons::Render;
 
 void Page(QPainter& p) {
     QPainterPath page;
@@ -77,20 +69,6 @@ void Printer(QPainter& p) {
     p.drawRect(QRectF(12, 8, 1.5, 1.5));
 }
 
-// A handheld radio on the right, drawn by the Read and Write buttons too.
-void Radio(QPainter& p, double x) {
-    p.setPen(QPen(kOutline, 1));
-    p.setBrush(QColor(50, 55, 65));
-    p.drawRoundedRect(QRectF(x + 0.5, 4.5, 6, 11), 1, 1);
-    p.drawRect(QRectF(x + 1.5, 0.5, 1, 4));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(140, 210, 230));
-    p.drawRect(QRectF(x + 2, 6, 3, 2.5));
-    p.setBrush(QColor(120, 125, 135));
-    for (double y = 10; y < 15; y += 2)
-        p.drawRect(QRectF(x + 2, y, 3, 1));
-}
-
 void Arrow(QPainter& p, const QColor& colour, bool pointsRight) {
     p.setPen(QPen(colour.darker(150), 1));
     p.setBrush(colour);
@@ -104,14 +82,14 @@ void Arrow(QPainter& p, const QColor& colour, bool pointsRight) {
 }
 
 void Read(QPainter& p) {
-    Radio(p, 9);
+    icons::DrawRadio(p, 9);
     Arrow(p, QColor(40, 170, 70), false);
 }
 
 // Write: a red arrow into the radio with a red dot, so it is not taken for
 // Read (green, out of the radio) or for the port beside it.
 void Write(QPainter& p) {
-    Radio(p, 9);
+    icons::DrawRadio(p, 9);
     Arrow(p, QColor(215, 45, 40), true);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(215, 45, 40));
@@ -167,25 +145,6 @@ void RedoArrow(QPainter& p) {
     UndoArrow(p);
 }
 
-void AppRadio(QPainter& p) {
-    Radio(p, 4.5);
-}
-
-QIcon Render(Painter paint) {
-    QIcon icon;
-    for (int size : {16, 32}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing, size > 16);
-        p.scale(size / 16.0, size / 16.0);
-        paint(p);
-        p.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
 struct CommandPainter {
     int commandId;
     Painter paint;
@@ -206,19 +165,6 @@ QIcon CommandIcon(int commandId) {
         if (c.commandId == commandId)
             return Render(c.paint);
     return QIcon();
-}
-
-QIcon AppIcon() {
-    // The program icon as the desktop shows it (res/linux/icons); the drawn
-    // radio stands in should the pictures be missing.
-    InitIconResources();
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256}) {
-        const QPixmap pixmap(QStringLiteral(":/icons/tev-%1.png").arg(size));
-        if (!pixmap.isNull())
-            icon.addPixmap(pixmap);
-    }
-    return icon.isNull() ? Render(AppRadio) : icon;
 }
 
 } // namespace toolicons

@@ -4,7 +4,7 @@
 #include "core/report/ReportTexts.h"
 #include "core/settings/Settings.h"
 #include "gui/controls/MessageService.h"
-#include "gui/frame/Utf8.h"
+#include "gui/controls/Utf8.h"
 #include "gui/print/PrintPreviewDlg.h"
 #include "gui/print/ReportPrinter.h"
 

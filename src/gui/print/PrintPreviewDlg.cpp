@@ -2,7 +2,7 @@
 
 #include "core/report/ReportTexts.h"
 #include "core/settings/Settings.h"
-#include "gui/frame/Utf8.h"
+#include "gui/controls/Utf8.h"
 #include "gui/print/ReportPrinter.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "core/platform/Files.h"
 #include "core/report/ReportTexts.h"
 #include "core/settings/Settings.h"
-#include "gui/frame/Utf8.h"
+#include "gui/controls/Utf8.h"
 
 #include <QBuffer>
 #include <QDateTime>

@@ -2,10 +2,10 @@
 
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
+#include "gui/controls/DialogBuilder.h"
 #include "gui/controls/MessageService.h"
-#include "gui/frame/DialogBuilder.h"
-#include "gui/frame/Relabel.h"
-#include "gui/frame/Utf8.h"
+#include "gui/controls/Relabel.h"
+#include "gui/controls/Utf8.h"
 #include "gui/service/LinkJob.h"
 #include "gui/service/ServiceReports.h"
 #include "gui/service/ServiceTexts.h"
@@ -30,9 +30,9 @@ constexpr int kMaxValue = 255;
 
 AdjustDialog::ShownHook g_shownHook;
 
-// The keys of a horizontal scroll bar as the radio software's users know
-// them: left and up one step down, right and down one step up, Page Up and
-// Page Down ten, Home and End to the ends. -1 for other keys.
+// The keys of the value scroll bars: left and up one step down, right and
+// down one step up, Page Up and Page Down ten, Home and End to the ends. -1
+// for other keys.
 int ScrollActionOfKey(int key) {
     switch (key) {
     case Qt::Key_Left:

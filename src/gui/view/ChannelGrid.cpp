@@ -5,11 +5,11 @@
 #include "core/codec/RadioData.h"
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
+#include "gui/controls/DialogBuilder.h"
 #include "gui/controls/DropDownList.h"
 #include "gui/controls/FrequencyEdit.h"
-#include "gui/frame/DialogBuilder.h"
-#include "gui/frame/Utf8.h"
-#include "gui/view/MSFlexGrid.h"
+#include "gui/controls/TextTable.h"
+#include "gui/controls/Utf8.h"
 #include "gui/view/StatusNote.h"
 
 #include <QApplication>
@@ -25,11 +25,11 @@
 
 namespace {
 
-// Column widths in twips, by grid column; column 0 holds the row labels and
+// Column widths in pixels, by grid column; column 0 holds the row labels and
 // columns 1 to 11 are fields::kChannelColumns in order.
-constexpr int kWidthTwips[CChannelGrid::kColumnCount] = {700,  1250, 1250, 1200, 1200, 850,
-                                                         1000, 850,  850,  1000, 850,  850};
-constexpr int kHeaderRowTwips = 500;
+constexpr int kWidthPixels[CChannelGrid::kColumnCount] = {46, 83, 83, 80, 80, 56,
+                                                          66, 56, 56, 66, 56, 56};
+constexpr int kHeaderRowPixels = 33;
 constexpr int kRangeBoth = 2;
 constexpr int kBankSize = 49;
 constexpr int kSecondBankFirst = 50; // channel index of channel 51
@@ -56,18 +56,18 @@ const std::vector<std::string>& CChannelGrid::Tones() const {
     return m_pRadioData ? m_pRadioData->ToneList() : none;
 }
 
-CChannelGrid::CChannelGrid(CMSFlexGrid* grid, ViewModel& model, const CSettings& settings,
+CChannelGrid::CChannelGrid(CTextTable* grid, ViewModel& model, const CSettings& settings,
                            QObject* parent)
     : QObject(parent), m_pGrid(grid), m_model(model), m_settings(settings) {
-    connect(m_pGrid, &CMSFlexGrid::Click, this, [this] { Activate(Start::Click); });
-    connect(m_pGrid, &CMSFlexGrid::KeyPress, this, [this](int ch) {
+    connect(m_pGrid, &CTextTable::Click, this, [this] { Activate(Start::Click); });
+    connect(m_pGrid, &CTextTable::KeyPress, this, [this](int ch) {
         if (ch == kKeySpace)
             Activate(Start::Space);
         else
             TypeIntoCell(ch);
     });
     // The cells move under an open editor: it commits where it was opened.
-    connect(m_pGrid, &CMSFlexGrid::Scroll, this, &CChannelGrid::CommitEditors);
+    connect(m_pGrid, &CTextTable::Scroll, this, &CChannelGrid::CommitEditors);
     m_pGrid->installEventFilter(this);
     // The form page deletes the grid before the editors: from then on an
     // editor losing the focus has no cell to commit into.
@@ -122,15 +122,15 @@ void CChannelGrid::SetCell(int row, int col, const std::string& text) {
 void CChannelGrid::SetUp() {
     m_pGrid->SetRows(ViewModel::kChannelCount + 1);
     m_pGrid->SetCols(kColumnCount);
-    m_pGrid->SetCellAlignment(CMSFlexGrid::kCenterCenter);
-    m_pGrid->SetRowHeight(0, kHeaderRowTwips);
+    m_pGrid->SetCellAlignment(CTextTable::kCenterCenter);
+    m_pGrid->SetRowHeight(0, kHeaderRowPixels);
     // The name column takes what the form leaves over, so no blank strip
     // stands right of the last column.
     m_pGrid->horizontalHeader()->setStretchLastSection(true);
     for (int col = 0; col < kColumnCount; ++col) {
-        m_pGrid->SetColAlignment(col, CMSFlexGrid::kCenterCenter);
+        m_pGrid->SetColAlignment(col, CTextTable::kCenterCenter);
         m_pGrid->SetTextMatrix(0, col, Utf8(m_settings.GetText(ColumnId(col))));
-        m_pGrid->SetColWidth(col, kWidthTwips[col]);
+        m_pGrid->SetColWidth(col, kWidthPixels[col]);
     }
     for (int row = 1; row <= ViewModel::kChannelCount; ++row)
         SetCell(row, 0, std::to_string(row));

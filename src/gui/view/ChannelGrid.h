@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/controls/FrequencyEdit.h"
-#include "gui/view/MSFlexGrid.h"
+#include "gui/controls/TextTable.h"
 
 #include <QComboBox>
 #include <QObject>
@@ -39,7 +39,7 @@ public:
     static constexpr int kIdNameEditor = 1050;
 
     // The editors are made children of the grid's parent (the form page).
-    CChannelGrid(CMSFlexGrid* grid, ViewModel& model, const CSettings& settings,
+    CChannelGrid(CTextTable* grid, ViewModel& model, const CSettings& settings,
                  QObject* parent = nullptr);
     ~CChannelGrid() override;
 
@@ -82,7 +82,7 @@ public:
     // makes the first one current and visible.
     void SelectChannels(int first, int count);
 
-    CMSFlexGrid* Grid() const { return m_pGrid; }
+    CTextTable* Grid() const { return m_pGrid; }
     FrequencyEdit* FrequencyEditor() const { return m_pFrequencyEdit; }
     QComboBox* ToneEditor() const { return m_pToneEdit; }
     FilteredEdit* NameEditor() const { return m_pNameEdit; }
@@ -132,7 +132,7 @@ private:
     std::string Cell(int row, int col) const;
     void SetCell(int row, int col, const std::string& text);
 
-    QPointer<CMSFlexGrid> m_pGrid;
+    QPointer<CTextTable> m_pGrid;
     ViewModel& m_model;
     const CSettings& m_settings;
     const std::vector<std::string>& Tones() const;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/frame/DialogBuilder.h"
+#include "gui/controls/DialogBuilder.h"
 
 #include <QPointer>
 #include <QScrollArea>

@@ -5,7 +5,7 @@
 #include "core/document/RadioDocument.h"
 #include "core/settings/Settings.h"
 #include "gui/controls/MessageService.h"
-#include "gui/frame/Utf8.h"
+#include "gui/controls/Utf8.h"
 #include "gui/view/ChannelGrid.h"
 #include "gui/view/TEVView.h"
 

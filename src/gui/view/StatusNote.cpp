@@ -5,8 +5,8 @@
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
 #include "gui/app/TEVApp.h"
+#include "gui/controls/Utf8.h"
 #include "gui/frame/MainFrame.h"
-#include "gui/frame/Utf8.h"
 
 #include <QLabel>
 

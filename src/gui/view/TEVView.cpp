@@ -8,12 +8,12 @@
 #include "core/settings/TextIds.h"
 #include "gui/controls/BandLimitEdit.h"
 #include "gui/controls/MessageService.h"
+#include "gui/controls/Relabel.h"
+#include "gui/controls/TextTable.h"
+#include "gui/controls/Utf8.h"
 #include "gui/dialogs/TransferDialog.h"
-#include "gui/frame/Relabel.h"
-#include "gui/frame/Utf8.h"
 #include "gui/service/ServiceReports.h"
 #include "gui/view/ChannelGrid.h"
-#include "gui/view/MSFlexGrid.h"
 #include "gui/view/OptionPanel.h"
 #include "gui/view/TypeGroup.h"
 #include "gui/view/VfoGroup.h"
@@ -51,9 +51,9 @@ CTEVView::CTEVView(QWidget* parent, CSettings& settings)
             return w;
         if (c.kind != ControlKind::Grid)
             return nullptr;
-        return new CMSFlexGrid(page);
+        return new CTextTable(page);
     });
-    if (auto* grid = Item<CMSFlexGrid>(kIdGrid)) {
+    if (auto* grid = Item<CTextTable>(kIdGrid)) {
         m_pChannelGrid = new CChannelGrid(grid, m_model, m_settings, this);
         // The grid shows the bank of the VFO on screen, which a VFO button
         // changes only after the other VFO's values have been stored.

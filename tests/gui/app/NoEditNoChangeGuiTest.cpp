@@ -5,8 +5,8 @@
 #include "ImageGenerator.h"
 
 #include "core/codec/FieldCodec.h"
+#include "gui/controls/TextTable.h"
 #include "gui/view/ChannelGrid.h"
-#include "gui/view/MSFlexGrid.h"
 
 #include <QTemporaryDir>
 #include <algorithm>
@@ -40,13 +40,13 @@ bool Save(GuiSession& s, const std::string& name) {
     return s.app->Document()->OnSaveDocument(s.QPath(name));
 }
 
-QPoint CellCenter(CMSFlexGrid* grid, int row, int col) {
+QPoint CellCenter(CTextTable* grid, int row, int col) {
     return grid->visualRect(grid->model()->index(row - 1, col)).center();
 }
 
 // A click on a cell opens its editor (or flips a flag); Escape leaves it.
 void OpenAndLeave(GuiSession& s, int row, int col) {
-    CMSFlexGrid* grid = s.app->View()->ChannelGrid()->Grid();
+    CTextTable* grid = s.app->View()->ChannelGrid()->Grid();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(grid, row, col));
     if (QWidget* focus = QApplication::focusWidget())
         QTest::keyClick(focus, Qt::Key_Escape);
@@ -156,7 +156,7 @@ void NoEditNoChangeGuiTest::gridEditsChangeOnlyTheirFields() {
     image[memmap::kNames + 2 * memmap::kNameSize] = 12; // "A..."
     QVERIFY(WriteDataFile(s.Path("in.dat"), image));
     QVERIFY(s.app->OpenDocumentFile(s.QPath("in.dat")));
-    CMSFlexGrid* grid = s.app->View()->ChannelGrid()->Grid();
+    CTextTable* grid = s.app->View()->ChannelGrid()->Grid();
     QCOMPARE(grid->TextMatrix(2, CChannelGrid::kColRx), QStringLiteral("145.01125"));
 
     auto typeRx = [&](int row, const QString& text) {

@@ -2,8 +2,8 @@
 // Cancel buttons (control ids 1 and 2) into Chinese; Language=0 keeps English.
 #include "gui/app/QtTranslations.h"
 #include "GuiSession.h"
-#include "gui/frame/DialogBuilder.h"
-#include "gui/frame/Relabel.h"
+#include "gui/controls/DialogBuilder.h"
+#include "gui/controls/Relabel.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -5,10 +5,10 @@
 #include "core/codec/RadioData.h"
 #include "core/document/DataFile.h"
 #include "core/settings/TextIds.h"
+#include "gui/controls/TextTable.h"
 #include "gui/frame/CommandIds.h"
 #include "gui/frame/MainFrame.h"
 #include "gui/view/ChannelGrid.h"
-#include "gui/view/MSFlexGrid.h"
 #include "gui/view/TEVView.h"
 
 #include <QAction>

@@ -366,7 +366,7 @@ void UndoTest::keysAndToolbarReachUndoAndRedo() {
     QVERIFY(undoButton->isEnabled());
     QVERIFY(undoButton->toolTip().contains(QStringLiteral("Power")));
 
-    CMSFlexGrid* grid = s.app->View()->ChannelGrid()->Grid();
+    CTextTable* grid = s.app->View()->ChannelGrid()->Grid();
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(Packed(s) == before);

@@ -5,8 +5,8 @@
 #include "FormDriver.h"
 
 #include "gui/controls/DropDownList.h"
+#include "gui/controls/TextTable.h"
 #include "gui/dialogs/GridCellEditor.h"
-#include "gui/view/MSFlexGrid.h"
 
 #include <QAbstractItemView>
 #include <QGroupBox>
@@ -71,7 +71,7 @@ void DropDownListTest::listsOpenWithTwelveRowsAtMost() {
 
     // The grid's tone editor.
     CChannelGrid* channels = s.app->View()->ChannelGrid();
-    CMSFlexGrid* grid = channels->Grid();
+    CTextTable* grid = channels->Grid();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                       grid->visualRect(grid->model()->index(0, 3)).center());
     QVERIFY(!channels->ToneEditor()->isHidden());
@@ -82,7 +82,7 @@ void DropDownListTest::listsOpenWithTwelveRowsAtMost() {
     // cell, it stays open while its list is down and gives the cell the item
     // chosen there.
     QWidget dialog;
-    auto* dialogGrid = new CMSFlexGrid(&dialog);
+    auto* dialogGrid = new CTextTable(&dialog);
     dialogGrid->setGeometry(0, 0, 300, 200);
     CGridCellEditor::SetUpNumberedGrid(dialogGrid, 5, 1500, 0, *s.settings);
     auto* presets = new QComboBox(&dialog);

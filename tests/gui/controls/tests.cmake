@@ -1,3 +1,4 @@
-foreach(suite BandLimitEditTest DropDownListTest FilteredEditTest FrequencyEditTest NumericRangeEditTest)
+foreach(suite BandLimitEditTest DialogBuilderTest DropDownListTest FilteredEditTest FrequencyEditTest
+              NumericRangeEditTest RelabelTest TextTableTest)
     tev_gui_test(${suite} ${suite}.cpp)
 endforeach()

@@ -138,7 +138,7 @@ void AniCodeDlgTest::gridShowsNumbersHeadersAndCodes() {
     QFETCH(int, language);
     AniFixture f(1, GuiSession::ShippedIniWith("Language", std::to_string(language)));
     QVERIFY(f.Open());
-    CMSFlexGrid* grid = f.dlg->Grid();
+    CTextTable* grid = f.dlg->Grid();
     QCOMPARE(grid->Rows(), 81);
     QCOMPARE(grid->Cols(), 2);
     std::vector<std::string> headers;
@@ -150,11 +150,10 @@ void AniCodeDlgTest::gridShowsNumbersHeadersAndCodes() {
         QCOMPARE(grid->TextMatrix(row, 0), QString::number(row));
     QCOMPARE(f.Cell(2), QStringLiteral("2ND"));
     QCOMPARE(f.Cell(80), QString());
-    const int tpp = grid->TwipsPerPixelX();
-    QVERIFY(std::abs(grid->ColWidth(0) - 600) < tpp);
-    QVERIFY(grid->ColWidth(1) >= 1300 - tpp);
+    QCOMPARE(grid->ColWidth(0), 40);
+    QVERIFY(grid->ColWidth(1) >= 86);
     QCOMPARE(grid->columnWidth(0) + grid->columnWidth(1), grid->viewport()->width());
-    QCOMPARE(grid->ColAlignment(1), int(CMSFlexGrid::kCenterCenter));
+    QCOMPARE(grid->ColAlignment(1), int(CTextTable::kCenterCenter));
     // The group list names the ten groups in the language's words.
     QCOMPARE(f.dlg->GroupList()->count(), 10);
     QCOMPARE(f.dlg->windowTitle().toStdString(), f.s.settings->GetText(CAniCodeDlg::kTemplateId));
@@ -186,7 +185,7 @@ void AniCodeDlgTest::editorTakesCodeCharactersAndCommitsCapitals() {
 void AniCodeDlgTest::editorOpensOnlyOverCodeCells() {
     AniFixture f(1);
     QVERIFY(f.Open());
-    CMSFlexGrid* grid = f.dlg->Grid();
+    CTextTable* grid = f.dlg->Grid();
     FilteredEdit* editor = f.dlg->Editor();
     dialogdriver::ClickCell(grid, 4, 0);
     QVERIFY(editor->isHidden());

@@ -6,9 +6,9 @@
 #include "SimProcess.h"
 
 #include "core/link/SerialPort.h"
+#include "gui/controls/DialogBuilder.h"
 #include "gui/dialogs/ComPortDialog.h"
 #include "gui/frame/CommandIds.h"
-#include "gui/frame/DialogBuilder.h"
 #include "gui/frame/MainFrame.h"
 
 #include <QAction>

@@ -2,9 +2,9 @@
 
 // Helpers for the dialogs of the Device and View commands: a command run with
 // its modal dialog worked from the shown hook, and clicks on grid cells.
+#include "gui/controls/TextTable.h"
 #include "gui/dialogs/ShownHookDialog.h"
 #include "gui/frame/MainFrame.h"
-#include "gui/view/MSFlexGrid.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -50,14 +50,14 @@ inline bool PressKey(CMainFrame* frame, Qt::Key key, const std::function<void(QD
     return shown;
 }
 
-inline QPoint CellCenter(CMSFlexGrid* grid, int row, int col) {
+inline QPoint CellCenter(CTextTable* grid, int row, int col) {
     if (row == 0)
         return QPoint(grid->CellRect(0, col).center());
     return grid->visualRect(grid->model()->index(row - 1, col)).center();
 }
 
 // A click where the cell is: the header row is clicked on the header.
-inline void ClickCell(CMSFlexGrid* grid, int row, int col) {
+inline void ClickCell(CTextTable* grid, int row, int col) {
     grid->scrollToItem(row > 0 ? grid->item(row - 1, col) : nullptr);
     if (row == 0) {
         // The header is a sibling of the viewport; the grid sees its clicks

@@ -91,7 +91,7 @@ void EepromMapDialogTest::tableShowsEveryByteUnderItsLabels() {
     GuiSession s(GuiSession::ShippedIni().c_str());
     const MemoryImage image = Pattern();
     EepromMapDialog map(image, *s.settings);
-    CMSFlexGrid* grid = map.Grid();
+    CTextTable* grid = map.Grid();
     QVERIFY(grid);
     QCOMPARE(grid->Rows(), 513);
     QCOMPARE(grid->Cols(), 17);
@@ -116,7 +116,7 @@ void EepromMapDialogTest::columnsShareTheGridWidthCentred() {
     GuiSession s(GuiSession::ShippedIni().c_str());
     EepromMapDialog map(Pattern(), *s.settings);
     QVERIFY(dialogdriver::ShowActive(&map));
-    CMSFlexGrid* grid = map.Grid();
+    CTextTable* grid = map.Grid();
     const int w = grid->columnWidth(1);
     QVERIFY(w > 0);
     int total = grid->columnWidth(0);
@@ -124,15 +124,15 @@ void EepromMapDialogTest::columnsShareTheGridWidthCentred() {
         QCOMPARE(grid->columnWidth(c), w);
         total += grid->columnWidth(c);
     }
-    // The label column is 1.4 times a byte column, give or take the twips'
+    // The label column is 1.4 times a byte column, give or take the
     // rounding, and all 17 fit beside the vertical scroll bar.
     QVERIFY(std::abs(grid->columnWidth(0) - w * 14 / 10) <= 2);
     QVERIFY(total <= grid->viewport()->width());
     QVERIFY(!grid->horizontalScrollBar()->isVisible());
     for (int c = 0; c <= 16; ++c)
-        QCOMPARE(grid->ColAlignment(c), int(CMSFlexGrid::kCenterCenter));
+        QCOMPARE(grid->ColAlignment(c), int(CTextTable::kCenterCenter));
     QCOMPARE(Qt::Alignment(grid->item(0x8E, 4)->textAlignment()), Qt::AlignCenter);
-    QVERIFY(std::abs(grid->RowHeight(0) - 2 * grid->RowHeight(1)) <= 2 * grid->TwipsPerPixelY());
+    QCOMPARE(grid->RowHeight(0), 2 * grid->RowHeight(1));
 }
 
 void EepromMapDialogTest::enteringACellShowsItsAddressAndValue_data() {
@@ -152,7 +152,7 @@ void EepromMapDialogTest::enteringACellShowsItsAddressAndValue() {
     image[0x0001] = 0x0A;
     EepromMapDialog map(image, *s.settings);
     QVERIFY(dialogdriver::ShowActive(&map));
-    CMSFlexGrid* grid = map.Grid();
+    CTextTable* grid = map.Grid();
     // Start elsewhere, so that entering the cell is a change of cell.
     QVERIFY(grid->SetCurrentCell(1, 2));
     QCOMPARE(map.AddressText()->text(), QStringLiteral("$0001:"));
@@ -183,7 +183,7 @@ void EepromMapDialogTest::changesListedAgainstThePreviousOpening() {
     QVERIFY(Activate(s));
 
     CChannelGrid* channels = s.app->View()->ChannelGrid();
-    CMSFlexGrid* grid = channels->Grid();
+    CTextTable* grid = channels->Grid();
     dialogdriver::ClickCell(grid, 1, CChannelGrid::kColRx);
     QLineEdit* editor = channels->FrequencyEditor();
     QVERIFY(!editor->isHidden());

@@ -4,11 +4,11 @@
 #include "GuiSession.h"
 
 #include "core/codec/RadioData.h"
+#include "gui/controls/TextTable.h"
 #include "gui/dialogs/ImportDialog.h"
 #include "gui/frame/CommandIds.h"
 #include "gui/frame/MainFrame.h"
 #include "gui/view/ChannelGrid.h"
-#include "gui/view/MSFlexGrid.h"
 #include "gui/view/TEVView.h"
 
 #include <QAction>
@@ -157,7 +157,7 @@ void ImportDialogTest::openEditorCommitsBeforeTheRowsArePlaced() {
     QVERIFY(s.started);
     // Channel 2 typed but not yet committed: the import must not take it.
     CChannelGrid* channels = s.app->View()->ChannelGrid();
-    CMSFlexGrid* grid = channels->Grid();
+    CTextTable* grid = channels->Grid();
     const QModelIndex cell = grid->model()->index(1, CChannelGrid::kColRx);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
     QLineEdit* editor = channels->FrequencyEditor();

@@ -117,7 +117,7 @@ void RadioDlgTest::presetShownByItsIndex() {
 void RadioDlgTest::gridAndVfoFreqList() {
     RadioFixture f(Filled(85, 255));
     QVERIFY(f.Open());
-    CMSFlexGrid* grid = f.dlg->Grid();
+    CTextTable* grid = f.dlg->Grid();
     QCOMPARE(grid->Rows(), 17);
     QCOMPARE(grid->Cols(), 2);
     std::vector<std::string> headers;
@@ -126,9 +126,8 @@ void RadioDlgTest::gridAndVfoFreqList() {
     QCOMPARE(grid->TextMatrix(0, 1).toStdString(), headers.at(1));
     for (int row = 1; row <= 16; ++row)
         QCOMPARE(grid->TextMatrix(row, 0), QString::number(row));
-    const int tpp = grid->TwipsPerPixelX();
-    QVERIFY(std::abs(grid->ColWidth(0) - 600) < tpp);
-    QVERIFY(grid->ColWidth(1) >= 1600 - tpp);
+    QCOMPARE(grid->ColWidth(0), 40);
+    QVERIFY(grid->ColWidth(1) >= 106);
     QCOMPARE(grid->columnWidth(0) + grid->columnWidth(1), grid->viewport()->width());
 
     // The 211 frequencies without the entry for none (which names no digit).
@@ -168,7 +167,7 @@ void RadioDlgTest::theEntryForNoFrequencyStores255() {
 void RadioDlgTest::editorOpensOnlyOverPresetCells() {
     RadioFixture f(Filled(20, 50));
     QVERIFY(f.Open());
-    CMSFlexGrid* grid = f.dlg->Grid();
+    CTextTable* grid = f.dlg->Grid();
     dialogdriver::ClickCell(grid, 5, 0);
     QVERIFY(f.dlg->Editor()->isHidden());
     dialogdriver::ClickCell(grid, 5, 1);

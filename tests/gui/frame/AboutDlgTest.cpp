@@ -1,8 +1,8 @@
 // The About box.
 #include "GuiSession.h"
 
+#include "gui/controls/DialogBuilder.h"
 #include "gui/frame/AboutDlg.h"
-#include "gui/frame/DialogBuilder.h"
 #include "gui/frame/MainFrame.h"
 
 #include <QLabel>

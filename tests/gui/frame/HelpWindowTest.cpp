@@ -7,9 +7,9 @@
 
 #include "core/settings/DialogTemplate.h"
 #include "core/settings/TextIds.h"
+#include "gui/controls/DialogBuilder.h"
 #include "gui/dialogs/ComPortDialog.h"
 #include "gui/frame/CommandIds.h"
-#include "gui/frame/DialogBuilder.h"
 #include "gui/frame/HelpContexts.h"
 #include "gui/frame/HelpWindow.h"
 #include "gui/frame/MainFrame.h"

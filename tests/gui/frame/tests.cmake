@@ -1,4 +1,3 @@
-foreach(suite AboutDlgTest DialogBuilderTest FrameTitleTest HelpWindowTest MainFrameTest
-              RelabelTest)
+foreach(suite AboutDlgTest FrameTitleTest HelpWindowTest MainFrameTest)
     tev_gui_test(${suite} ${suite}.cpp)
 endforeach()

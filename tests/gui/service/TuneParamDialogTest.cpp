@@ -5,9 +5,9 @@
 #include "ServiceFixture.h"
 
 #include "core/settings/TextIds.h"
+#include "gui/controls/DialogBuilder.h"
 #include "gui/controls/NumericRangeEdit.h"
 #include "gui/controls/RangeSpinButton.h"
-#include "gui/frame/DialogBuilder.h"
 #include "gui/service/ServiceTexts.h"
 #include "gui/service/TuneParamDialog.h"
 

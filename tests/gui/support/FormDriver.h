@@ -6,9 +6,9 @@
 // as an image, to see which bytes an action changed.
 #include "GuiSession.h"
 #include "core/codec/RadioData.h"
+#include "gui/controls/TextTable.h"
 #include "gui/frame/MainFrame.h"
 #include "gui/view/ChannelGrid.h"
-#include "gui/view/MSFlexGrid.h"
 #include "gui/view/TEVView.h"
 
 #include <QAbstractButton>
@@ -74,7 +74,7 @@ inline void TypeAndTab(QLineEdit* edit, const QString& typed) {
 // commit leaves the editor with Enter, otherwise it stays open.
 inline bool TypeRx(GuiSession& s, int channel, const QString& typed, bool commit) {
     CChannelGrid* channels = s.app->View()->ChannelGrid();
-    CMSFlexGrid* grid = channels->Grid();
+    CTextTable* grid = channels->Grid();
     const QModelIndex cell = grid->model()->index(channel - 1, CChannelGrid::kColRx);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
     QLineEdit* editor = channels->FrequencyEditor();

@@ -9,8 +9,8 @@
 #include "core/codec/MemoryMap.h"
 #include "core/settings/TextIds.h"
 #include "gui/controls/FilteredEdit.h"
+#include "gui/controls/TextTable.h"
 #include "gui/view/ChannelGrid.h"
-#include "gui/view/MSFlexGrid.h"
 
 #include <QClipboard>
 #include <QFontMetrics>
@@ -78,7 +78,7 @@ struct Form {
     GuiSession& s;
     bool active = false;
     CChannelGrid* channels = nullptr;
-    CMSFlexGrid* grid = nullptr;
+    CTextTable* grid = nullptr;
 };
 
 using griddriver::FileSession;
@@ -140,8 +140,8 @@ void ChannelGridTest::gridLooksFinished() {
     QCOMPARE(f.grid->Cols(), 12);
     QTEST(f.grid->Rows() - 1, "rows");
     QCOMPARE(f.Cell(f.grid->Rows() - 1, 0), QString::number(f.grid->Rows() - 1));
-    QCOMPARE(f.grid->RowHeight(0), 500 / f.grid->TwipsPerPixelY() * f.grid->TwipsPerPixelY());
-    const int widths[] = {700, 1250, 1250, 1200, 1200, 850, 1000, 850, 850, 1000, 850, 850};
+    QCOMPARE(f.grid->RowHeight(0), 33);
+    const int widths[] = {46, 83, 83, 80, 80, 56, 66, 56, 56, 66, 56, 56};
     const QFontMetrics header(f.grid->horizontalHeader()->font());
     const QFontMetrics cells(f.grid->font());
     for (int col = 0; col < 12; ++col) {
@@ -150,13 +150,11 @@ void ChannelGridTest::gridLooksFinished() {
         QVERIFY2(!text.isEmpty(), qPrintable(id));
         QCOMPARE(f.Cell(0, col), text);
         // The table's width at least, and never less than the texts need.
-        QVERIFY2(f.grid->ColWidth(col) >=
-                     widths[col] / f.grid->TwipsPerPixelX() * f.grid->TwipsPerPixelX(),
-                 qPrintable(id));
+        QVERIFY2(f.grid->ColWidth(col) >= widths[col], qPrintable(id));
         QVERIFY2(header.horizontalAdvance(text) < f.grid->columnWidth(col), qPrintable(id));
         QVERIFY2(cells.horizontalAdvance(f.Cell(1, col)) < f.grid->columnWidth(col),
                  qPrintable(id));
-        QCOMPARE(f.grid->ColAlignment(col), int(CMSFlexGrid::kCenterCenter));
+        QCOMPARE(f.grid->ColAlignment(col), int(CTextTable::kCenterCenter));
     }
     QCOMPARE(Qt::Alignment(f.grid->item(0, kColRx)->textAlignment()), Qt::AlignCenter);
     // A new image's channel 1 and nothing else.

@@ -2,8 +2,8 @@
 // it, and Tab runs round the form instead of sticking at its last control.
 #include "FormDriver.h"
 
+#include "gui/controls/TextTable.h"
 #include "gui/view/ChannelGrid.h"
-#include "gui/view/MSFlexGrid.h"
 
 #include <QScrollBar>
 
@@ -40,7 +40,7 @@ void CustomFormViewTest::tabRunsRoundTheForm() {
     GuiSession s(ini.c_str());
     QVERIFY(Activate(s));
     CTEVView* view = s.app->View();
-    CMSFlexGrid* grid = view->ChannelGrid()->Grid();
+    CTextTable* grid = view->ChannelGrid()->Grid();
 
     // Tab at the grid's last cell leaves the grid for a control of the form,
     // and the focus stays there.
@@ -68,7 +68,7 @@ void CustomFormViewTest::gridTakesTheHeightOfATallerWindow() {
     QVERIFY(Activate(s));
     CTEVView* view = s.app->View();
     QWidget* page = view->Page();
-    CMSFlexGrid* grid = view->ChannelGrid()->Grid();
+    CTextTable* grid = view->ChannelGrid()->Grid();
     CMainFrame* frame = s.app->MainFrame();
     frame->showNormal();
     const QSize least = page->minimumSize();

@@ -6,8 +6,8 @@
 #include "FormDriver.h"
 
 #include "gui/controls/FilteredEdit.h"
+#include "gui/controls/TextTable.h"
 #include "gui/view/ChannelGrid.h"
-#include "gui/view/MSFlexGrid.h"
 
 #include <QScrollBar>
 #include <string>
@@ -58,7 +58,7 @@ struct GridForm {
     GuiSession& s;
     bool active = false;
     CChannelGrid* channels = nullptr;
-    CMSFlexGrid* grid = nullptr;
+    CTextTable* grid = nullptr;
 };
 
 // A session on a data file made by tevcli in the given range.

@@ -131,7 +131,7 @@ void RowCommandsTest::copyPutsBothFormsOnTheClipboard() {
     Select(s, 2);
     const Image before = Packed(s);
     QApplication::clipboard()->clear();
-    CMSFlexGrid* grid = s.app->View()->ChannelGrid()->Grid();
+    CTextTable* grid = s.app->View()->ChannelGrid()->Grid();
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
     QVERIFY(Packed(s) == before);
@@ -334,7 +334,7 @@ void RowCommandsTest::moveKeysKeepTheRowSelected() {
     QVERIFY(f.ok);
     GuiSession& s = f.s;
     const Image before = Packed(s);
-    CMSFlexGrid* grid = s.app->View()->ChannelGrid()->Grid();
+    CTextTable* grid = s.app->View()->ChannelGrid()->Grid();
     Select(s, 52);
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Down, Qt::AltModifier);

@@ -1,4 +1,4 @@
-foreach(suite ChannelGridTest DocumentViewTest GridEditingTest GridScrollTest GridSelectionTest CustomFormViewTest DeviceRoundTripTest MSFlexGridTest OptionPanelTest TEVViewTest
+foreach(suite ChannelGridTest DocumentViewTest GridEditingTest GridScrollTest GridSelectionTest CustomFormViewTest DeviceRoundTripTest OptionPanelTest TEVViewTest
               TypeGroupTest VfoGroupTest)
     tev_gui_test(${suite} ${suite}.cpp)
 endforeach()

@@ -1,4 +1,4 @@
-#include "gui/view/MSFlexGrid.h"
+#include "gui/controls/TextTable.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -17,8 +17,6 @@
 #include <utility>
 
 namespace {
-
-constexpr int kTwipsPerInch = 1440;
 
 // The grid's alignment values in Qt terms, by value.
 const Qt::Alignment kAlignments[] = {
@@ -43,7 +41,7 @@ int FromQt(Qt::Alignment alignment) {
     for (int i = 0; i < kAlignmentCount; ++i)
         if (kAlignments[i] == alignment)
             return i;
-    return CMSFlexGrid::kLeftCenter;
+    return CTextTable::kLeftCenter;
 }
 
 // Keys that move the cursor to another row: with Shift they extend the row
@@ -124,7 +122,7 @@ QStyle* SharedScrollBarStyle() {
 // Draws the rows of the row selection as selected, their labels included.
 class RowSelectionDelegate : public QStyledItemDelegate {
 public:
-    explicit RowSelectionDelegate(CMSFlexGrid* grid) : QStyledItemDelegate(grid), m_pGrid(grid) {}
+    explicit RowSelectionDelegate(CTextTable* grid) : QStyledItemDelegate(grid), m_pGrid(grid) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -134,12 +132,12 @@ protected:
     }
 
 private:
-    CMSFlexGrid* m_pGrid;
+    CTextTable* m_pGrid;
 };
 
 } // namespace
 
-CMSFlexGrid::CMSFlexGrid(QWidget* parent) : QTableWidget(parent) {
+CTextTable::CTextTable(QWidget* parent) : QTableWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -154,8 +152,8 @@ CMSFlexGrid::CMSFlexGrid(QWidget* parent) : QTableWidget(parent) {
     setItemDelegate(new RowSelectionDelegate(this));
     verticalScrollBar()->setStyle(SharedScrollBarStyle());
     horizontalScrollBar()->setStyle(SharedScrollBarStyle());
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CMSFlexGrid::Scroll);
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &CMSFlexGrid::Scroll);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CTextTable::Scroll);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &CTextTable::Scroll);
     connect(this, &QTableWidget::currentCellChanged, this,
             [this](int row, int col, int oldRow, int oldCol) {
                 if (row != oldRow || col != oldCol)
@@ -163,7 +161,7 @@ CMSFlexGrid::CMSFlexGrid(QWidget* parent) : QTableWidget(parent) {
             });
 }
 
-void CMSFlexGrid::SetRows(int rows) {
+void CTextTable::SetRows(int rows) {
     setRowCount(std::max(0, rows - 1));
     if (m_nAnchorRow > rowCount())
         m_nAnchorRow = 0;
@@ -172,32 +170,32 @@ void CMSFlexGrid::SetRows(int rows) {
     SetRowSelection(std::move(selected));
 }
 
-void CMSFlexGrid::SetCols(int cols) {
+void CTextTable::SetCols(int cols) {
     setColumnCount(std::max(0, cols));
     m_alignments.resize(static_cast<std::size_t>(columnCount()), kLeftCenter);
 }
 
-bool CMSFlexGrid::SetCurrentCell(int row, int col) {
+bool CTextTable::SetCurrentCell(int row, int col) {
     if (row < 1 || row >= Rows() || col < 1 || col >= Cols())
         return false;
     setCurrentCell(row - 1, col);
     return true;
 }
 
-QString CMSFlexGrid::TextMatrix(int row, int col) const {
+QString CTextTable::TextMatrix(int row, int col) const {
     if (col < 0 || col >= Cols() || row < 0 || row >= Rows())
         return QString();
     const QTableWidgetItem* item = row == 0 ? horizontalHeaderItem(col) : this->item(row - 1, col);
     return item ? item->text() : QString();
 }
 
-void CMSFlexGrid::SetTextMatrix(int row, int col, const QString& text) {
+void CTextTable::SetTextMatrix(int row, int col, const QString& text) {
     if (QTableWidgetItem* item = CellItem(row, col))
         item->setText(text);
 }
 
 // The item of a cell, made on first use with its column's look.
-QTableWidgetItem* CMSFlexGrid::CellItem(int row, int col) {
+QTableWidgetItem* CTextTable::CellItem(int row, int col) {
     if (col < 0 || col >= Cols() || row < 0 || row >= Rows())
         return nullptr;
     if (row == 0) {
@@ -218,7 +216,7 @@ QTableWidgetItem* CMSFlexGrid::CellItem(int row, int col) {
     return cell;
 }
 
-void CMSFlexGrid::StyleItem(QTableWidgetItem* item, int col) const {
+void CTextTable::StyleItem(QTableWidgetItem* item, int col) const {
     item->setTextAlignment(ToQt(m_alignments[static_cast<std::size_t>(col)]));
     if (col == 0) {
         // The label column looks and acts like the header: never selected.
@@ -228,34 +226,34 @@ void CMSFlexGrid::StyleItem(QTableWidgetItem* item, int col) const {
     }
 }
 
-int CMSFlexGrid::ColWidth(int col) const {
-    return col >= 0 && col < Cols() ? columnWidth(col) * TwipsPerPixelX() : 0;
+int CTextTable::ColWidth(int col) const {
+    return col >= 0 && col < Cols() ? columnWidth(col) : 0;
 }
 
-void CMSFlexGrid::SetColWidth(int col, int twips) {
+void CTextTable::SetColWidth(int col, int pixels) {
     if (col >= 0 && col < Cols())
-        setColumnWidth(col, std::max(0, twips) / TwipsPerPixelX());
+        setColumnWidth(col, std::max(0, pixels));
 }
 
-int CMSFlexGrid::RowHeight(int row) const {
+int CTextTable::RowHeight(int row) const {
     if (row == 0)
-        return horizontalHeader()->height() * TwipsPerPixelY();
-    return row > 0 && row < Rows() ? rowHeight(row - 1) * TwipsPerPixelY() : 0;
+        return horizontalHeader()->height();
+    return row > 0 && row < Rows() ? rowHeight(row - 1) : 0;
 }
 
-void CMSFlexGrid::SetRowHeight(int row, int twips) {
-    const int pixels = std::max(0, twips) / TwipsPerPixelY();
+void CTextTable::SetRowHeight(int row, int pixels) {
+    pixels = std::max(0, pixels);
     if (row == 0)
         horizontalHeader()->setFixedHeight(pixels);
     else if (row > 0 && row < Rows())
         setRowHeight(row - 1, pixels);
 }
 
-int CMSFlexGrid::ColAlignment(int col) const {
+int CTextTable::ColAlignment(int col) const {
     return col >= 0 && col < Cols() ? m_alignments[static_cast<std::size_t>(col)] : kLeftCenter;
 }
 
-void CMSFlexGrid::SetColAlignment(int col, int alignment) {
+void CTextTable::SetColAlignment(int col, int alignment) {
     if (col < 0 || col >= Cols())
         return;
     m_alignments[static_cast<std::size_t>(col)] = alignment;
@@ -264,19 +262,19 @@ void CMSFlexGrid::SetColAlignment(int col, int alignment) {
             cell->setTextAlignment(ToQt(alignment));
 }
 
-int CMSFlexGrid::CellAlignment() const {
+int CTextTable::CellAlignment() const {
     const QTableWidgetItem* cell = currentItem();
     return cell ? FromQt(Qt::Alignment(cell->textAlignment())) : ColAlignment(Col());
 }
 
-void CMSFlexGrid::SetCellAlignment(int alignment) {
+void CTextTable::SetCellAlignment(int alignment) {
     if (Row() < 1)
         return;
     if (QTableWidgetItem* cell = CellItem(Row(), Col()))
         cell->setTextAlignment(ToQt(alignment));
 }
 
-QRect CMSFlexGrid::CellRect(int row, int col) const {
+QRect CTextTable::CellRect(int row, int col) const {
     if (col < 0 || col >= Cols() || row < 0 || row >= Rows())
         return QRect();
     const int left = viewport()->x() + columnViewportPosition(col);
@@ -286,38 +284,30 @@ QRect CMSFlexGrid::CellRect(int row, int col) const {
                  rowHeight(row - 1));
 }
 
-int CMSFlexGrid::CellLeft() const {
-    return CellRect(Row(), Col()).left() * TwipsPerPixelX();
+int CTextTable::CellLeft() const {
+    return CellRect(Row(), Col()).left();
 }
 
-int CMSFlexGrid::CellTop() const {
-    return CellRect(Row(), Col()).top() * TwipsPerPixelY();
+int CTextTable::CellTop() const {
+    return CellRect(Row(), Col()).top();
 }
 
-int CMSFlexGrid::CellWidth() const {
-    return CellRect(Row(), Col()).width() * TwipsPerPixelX();
+int CTextTable::CellWidth() const {
+    return CellRect(Row(), Col()).width();
 }
 
-int CMSFlexGrid::CellHeight() const {
-    return CellRect(Row(), Col()).height() * TwipsPerPixelY();
+int CTextTable::CellHeight() const {
+    return CellRect(Row(), Col()).height();
 }
 
-void CMSFlexGrid::SetRedraw(bool on) {
+void CTextTable::SetRedraw(bool on) {
     m_bRedraw = on;
     setUpdatesEnabled(on);
     if (on)
         viewport()->update();
 }
 
-int CMSFlexGrid::TwipsPerPixelX() const {
-    return kTwipsPerInch / std::max(1, logicalDpiX());
-}
-
-int CMSFlexGrid::TwipsPerPixelY() const {
-    return kTwipsPerInch / std::max(1, logicalDpiY());
-}
-
-void CMSFlexGrid::TrackMouse(const QPoint& pos) {
+void CTextTable::TrackMouse(const QPoint& pos) {
     const int row = rowAt(pos.y());
     const int col = columnAt(pos.x());
     m_nMouseRow = row < 0 ? 0 : row + 1;
@@ -327,7 +317,7 @@ void CMSFlexGrid::TrackMouse(const QPoint& pos) {
 // A press on the label column or outside the cells leaves the current cell
 // where it is, as a press on a fixed cell does; with row selection on, a
 // press on a row label selects rows instead.
-void CMSFlexGrid::mousePressEvent(QMouseEvent* event) {
+void CTextTable::mousePressEvent(QMouseEvent* event) {
     TrackMouse(event->position().toPoint());
     const bool left = event->button() == Qt::LeftButton;
     // A right press on a selected row keeps the selection for the context
@@ -352,7 +342,7 @@ void CMSFlexGrid::mousePressEvent(QMouseEvent* event) {
     QTableWidget::mousePressEvent(event);
 }
 
-void CMSFlexGrid::mouseMoveEvent(QMouseEvent* event) {
+void CTextTable::mouseMoveEvent(QMouseEvent* event) {
     if (!m_bDraggingLabels) {
         QTableWidget::mouseMoveEvent(event);
         return;
@@ -368,7 +358,7 @@ void CMSFlexGrid::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
 }
 
-void CMSFlexGrid::mouseReleaseEvent(QMouseEvent* event) {
+void CTextTable::mouseReleaseEvent(QMouseEvent* event) {
     m_bDraggingLabels = false;
     QTableWidget::mouseReleaseEvent(event);
     TrackMouse(event->position().toPoint());
@@ -380,7 +370,7 @@ void CMSFlexGrid::mouseReleaseEvent(QMouseEvent* event) {
 // The second press of a double click on a data cell moves the current cell
 // like the first; on a row label it changes the selection no further. Its
 // release is not a second Click: a flag clicked twice that fast flips once.
-void CMSFlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+void CTextTable::mouseDoubleClickEvent(QMouseEvent* event) {
     TrackMouse(event->position().toPoint());
     m_bDoubleClickPressed = event->button() == Qt::LeftButton;
     if (m_nMouseRow == 0 || m_nMouseCol == 0) {
@@ -392,13 +382,13 @@ void CMSFlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 
 // --- Row selection --------------------------------------------------------------
 
-void CMSFlexGrid::SetRowSelectionEnabled(bool on) {
+void CTextTable::SetRowSelectionEnabled(bool on) {
     m_bRowSelection = on;
     if (!on)
         ClearRowSelection();
 }
 
-std::vector<int> CMSFlexGrid::SelectedRows() const {
+std::vector<int> CTextTable::SelectedRows() const {
     std::vector<int> rows;
     for (std::size_t i = 0; i < m_selectedRows.size(); ++i)
         if (m_selectedRows[i])
@@ -406,12 +396,12 @@ std::vector<int> CMSFlexGrid::SelectedRows() const {
     return rows;
 }
 
-bool CMSFlexGrid::IsRowSelected(int row) const {
+bool CTextTable::IsRowSelected(int row) const {
     return row >= 1 && row <= static_cast<int>(m_selectedRows.size()) &&
            m_selectedRows[static_cast<std::size_t>(row - 1)];
 }
 
-void CMSFlexGrid::SelectRows(int first, int count) {
+void CTextTable::SelectRows(int first, int count) {
     std::vector<char> rows(static_cast<std::size_t>(rowCount()), 0);
     for (int row = std::max(first, 1); row < first + count && row <= rowCount(); ++row)
         rows[static_cast<std::size_t>(row - 1)] = 1;
@@ -419,12 +409,12 @@ void CMSFlexGrid::SelectRows(int first, int count) {
     SetRowSelection(std::move(rows));
 }
 
-void CMSFlexGrid::ClearRowSelection() {
+void CTextTable::ClearRowSelection() {
     m_nAnchorRow = 0;
     SetRowSelection(std::vector<char>(static_cast<std::size_t>(rowCount()), 0));
 }
 
-void CMSFlexGrid::SetRowSelection(std::vector<char> rows) {
+void CTextTable::SetRowSelection(std::vector<char> rows) {
     if (rows == m_selectedRows)
         return;
     m_selectedRows = std::move(rows);
@@ -434,7 +424,7 @@ void CMSFlexGrid::SetRowSelection(std::vector<char> rows) {
 
 // A plain press selects the row alone, Ctrl adds or removes it, Shift selects
 // the rows from the anchor to it (in addition to the others with Ctrl too).
-void CMSFlexGrid::PressRowLabel(Qt::KeyboardModifiers modifiers) {
+void CTextTable::PressRowLabel(Qt::KeyboardModifiers modifiers) {
     const int row = m_nMouseRow;
     const bool ctrl = modifiers & Qt::ControlModifier;
     if (modifiers & Qt::ShiftModifier) {
@@ -456,7 +446,7 @@ void CMSFlexGrid::PressRowLabel(Qt::KeyboardModifiers modifiers) {
 }
 
 // The rows from the anchor to row, added to the rows the extension started with.
-void CMSFlexGrid::ExtendRowSelection(int row) {
+void CTextTable::ExtendRowSelection(int row) {
     if (m_nAnchorRow < 1 || row < 1 || row > rowCount())
         return;
     std::vector<char> rows = m_extendBase;
@@ -467,12 +457,12 @@ void CMSFlexGrid::ExtendRowSelection(int row) {
 }
 
 // The cursor follows the rows being selected, in the column it was in.
-void CMSFlexGrid::MoveCurrentRow(int row) {
+void CTextTable::MoveCurrentRow(int row) {
     if (Cols() > 1 && row >= 1 && row <= rowCount() && row != Row())
         setCurrentCell(row - 1, std::max(currentColumn(), 1));
 }
 
-void CMSFlexGrid::keyPressEvent(QKeyEvent* event) {
+void CTextTable::keyPressEvent(QKeyEvent* event) {
     if (IsNavigationKey(event->key())) {
         const bool shift = event->modifiers() & Qt::ShiftModifier;
         const bool extend = m_bRowSelection && shift && IsRowKey(event->key());
@@ -508,7 +498,7 @@ void CMSFlexGrid::keyPressEvent(QKeyEvent* event) {
 
 // Coming in by the keyboard there is always a current cell to work on, and it
 // is a data cell, never a row label.
-void CMSFlexGrid::focusInEvent(QFocusEvent* event) {
+void CTextTable::focusInEvent(QFocusEvent* event) {
     QTableWidget::focusInEvent(event);
     if (Cols() < 2 || rowCount() == 0)
         return;
@@ -519,4 +509,4 @@ void CMSFlexGrid::focusInEvent(QFocusEvent* event) {
 }
 
 // Typing never jumps to a cell by its text.
-void CMSFlexGrid::keyboardSearch(const QString& /*search*/) {}
+void CTextTable::keyboardSearch(const QString& /*search*/) {}

@@ -1,7 +1,7 @@
-// The flex-grid table: fixed header row and label column in its numbering,
-// twips, the mouse cell and Click from real clicks, KeyPress, Scroll and the
+// The table of text cells: fixed header row and label column in its
+// numbering, sizes in pixels, the mouse cell and Click from real clicks, KeyPress, Scroll and the
 // cell rectangle.
-#include "gui/view/MSFlexGrid.h"
+#include "gui/controls/TextTable.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -13,24 +13,24 @@ namespace {
 constexpr int kRows = 30; // header row included
 constexpr int kCols = 5;
 
-QPoint CellCenter(const CMSFlexGrid& grid, int row, int col) {
+QPoint CellCenter(const CTextTable& grid, int row, int col) {
     return grid.visualRect(grid.model()->index(row - 1, col)).center();
 }
 
-void ClickCell(CMSFlexGrid& grid, int row, int col) {
+void ClickCell(CTextTable& grid, int row, int col) {
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellCenter(grid, row, col));
 }
 
 } // namespace
 
-class MSFlexGridTest : public QObject {
+class TextTableTest : public QObject {
     Q_OBJECT
 
 private slots:
     void init();
     void cleanup();
     void countsAndTextMatrixIncludeTheFixedRowAndColumn();
-    void sizesAreInTwips();
+    void sizesAreInPixels();
     void clickMovesTheCurrentCellAndReportsTheMouseCell_data();
     void clickMovesTheCurrentCellAndReportsTheMouseCell();
     void typedCharactersAreKeyPressesNotSearches();
@@ -41,11 +41,11 @@ private slots:
     void rowLabelsSelectOnlyWhenTurnedOn();
 
 private:
-    CMSFlexGrid* m_pGrid = nullptr;
+    CTextTable* m_pGrid = nullptr;
 };
 
-void MSFlexGridTest::init() {
-    m_pGrid = new CMSFlexGrid;
+void TextTableTest::init() {
+    m_pGrid = new CTextTable;
     m_pGrid->SetCols(kCols);
     m_pGrid->SetRows(kRows);
     for (int row = 1; row < kRows; ++row)
@@ -56,13 +56,13 @@ void MSFlexGridTest::init() {
     QVERIFY(QTest::qWaitForWindowExposed(m_pGrid));
 }
 
-void MSFlexGridTest::cleanup() {
+void TextTableTest::cleanup() {
     delete m_pGrid;
     m_pGrid = nullptr;
 }
 
-void MSFlexGridTest::countsAndTextMatrixIncludeTheFixedRowAndColumn() {
-    CMSFlexGrid& g = *m_pGrid;
+void TextTableTest::countsAndTextMatrixIncludeTheFixedRowAndColumn() {
+    CTextTable& g = *m_pGrid;
     QCOMPARE(g.Rows(), kRows);
     QCOMPARE(g.rowCount(), kRows - 1);
     QCOMPARE(g.Cols(), kCols);
@@ -90,31 +90,32 @@ void MSFlexGridTest::countsAndTextMatrixIncludeTheFixedRowAndColumn() {
     QCOMPARE(g.rowCount(), 10);
 }
 
-void MSFlexGridTest::sizesAreInTwips() {
-    CMSFlexGrid& g = *m_pGrid;
-    const int tppX = 1440 / g.logicalDpiX();
-    const int tppY = 1440 / g.logicalDpiY();
-    QCOMPARE(g.TwipsPerPixelX(), tppX);
-    g.SetColWidth(1, 1250);
-    QCOMPARE(g.columnWidth(1), 1250 / tppX);
-    QCOMPARE(g.ColWidth(1), (1250 / tppX) * tppX);
-    g.SetRowHeight(0, 500);
-    QCOMPARE(g.horizontalHeader()->height(), 500 / tppY);
-    QCOMPARE(g.RowHeight(0), (500 / tppY) * tppY);
-    g.SetRowHeight(3, 450);
-    QCOMPARE(g.rowHeight(2), 450 / tppY);
-    QCOMPARE(g.RowHeight(3), (450 / tppY) * tppY);
+void TextTableTest::sizesAreInPixels() {
+    CTextTable& g = *m_pGrid;
+    g.SetColWidth(1, 83);
+    QCOMPARE(g.columnWidth(1), 83);
+    QCOMPARE(g.ColWidth(1), 83);
+    g.SetRowHeight(0, 33);
+    QCOMPARE(g.horizontalHeader()->height(), 33);
+    QCOMPARE(g.RowHeight(0), 33);
+    g.SetRowHeight(3, 30);
+    QCOMPARE(g.rowHeight(2), 30);
+    QCOMPARE(g.RowHeight(3), 30);
     QCOMPARE(g.ColWidth(kCols), 0);
+    QCOMPARE(g.RowHeight(kRows), 0);
+    // A negative size is none.
+    g.SetColWidth(2, -5);
+    QCOMPARE(g.ColWidth(2), 0);
 
     QVERIFY(g.SetCurrentCell(3, 1));
     const QRect r = g.CellRect(3, 1);
-    QCOMPARE(g.CellLeft(), r.left() * tppX);
-    QCOMPARE(g.CellTop(), r.top() * tppY);
-    QCOMPARE(g.CellWidth(), 1250 / tppX * tppX);
-    QCOMPARE(g.CellHeight(), 450 / tppY * tppY);
+    QCOMPARE(g.CellLeft(), r.left());
+    QCOMPARE(g.CellTop(), r.top());
+    QCOMPARE(g.CellWidth(), 83);
+    QCOMPARE(g.CellHeight(), 30);
 }
 
-void MSFlexGridTest::clickMovesTheCurrentCellAndReportsTheMouseCell_data() {
+void TextTableTest::clickMovesTheCurrentCellAndReportsTheMouseCell_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("col");
     QTest::addColumn<int>("mouseRow");
@@ -125,13 +126,13 @@ void MSFlexGridTest::clickMovesTheCurrentCellAndReportsTheMouseCell_data() {
     QTest::newRow("label column keeps the cell") << 5 << 0 << 5 << 0 << 1 << 1;
 }
 
-void MSFlexGridTest::clickMovesTheCurrentCellAndReportsTheMouseCell() {
+void TextTableTest::clickMovesTheCurrentCellAndReportsTheMouseCell() {
     QFETCH(int, row);
     QFETCH(int, col);
-    CMSFlexGrid& g = *m_pGrid;
+    CTextTable& g = *m_pGrid;
     QVERIFY(g.SetCurrentCell(1, 1));
-    QSignalSpy clicks(&g, &CMSFlexGrid::Click);
-    QSignalSpy entered(&g, &CMSFlexGrid::EnterCell);
+    QSignalSpy clicks(&g, &CTextTable::Click);
+    QSignalSpy entered(&g, &CTextTable::EnterCell);
     ClickCell(g, row, col);
     QCOMPARE(clicks.count(), 1);
     QTEST(g.MouseRow(), "mouseRow");
@@ -141,11 +142,11 @@ void MSFlexGridTest::clickMovesTheCurrentCellAndReportsTheMouseCell() {
     QCOMPARE(entered.count(), g.Row() != 1 || g.Col() != 1 ? 1 : 0);
 }
 
-void MSFlexGridTest::typedCharactersAreKeyPressesNotSearches() {
-    CMSFlexGrid& g = *m_pGrid;
+void TextTableTest::typedCharactersAreKeyPressesNotSearches() {
+    CTextTable& g = *m_pGrid;
     QVERIFY(g.SetCurrentCell(2, 2));
     g.setFocus();
-    QSignalSpy keys(&g, &CMSFlexGrid::KeyPress);
+    QSignalSpy keys(&g, &CTextTable::KeyPress);
     // "2" begins the texts of row 2 onward: a table's type-ahead would move.
     QTest::keyClick(&g, Qt::Key_2);
     QTest::keyClick(&g, Qt::Key_Space);
@@ -163,8 +164,8 @@ void MSFlexGridTest::typedCharactersAreKeyPressesNotSearches() {
     QCOMPARE(g.Row(), 3);
 }
 
-void MSFlexGridTest::cellRectangleFollowsScrolling() {
-    CMSFlexGrid& g = *m_pGrid;
+void TextTableTest::cellRectangleFollowsScrolling() {
+    CTextTable& g = *m_pGrid;
     const QRect before = g.CellRect(5, 2);
     QVERIFY(before.isValid());
     // The rectangle is in the control's pixels: the viewport's offset included.
@@ -173,7 +174,7 @@ void MSFlexGridTest::cellRectangleFollowsScrolling() {
     QCOMPARE(g.CellRect(0, 2).top(), g.horizontalHeader()->y());
     QVERIFY(!g.CellRect(kRows, 1).isValid());
 
-    QSignalSpy scrolls(&g, &CMSFlexGrid::Scroll);
+    QSignalSpy scrolls(&g, &CTextTable::Scroll);
     g.verticalScrollBar()->setValue(2);
     QCOMPARE(scrolls.count(), 1);
     QCOMPARE(g.CellRect(5, 2).top(), before.top() - 2 * g.rowHeight(0));
@@ -183,10 +184,10 @@ void MSFlexGridTest::cellRectangleFollowsScrolling() {
     QCOMPARE(g.Row(), 5);
 }
 
-void MSFlexGridTest::alignmentValuesReachTheCells() {
-    CMSFlexGrid& g = *m_pGrid;
-    g.SetColAlignment(2, CMSFlexGrid::kCenterCenter);
-    QCOMPARE(g.ColAlignment(2), int(CMSFlexGrid::kCenterCenter));
+void TextTableTest::alignmentValuesReachTheCells() {
+    CTextTable& g = *m_pGrid;
+    g.SetColAlignment(2, CTextTable::kCenterCenter);
+    QCOMPARE(g.ColAlignment(2), int(CTextTable::kCenterCenter));
     QCOMPARE(Qt::Alignment(g.item(6, 2)->textAlignment()), Qt::AlignCenter);
     QVERIFY(Qt::Alignment(g.item(6, 1)->textAlignment()) != Qt::AlignCenter);
     // Cells made later take their column's alignment.
@@ -194,13 +195,13 @@ void MSFlexGridTest::alignmentValuesReachTheCells() {
     g.SetTextMatrix(kRows, 2, QStringLiteral("new"));
     QCOMPARE(Qt::Alignment(g.item(kRows - 1, 2)->textAlignment()), Qt::AlignCenter);
     QVERIFY(g.SetCurrentCell(3, 1));
-    g.SetCellAlignment(CMSFlexGrid::kRightBottom);
-    QCOMPARE(g.CellAlignment(), int(CMSFlexGrid::kRightBottom));
+    g.SetCellAlignment(CTextTable::kRightBottom);
+    QCOMPARE(g.CellAlignment(), int(CTextTable::kRightBottom));
     QCOMPARE(Qt::Alignment(g.item(2, 1)->textAlignment()), Qt::AlignRight | Qt::AlignBottom);
 }
 
-void MSFlexGridTest::tabbingInStartsAtTheFirstDataCell() {
-    CMSFlexGrid& g = *m_pGrid;
+void TextTableTest::tabbingInStartsAtTheFirstDataCell() {
+    CTextTable& g = *m_pGrid;
     QApplication::setActiveWindow(&g);
     QVERIFY(QTest::qWaitForWindowActive(&g));
     g.clearFocus();
@@ -215,9 +216,9 @@ void MSFlexGridTest::tabbingInStartsAtTheFirstDataCell() {
 
 // Through the window, as the platform delivers it: press, release, press,
 // double click, release.
-void MSFlexGridTest::doubleClickIsOneClick() {
-    CMSFlexGrid& g = *m_pGrid;
-    QSignalSpy clicks(&g, &CMSFlexGrid::Click);
+void TextTableTest::doubleClickIsOneClick() {
+    CTextTable& g = *m_pGrid;
+    QSignalSpy clicks(&g, &CTextTable::Click);
     QTest::mouseDClick(g.window()->windowHandle(), Qt::LeftButton, {},
                        g.viewport()->mapTo(g.window(), CellCenter(g, 3, 2)));
     QCOMPARE(clicks.count(), 1);
@@ -227,9 +228,9 @@ void MSFlexGridTest::doubleClickIsOneClick() {
     QCOMPARE(clicks.count(), 2);
 }
 
-void MSFlexGridTest::rowLabelsSelectOnlyWhenTurnedOn() {
-    CMSFlexGrid& g = *m_pGrid;
-    QSignalSpy changes(&g, &CMSFlexGrid::RowSelectionChanged);
+void TextTableTest::rowLabelsSelectOnlyWhenTurnedOn() {
+    CTextTable& g = *m_pGrid;
+    QSignalSpy changes(&g, &CTextTable::RowSelectionChanged);
     ClickCell(g, 5, 0);
     QVERIFY(g.SelectedRows().empty());
     g.SetRowSelectionEnabled(true);
@@ -246,5 +247,5 @@ void MSFlexGridTest::rowLabelsSelectOnlyWhenTurnedOn() {
     QVERIFY(g.SelectedRows().empty());
 }
 
-QTEST_MAIN(MSFlexGridTest)
-#include "MSFlexGridTest.moc"
+QTEST_MAIN(TextTableTest)
+#include "TextTableTest.moc"

@@ -1,9 +1,9 @@
 // Relabelling of a built dialog from the language file.
-#include "gui/frame/Relabel.h"
+#include "gui/controls/Relabel.h"
 #include "TestSupport.h"
 #include "core/settings/Settings.h"
+#include "gui/controls/DialogBuilder.h"
 #include "gui/controls/NumericRangeEdit.h"
-#include "gui/frame/DialogBuilder.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 // Building widgets from templates: placement by dialog units and control ids.
-#include "gui/frame/DialogBuilder.h"
+#include "gui/controls/DialogBuilder.h"
 
 #include <QCheckBox>
 #include <QComboBox>

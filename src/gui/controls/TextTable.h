@@ -4,10 +4,10 @@
 
 #include <vector>
 
-// A table in the manner of the flex grid the radio software was built around:
-// row 0 is the fixed header row, column 0 the fixed label column, and cells
-// are addressed by (row, column) counted from them. Sizes are in twips
-// (1440 per logical inch). Click fires when the mouse button goes up, after
+// A table of text cells: the channel grid, the ANI code and FM preset lists
+// and the EEPROM map. Row 0 is the fixed header row, column 0 the fixed label
+// column, and cells are addressed by (row, column) counted from them. Sizes
+// are in pixels. Click fires when the mouse button goes up, after
 // the current cell has moved to the cell under the mouse (the release that
 // ends a double click is not a second Click); KeyPress carries each typed
 // character; Scroll fires whenever the cells move under the control;
@@ -18,7 +18,7 @@
 // Shift+click, a drag over the labels and Shift+Up/Down extend the selection
 // from the row last clicked. A click on a data cell and a move of the cursor
 // without Shift clear it. Selected rows are drawn highlighted.
-class CMSFlexGrid : public QTableWidget {
+class CTextTable : public QTableWidget {
     Q_OBJECT
 
 public:
@@ -35,7 +35,7 @@ public:
         kRightBottom,
     };
 
-    explicit CMSFlexGrid(QWidget* parent = nullptr);
+    explicit CTextTable(QWidget* parent = nullptr);
 
     // Row and column counts include the fixed header row and label column.
     int Rows() const { return rowCount() + 1; }
@@ -55,9 +55,9 @@ public:
     void SetTextMatrix(int row, int col, const QString& text);
 
     int ColWidth(int col) const;
-    void SetColWidth(int col, int twips);
+    void SetColWidth(int col, int pixels);
     int RowHeight(int row) const;
-    void SetRowHeight(int row, int twips);
+    void SetRowHeight(int row, int pixels);
 
     int ColAlignment(int col) const;
     void SetColAlignment(int col, int alignment);
@@ -70,7 +70,7 @@ public:
     int MouseRow() const { return m_nMouseRow; }
     int MouseCol() const { return m_nMouseCol; }
 
-    // The current cell's place and size in twips, from the control's top-left.
+    // The current cell's place and size in pixels, from the control's top-left.
     int CellLeft() const;
     int CellTop() const;
     int CellWidth() const;
@@ -82,9 +82,6 @@ public:
     bool Redraw() const { return m_bRedraw; }
     // Off: changes are collected without painting; on: one repaint.
     void SetRedraw(bool on);
-
-    int TwipsPerPixelX() const;
-    int TwipsPerPixelY() const;
 
     void SetRowSelectionEnabled(bool on);
     bool RowSelectionEnabled() const { return m_bRowSelection; }

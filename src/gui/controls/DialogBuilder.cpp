@@ -1,7 +1,7 @@
-#include "gui/frame/DialogBuilder.h"
+#include "gui/controls/DialogBuilder.h"
 
 #include "gui/controls/DropDownList.h"
-#include "gui/frame/ToolIcons.h"
+#include "gui/controls/Icons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -240,7 +240,7 @@ bool CDialogBuilder::Build(QWidget* page, const CDialogTemplate& tpl, const Fact
         if (c.id >= 0)
             w->setObjectName(QStringLiteral("ctrl%1").arg(c.id));
         if (c.kind == ControlKind::Icon)
-            static_cast<QLabel*>(w)->setPixmap(toolicons::AppIcon().pixmap(
+            static_cast<QLabel*>(w)->setPixmap(icons::AppIcon().pixmap(
                 ToPixels(font, 0, 0, c.width, c.height).size().boundedTo(QSize(32, 32))));
         w->setGeometry(FitHeight(w, c, ToPixels(font, c.x, c.y, c.width, c.height)));
         if (c.HasFlag("disabled"))

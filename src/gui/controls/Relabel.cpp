@@ -1,8 +1,8 @@
-#include "gui/frame/Relabel.h"
+#include "gui/controls/Relabel.h"
 
 #include "core/settings/Settings.h"
+#include "gui/controls/DialogBuilder.h"
 #include "gui/controls/NumericRangeEdit.h"
-#include "gui/frame/DialogBuilder.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
