@@ -3,7 +3,7 @@
 #include "Simulator.h"
 
 #include "core/document/DataFile.h"
-#include "core/document/RadioImage.h"
+#include "core/document/RadioDocument.h"
 #include "core/platform/Files.h"
 #include "core/settings/Settings.h"
 
@@ -274,9 +274,8 @@ int main(int argc, char** argv) {
         settings.LoadLanguage();
         if (!options.model.empty())
             settings.m_strModelName = options.model;
-        CRadioImage radio(settings);
-        radio.NewDocument();
-        radio.PackImage();
+        RadioDocument radio(settings);
+        radio.New();
         eeprom.assign(radio.Image().begin(), radio.Image().end());
     }
     if (options.model.empty())

@@ -88,17 +88,18 @@ void EepromMapDialog::Show(const MemoryImage& image) {
         FillGrid(image);
     }
     ListChanges(image);
-    if (m_pGrid) {
+    if (m_pGrid)
         m_pGrid->SetRedraw(true);
-        if (m_pGrid->Row() >= 1 && m_pGrid->Col() >= 1)
-            OnEnterCell();
-    }
     g_snapshot = image;
 }
 
 void EepromMapDialog::DocumentChanged(const DocumentChange& change) {
-    if (change.kind != DocumentChange::State && m_pDocument)
-        Show(m_pDocument->Image());
+    if (change.kind == DocumentChange::State || !m_pDocument)
+        return;
+    Show(m_pDocument->Image());
+    // The address and value shown follow the byte they name.
+    if (m_pGrid && m_pAddress && !m_pAddress->text().isEmpty())
+        OnEnterCell();
 }
 
 void EepromMapDialog::RunCommand(QWidget* parent, RadioDocument& document,
