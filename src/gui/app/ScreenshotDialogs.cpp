@@ -68,7 +68,8 @@ unsigned char* TuningBlock(CTEVApp& app) {
     return g_tuning;
 }
 QDialog* ServiceLogin(CTEVApp& app, QWidget* parent) {
-    return new AdjustLoginDialog(TuningBlock(app), nullptr, false, parent);
+    return new AdjustLoginDialog(TuningBlock(app), nullptr, false,
+                                 {CSettings::Instance(), app.Messages(), {}}, parent);
 }
 QDialog* PowerAdjust(CTEVApp& app, QWidget* parent) {
     return new AdjustDialog(TuningBlock(app), nullptr, CSettings::Instance(), app.Messages(),

@@ -18,7 +18,10 @@
 #include "gui/frame/MainFrame.h"
 #include "gui/print/PrintCommands.h"
 #include "gui/service/AdjustCommand.h"
+#include "gui/service/ServiceContext.h"
+#include "gui/service/ServiceReports.h"
 #include "gui/view/RowCommands.h"
+#include "gui/view/StatusNote.h"
 #include "gui/view/TEVView.h"
 
 #include <QApplication>
@@ -123,6 +126,8 @@ bool CTEVApp::InitInstance(const QString& dataFile) {
     m_pMainWnd = std::make_unique<CMainFrame>(settings);
     m_pMainWnd->SetMessageService(&m_messages);
     m_pMainWnd->SetDocument(m_pRadio.get());
+    servicereport::SetUp(settings, m_messages, m_pMainWnd->MessagePane());
+    statusnote::SetUp(settings, m_pMainWnd->MessagePane());
     m_pMainWnd->SetCloseQuery([this] { return QueryClose(); });
     m_pView = new CTEVView(m_pMainWnd.get(), settings);
     m_pView->SetDocument(m_pRadio.get());
@@ -179,7 +184,9 @@ void CTEVApp::RegisterCommands() {
     frame->SetCommandHandler(commandid::kComPort, [this] { m_pDoc->OnComPort(); });
     frame->SetCommandHandler(commandid::kViewAdjust, [this, frame] {
         CommitEdits();
-        RunAdjustCommand(frame, *m_pRadio);
+        RunAdjustCommand(frame, *m_pRadio, {CSettings::Instance(), m_messages, [frame](int port) {
+                                                frame->SetPortPane(port);
+                                            }});
     });
     frame->SetCommandHandler(commandid::kFilePrint, [this, frame] {
         CommitEdits();

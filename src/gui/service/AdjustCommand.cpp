@@ -8,15 +8,16 @@
 
 #include <algorithm>
 
-void RunAdjustCommand(QWidget* parent, RadioDocument& document) {
+void RunAdjustCommand(QWidget* parent, RadioDocument& document, const ServiceContext& context) {
     // The session works on a copy of the tuning block; what it leaves there
     // and the Manual Tune state go into the document as service values.
     const RadioStore& store = document.Data().GetStore();
     unsigned char tuning[memmap::kTuningBytes];
     std::copy(store.tuning, store.tuning + memmap::kTuningBytes, tuning);
     RadioLink link;
-    AdjustLoginDialog dialog(
-        tuning, &link, service::IsManualTuneOn(store.options[service::kManualTuneOption]), parent);
+    AdjustLoginDialog dialog(tuning, &link,
+                             service::IsManualTuneOn(store.options[service::kManualTuneOption]),
+                             context, parent);
     dialog.exec();
     const bool manualTune = dialog.ManualTune();
     document.EditServiceValues([&](CRadioData& data) {

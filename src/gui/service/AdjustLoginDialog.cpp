@@ -4,12 +4,11 @@
 #include "core/link/ServiceCommands.h"
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
-#include "gui/app/TEVApp.h"
 #include "gui/controls/DialogBuilder.h"
 #include "gui/controls/FilteredEdit.h"
+#include "gui/controls/MessageService.h"
 #include "gui/controls/Relabel.h"
 #include "gui/controls/Utf8.h"
-#include "gui/frame/MainFrame.h"
 #include "gui/service/AdjustDialog.h"
 #include "gui/service/LinkJob.h"
 #include "gui/service/ServiceReports.h"
@@ -37,9 +36,10 @@ AdjustLoginDialog::ShownHook g_shownHook;
 } // namespace
 
 AdjustLoginDialog::AdjustLoginDialog(unsigned char* tuning, RadioLink* link, bool manualTune,
-                                     QWidget* parent)
-    : QDialog(parent), m_pTuning(tuning), m_pLink(link), m_bManualTune(manualTune) {
-    const CSettings& settings = CSettings::Instance();
+                                     const ServiceContext& context, QWidget* parent)
+    : QDialog(parent), m_pTuning(tuning), m_pLink(link), m_context(context),
+      m_bManualTune(manualTune) {
+    const CSettings& settings = m_context.settings;
     CDialogBuilder::Build(this, servicetext::kLoginTemplate,
                           [](const DialogControl& c, QWidget* page) -> QWidget* {
                               if (c.kind != ControlKind::Edit || c.id != kIdPassword)
@@ -114,7 +114,7 @@ void AdjustLoginDialog::reject() {
 
 void AdjustLoginDialog::CheckPassword() {
     const bool unlocked =
-        m_pPassword && m_pPassword->text().toStdString() == CSettings::Instance().m_strTPassword;
+        m_pPassword && m_pPassword->text().toStdString() == m_context.settings.m_strTPassword;
     for (QWidget* w : {static_cast<QWidget*>(m_pTune1), static_cast<QWidget*>(m_pTune2),
                        static_cast<QWidget*>(m_pManualTune)})
         if (w)
@@ -122,8 +122,9 @@ void AdjustLoginDialog::CheckPassword() {
 }
 
 bool AdjustLoginDialog::ConnectRadio(bool reload) {
+    CSettings& settings = m_context.settings;
     if (!m_pLink) {
-        CTEVApp::DoMessageBox(Utf8(CSettings::Instance().GetMessage(textid::kMsgNoPort)));
+        m_context.messages.Show(Utf8(settings.GetMessage(textid::kMsgNoPort)));
         return false;
     }
     RadioLink* link = m_pLink;
@@ -131,7 +132,6 @@ bool AdjustLoginDialog::ConnectRadio(bool reload) {
     service::TuningBytes bytes{};
     std::string identity;
     service::ConnectResult result = service::kNoPort;
-    const CSettings& settings = CSettings::Instance();
     const QString connecting = Utf8(settings.GetText(servicetext::kConnecting));
     linkjob::Run(
         [&] {
@@ -141,20 +141,21 @@ bool AdjustLoginDialog::ConnectRadio(bool reload) {
         [this, connecting] { m_pStatus->setText(connecting); });
     m_pStatus->clear();
     if (port > 0) {
-        CSettings::Instance().m_nComPort = port;
-        if (CTEVApp* app = CTEVApp::Get(); app && app->MainFrame())
-            app->MainFrame()->SetPortPane(port);
+        settings.m_nComPort = port;
+        if (m_context.showPort)
+            m_context.showPort(port);
     }
     if (result != service::kConnected) {
         if (const int message = service::MessageOf(result))
-            CTEVApp::DoMessageBox(Utf8(CSettings::Instance().GetMessage(message)));
+            m_context.messages.Show(Utf8(settings.GetMessage(message)));
         return false;
     }
     m_radio = {identity, bytes, true};
     // Bytes 16 to 21 of the block stay as they are.
     if (reload)
         std::copy(bytes.begin(), bytes.end(), m_pTuning);
-    servicereport::KeepTuning(TuningBackup::ReadRecord(radioidentity::Printable(identity), bytes));
+    servicereport::KeepTuning(TuningBackup::ReadRecord(radioidentity::Printable(identity), bytes),
+                              settings, m_context.messages);
     return true;
 }
 
@@ -165,21 +166,19 @@ bool AdjustLoginDialog::HoldsUnwrittenTuning() const {
 void AdjustLoginDialog::OnTune(bool tuneParams) {
     bool reload = true;
     if (HoldsUnwrittenTuning()) {
-        const std::string question = CSettings::Instance().GetMessage(textid::kMsgReloadTuning);
-        reload = CTEVApp::DoMessageBox(Utf8(question), messages::kYesNo | messages::kIconQuestion |
-                                                           messages::kDefaultSecond) ==
-                 messages::kAnswerYes;
+        const std::string question = m_context.settings.GetMessage(textid::kMsgReloadTuning);
+        reload = m_context.messages.Show(Utf8(question),
+                                         messages::kYesNo | messages::kIconQuestion |
+                                             messages::kDefaultSecond) == messages::kAnswerYes;
     }
     if (!ConnectRadio(reload))
         return;
     if (tuneParams) {
-        TuneParamDialog dialog(m_pTuning, m_pLink, CSettings::Instance(),
-                               CTEVApp::Get()->Messages(), this);
+        TuneParamDialog dialog(m_pTuning, m_pLink, m_context.settings, m_context.messages, this);
         dialog.SetRadio(&m_radio);
         dialog.exec();
     } else {
-        AdjustDialog dialog(m_pTuning, m_pLink, CSettings::Instance(), CTEVApp::Get()->Messages(),
-                            this);
+        AdjustDialog dialog(m_pTuning, m_pLink, m_context.settings, m_context.messages, this);
         dialog.exec();
     }
     m_pLink->Close();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/link/ServiceCommands.h"
+#include "gui/service/ServiceContext.h"
 
 #include <QDialog>
 #include <functional>
@@ -25,18 +26,20 @@ class RadioLink;
 // not (adjustments made live, a WRITE that failed), it asks before the values
 // read replace them (default No: go on with the adjusted values).
 //
-// AdjustLoginDialog(tuning, nullptr, false, parent) builds it without a radio
-// (TUNE1 and TUNE2 then tell that no port opened).
+// AdjustLoginDialog(tuning, nullptr, false, context, parent) builds it without
+// a radio (TUNE1 and TUNE2 then tell that no port opened).
 class AdjustLoginDialog : public QDialog {
     Q_OBJECT
 
 public:
     using ShownHook = std::function<void(AdjustLoginDialog*)>;
 
-    // tuning: the 22 bytes of the tuning block; it and link outlive the
-    // dialog. manualTune: the check box's first state.
+    // tuning: the 22 bytes of the tuning block; it, link and what context
+    // names outlive the dialog. manualTune: the check box's first state.
+    // context: settings, messages and the port's display, which the service
+    // dialogs opened from here get too.
     AdjustLoginDialog(unsigned char* tuning, RadioLink* link, bool manualTune,
-                      QWidget* parent = nullptr);
+                      const ServiceContext& context, QWidget* parent = nullptr);
 
     static void SetShownHook(ShownHook hook);
 
@@ -69,6 +72,7 @@ private:
 
     unsigned char* m_pTuning;
     RadioLink* m_pLink;
+    ServiceContext m_context;
     bool m_bManualTune;
     service::RadioTuning m_radio;
     FilteredEdit* m_pPassword = nullptr;

@@ -2,9 +2,8 @@
 
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
-#include "gui/app/TEVApp.h"
+#include "gui/controls/MessageService.h"
 #include "gui/controls/Utf8.h"
-#include "gui/frame/MainFrame.h"
 
 #include <QLabel>
 
@@ -12,13 +11,17 @@ namespace servicereport {
 
 namespace {
 
-QLabel* MessagePane() {
-    CTEVApp* app = CTEVApp::Get();
-    return app && app->MainFrame() ? app->MainFrame()->MessagePane() : nullptr;
-}
+// What SetUp gave; all null until then and again once the pane is gone.
+struct Outlet {
+    const CSettings* settings = nullptr;
+    MessageService* messages = nullptr;
+    QLabel* pane = nullptr;
+};
+Outlet g_outlet;
 
 QString NoteText() {
-    const std::string note = CSettings::Instance().GetText(textid::kAdjustModeNote);
+    const std::string note =
+        g_outlet.settings ? g_outlet.settings->GetText(textid::kAdjustModeNote) : std::string();
     return note.empty() ? QStringLiteral("The radio may still be in adjustment mode: switch it "
                                          "off and on.")
                         : Utf8(note);
@@ -26,36 +29,49 @@ QString NoteText() {
 
 } // namespace
 
+void SetUp(const CSettings& settings, MessageService& messages, QLabel* pane) {
+    g_outlet = {&settings, &messages, pane};
+    // The set-up ends with its pane (the main window's, when the program ends).
+    if (pane)
+        QObject::connect(pane, &QObject::destroyed, [pane] {
+            if (g_outlet.pane == pane)
+                g_outlet = {};
+        });
+}
+
 void ShowAdjustModeNote() {
-    if (QLabel* pane = MessagePane()) {
+    if (QLabel* pane = g_outlet.pane) {
         pane->setText(NoteText());
         pane->setToolTip(pane->text());
     }
 }
 
 void ClearAdjustModeNote() {
-    QLabel* pane = MessagePane();
+    QLabel* pane = g_outlet.pane;
     if (!pane || pane->text() != NoteText())
         return;
-    const std::string ready = CSettings::Instance().GetText(textid::kStatusReady);
+    const std::string ready = g_outlet.settings->GetText(textid::kStatusReady);
     pane->setText(ready.empty() ? QStringLiteral("Ready") : Utf8(ready));
     pane->setToolTip(QString());
 }
 
 bool AdjustModeNoteShown() {
-    const QLabel* pane = MessagePane();
+    const QLabel* pane = g_outlet.pane;
     return pane && pane->text() == NoteText();
 }
 
-bool KeepTuning(const TuningBackup::Record& record) {
+bool KeepTuning(const TuningBackup::Record& record, const CSettings& settings,
+                MessageService& messages) {
     if (!TuningBackup::Write(record).empty())
         return true;
-    CTEVApp::DoMessageBox(Utf8(TuningBackup::FailureMessage(CSettings::Instance())));
+    messages.Show(Utf8(TuningBackup::FailureMessage(settings)));
     return false;
 }
 
-void ShowMessage(int number) {
-    CTEVApp::DoMessageBox(Utf8(CSettings::Instance().GetMessage(number)));
+bool KeepTuning(const TuningBackup::Record& record) {
+    if (g_outlet.settings && g_outlet.messages)
+        return KeepTuning(record, *g_outlet.settings, *g_outlet.messages);
+    return !TuningBackup::Write(record).empty();
 }
 
 } // namespace servicereport

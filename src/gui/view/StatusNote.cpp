@@ -4,9 +4,7 @@
 #include "core/codec/ViewModel.h"
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
-#include "gui/app/TEVApp.h"
 #include "gui/controls/Utf8.h"
-#include "gui/frame/MainFrame.h"
 
 #include <QLabel>
 
@@ -17,8 +15,12 @@ namespace {
 // The pane remembers the note it shows, so that only a note of ours is taken off.
 constexpr const char* kNoteProperty = "tevFrequencyNote";
 
+// What SetUp gave; null until then and again once the pane is gone.
+const CSettings* g_settings = nullptr;
+QLabel* g_pane = nullptr;
+
 QString Text(int number) {
-    return Utf8(CSettings::Instance().GetText(number));
+    return g_settings ? Utf8(g_settings->GetText(number)) : QString();
 }
 
 QString Mhz(std::uint32_t bcd) {
@@ -27,7 +29,22 @@ QString Mhz(std::uint32_t bcd) {
 
 } // namespace
 
+void SetUp(const CSettings& settings, QLabel* pane) {
+    g_settings = &settings;
+    g_pane = pane;
+    // The set-up ends with its pane (the main window's, when the program ends).
+    if (pane)
+        QObject::connect(pane, &QObject::destroyed, [pane] {
+            if (g_pane == pane) {
+                g_pane = nullptr;
+                g_settings = nullptr;
+            }
+        });
+}
+
 QString TypedFrequency(const std::string& typed, const freqrules::Bands& bands) {
+    if (!g_settings)
+        return QString();
     const freqrules::Frequency stored = freqrules::Normalise(typed, bands);
     switch (stored.correction) {
     case freqrules::Correction::IntoBands:
@@ -42,7 +59,7 @@ QString TypedFrequency(const std::string& typed, const freqrules::Bands& bands) 
 }
 
 QString TxKept(const freqrules::TxAfterRx& after, const freqrules::Bands& bands) {
-    if (!after.TxKept())
+    if (!after.TxKept() || !g_settings)
         return QString();
     const QString bandsText = Utf8(freqrules::BandsText(bands));
     if (after.movedTx == kNoFrequency)
@@ -53,8 +70,7 @@ QString TxKept(const freqrules::TxAfterRx& after, const freqrules::Bands& bands)
 }
 
 void Show(const QString& note) {
-    const CTEVApp* app = CTEVApp::Get();
-    QLabel* pane = app && app->MainFrame() ? app->MainFrame()->MessagePane() : nullptr;
+    QLabel* pane = g_pane;
     if (!pane)
         return;
     if (!note.isEmpty()) {

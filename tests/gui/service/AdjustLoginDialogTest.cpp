@@ -1,7 +1,10 @@
 // View > Adjust: the password check, the Manual Tune bit of 0x08A1 and the
 // connect sequence of TUNE1 and TUNE2 against radiosim on COM3.
+#include "OwnSettings.h"
+#include "RecordingMessages.h"
 #include "ServiceFixture.h"
 
+#include "core/link/RadioLink.h"
 #include "core/settings/TextIds.h"
 #include "gui/controls/FilteredEdit.h"
 #include "gui/controls/NumericRangeEdit.h"
@@ -10,6 +13,7 @@
 #include "gui/service/AdjustCommand.h"
 #include "gui/service/AdjustDialog.h"
 #include "gui/service/AdjustLoginDialog.h"
+#include "gui/service/ServiceTexts.h"
 #include "gui/service/TuneParamDialog.h"
 
 #include <QAction>
@@ -36,6 +40,37 @@ bool Locked(const AdjustLoginDialog* d) {
            !d->ManualTuneBox()->isEnabled();
 }
 
+// The settings with the stored port set to port (the fixture's stores COM3).
+std::string IniWithStoredPort(const std::string& ini, int port) {
+    std::string out = ini;
+    const std::string key = "\nComPort=" + std::to_string(kSimPort) + "\n";
+    const std::size_t at = out.find(key);
+    if (at != std::string::npos)
+        out.replace(at, key.size(), "\nComPort=" + std::to_string(port) + "\n");
+    return out;
+}
+
+// A login made by hand, without the application: its own settings, a
+// message service that records, a tuning block and the ports it was told of.
+struct HandMade {
+    explicit HandMade(const std::string& ini, RadioLink* link = nullptr) : own(ini) {
+        for (int i = 0; i < memmap::kTuningBytes; ++i)
+            tuning[i] = static_cast<unsigned char>(0x60 + i);
+        login = std::make_unique<AdjustLoginDialog>(
+            tuning, link, true,
+            ServiceContext{own.settings, told, [this](int port) { shownPorts.append(port); }});
+    }
+    std::vector<unsigned char> Tuning() const {
+        return std::vector<unsigned char>(tuning, tuning + memmap::kTuningBytes);
+    }
+
+    OwnSettings own;
+    RecordingMessages told;
+    unsigned char tuning[memmap::kTuningBytes] = {};
+    QList<int> shownPorts;
+    std::unique_ptr<AdjustLoginDialog> login;
+};
+
 } // namespace
 
 class AdjustLoginDialogTest : public QObject {
@@ -47,6 +82,8 @@ private slots:
     void passwordUnlocksOnExactText_data();
     void passwordUnlocksOnExactText();
     void pasteRunsNoCheck();
+    void loginMadeByHandUsesWhatItIsGiven();
+    void connectShowsThePortItFound();
     void manualTuneGoesBackIntoBitZero_data();
     void manualTuneGoesBackIntoBitZero();
     void tuneOneReadsTheRadioAndReleasesThePort();
@@ -103,9 +140,8 @@ void AdjustLoginDialogTest::passwordUnlocksOnExactText() {
     QFETCH(QString, typed);
     QFETCH(int, backspaces);
     QFETCH(bool, unlocked);
-    GuiSession s(Ini({}, password.toStdString()).c_str());
-    RadioStore store = s.app->GetRadioData()->GetStore();
-    AdjustLoginDialog d(store.tuning, nullptr, false, s.app->MainFrame());
+    HandMade made(Ini({}, password.toStdString()));
+    AdjustLoginDialog& d = *made.login;
     d.show();
     QVERIFY(Locked(&d));
     Type(&d, typed);
@@ -116,9 +152,8 @@ void AdjustLoginDialogTest::passwordUnlocksOnExactText() {
 }
 
 void AdjustLoginDialogTest::pasteRunsNoCheck() {
-    GuiSession s(Ini({}).c_str());
-    RadioStore store = s.app->GetRadioData()->GetStore();
-    AdjustLoginDialog d(store.tuning, nullptr, false, s.app->MainFrame());
+    HandMade made(Ini({}));
+    AdjustLoginDialog& d = *made.login;
     d.show();
     Type(&d, "3");
     QApplication::clipboard()->setText(QStringLiteral("14159"));
@@ -129,6 +164,83 @@ void AdjustLoginDialogTest::pasteRunsNoCheck() {
     QTest::keyClick(d.PasswordEdit(), Qt::Key_Backspace);
     QTest::keyClicks(d.PasswordEdit(), "9");
     QVERIFY(Unlocked(&d));
+}
+
+// Without the application and the settings instance: the texts and the
+// password come from the settings given, every box goes to the message
+// service given, and a TUNE without a radio leaves the block as it was.
+void AdjustLoginDialogTest::loginMadeByHandUsesWhatItIsGiven() {
+    HandMade made(Ini({}, "271828"));
+    AdjustLoginDialog& d = *made.login;
+    const std::vector<unsigned char> block = made.Tuning();
+    d.show();
+    QCOMPARE(d.windowTitle().toStdString(), made.own.Text(servicetext::kLoginTemplate));
+    QVERIFY(d.ManualTuneBox()->isChecked());
+    QVERIFY(Locked(&d));
+    Type(&d, "271828");
+    QVERIFY(Unlocked(&d));
+
+    d.Tune1Button()->click();
+    d.Tune2Button()->click();
+    const QString noPort = QString::fromStdString(made.own.Message(textid::kMsgNoPort));
+    QCOMPARE(made.told.Texts(), (QStringList{noPort, noPort}));
+    QVERIFY(made.told.boxes.front().onUiThread);
+    QVERIFY(made.shownPorts.isEmpty());
+    QCOMPARE(made.Tuning(), block);
+    QVERIFY(d.isVisible());
+    d.CancelButton()->click();
+    QVERIFY(!d.isVisible());
+}
+
+// A connect that found the radio on another port keeps that port in the
+// settings and shows it while the login is still open: by hand through the
+// callback given, and in the program in the main window's port pane.
+void AdjustLoginDialogTest::connectShowsThePortItFound() {
+    SimRadio radio;
+    QVERIFY(!radio.Device().empty());
+    const std::string ini = IniWithStoredPort(Ini(radio.Ports()), 1);
+    QVERIFY(ini != Ini(radio.Ports()));
+
+    RadioLink link;
+    HandMade made(ini, &link);
+    QCOMPARE(made.own.settings.m_nComPort, 1);
+    QList<int> portsWhileShown;
+    TuneParamDialog::SetShownHook([&](TuneParamDialog* t) {
+        portsWhileShown = made.shownPorts;
+        QTimer::singleShot(0, t, [t] { t->reject(); });
+    });
+    made.login->show();
+    Type(made.login.get(), kPassword);
+    made.login->Tune1Button()->click();
+    QCOMPARE(portsWhileShown, QList<int>{kSimPort});
+    QCOMPARE(made.shownPorts, QList<int>{kSimPort});
+    QCOMPARE(made.own.settings.m_nComPort, kSimPort);
+    QVERIFY(made.told.boxes.isEmpty());
+    // The 16 bytes read went into the block given; the rest stayed.
+    std::vector<unsigned char> expected = radio.RadioTuning();
+    for (int i = 16; i < memmap::kTuningBytes; ++i)
+        expected.push_back(static_cast<unsigned char>(0x60 + i));
+    QCOMPARE(made.Tuning(), expected);
+    QCOMPARE(radio.Backups().size(), std::size_t(1));
+    made.login->CancelButton()->click();
+
+    GuiSession s(ini.c_str());
+    QLabel* pane = s.app->MainFrame()->PortPane();
+    QCOMPARE(pane->text(), QStringLiteral(" COM1 "));
+    QString paneWhileShown;
+    TuneParamDialog::SetShownHook([&](TuneParamDialog* t) {
+        paneWhileShown = pane->text();
+        QTimer::singleShot(0, t, [t] { t->reject(); });
+    });
+    QVERIFY(RunAdjust(s, [&](AdjustLoginDialog* d) {
+        Type(d, kPassword);
+        d->Tune1Button()->click();
+        d->CancelButton()->click();
+    }));
+    TuneParamDialog::SetShownHook(nullptr);
+    QCOMPARE(paneWhileShown, QStringLiteral(" COM3 "));
+    QCOMPARE(s.settings->m_nComPort, kSimPort);
+    QVERIFY(s.boxes.isEmpty());
 }
 
 void AdjustLoginDialogTest::manualTuneGoesBackIntoBitZero_data() {
