@@ -5,6 +5,7 @@
 #include "gui/app/TEVApp.h"
 #include "gui/controls/Utf8.h"
 #include "gui/dialogs/ComPortDialog.h"
+#include "gui/frame/HelpWindow.h"
 #include "gui/frame/MainFrame.h"
 #include "gui/view/TEVView.h"
 
@@ -120,6 +121,7 @@ void CTEVDoc::OnComPort() {
     CSettings& settings = CSettings::Instance();
     CMainFrame* frame = m_app.MainFrame();
     ComPortDialog dialog(settings.m_nComPort, settings, frame);
+    dialog.SetHelp([] { CHelpWindow::ShowHelp(ComPortDialog::kTemplateId); });
     if (dialog.exec() != QDialog::Accepted)
         return;
     settings.m_nComPort = dialog.Selection() + 1;

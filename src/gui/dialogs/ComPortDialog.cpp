@@ -4,7 +4,6 @@
 #include "gui/controls/DialogBuilder.h"
 #include "gui/controls/Relabel.h"
 #include "gui/controls/Utf8.h"
-#include "gui/frame/HelpWindow.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -48,7 +47,10 @@ ComPortDialog::ComPortDialog(int port, const std::vector<ComPorts::Entry>& ports
     if (QPushButton* cancel = CancelButton())
         connect(cancel, &QPushButton::clicked, this, &ComPortDialog::reject);
     if (auto* help = CDialogBuilder::Item<QPushButton>(this, kIdHelp))
-        connect(help, &QPushButton::clicked, this, [] { CHelpWindow::ShowHelp(kTemplateId); });
+        connect(help, &QPushButton::clicked, this, [this] {
+            if (m_help)
+                m_help();
+        });
     ShowPorts(ports);
     setFixedSize(size());
 }

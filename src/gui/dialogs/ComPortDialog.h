@@ -43,6 +43,9 @@ public:
     // The text of a port's button: its name and the device behind it.
     static QString ButtonText(const QString& name, const ComPorts::Entry& entry);
 
+    // What the Help button opens (the manual's page on the port dialog).
+    void SetHelp(std::function<void()> help) { m_help = std::move(help); }
+
     static constexpr int kTemplateId = 150;
     static constexpr int kPortCount = 16;
 
@@ -60,4 +63,5 @@ private:
     int m_nSelection;
     QLabel* m_pNote = nullptr;
     bool m_bShownOnce = false;
+    std::function<void()> m_help;
 };

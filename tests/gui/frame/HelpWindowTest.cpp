@@ -402,6 +402,7 @@ void HelpWindowTest::portDialogHelpButtonOpensItsTopic() {
     GuiSession s(ini.c_str());
     QVERIFY(CHelpWindow::ShowHelp(commandid::kHelpIndex));
     ComPortDialog dialog(1, NoPorts(), *s.settings);
+    dialog.SetHelp([] { CHelpWindow::ShowHelp(ComPortDialog::kTemplateId); });
     auto* button = CDialogBuilder::Item<QPushButton>(&dialog, 9);
     QVERIFY(button && button->isEnabled());
     button->click();
@@ -449,6 +450,7 @@ void HelpWindowTest::helpOverAModalDialogStaysUsableAndOutlivesIt() {
     bool shownOverDialog = false;
     {
         ComPortDialog dialog(1, NoPorts(), *s.settings, s.app->MainFrame());
+        dialog.SetHelp([] { CHelpWindow::ShowHelp(ComPortDialog::kTemplateId); });
         QTimer::singleShot(0, &dialog, [&] {
             CDialogBuilder::Item<QPushButton>(&dialog, 9)->click();
             CHelpWindow* help = CHelpWindow::Instance();
