@@ -35,6 +35,19 @@ void SetRx(CRadioData& data, int channel, std::uint32_t bcd) {
     data.EncodeChannel(channel, model);
 }
 
+// A new document and the form on it, made here: no application object, no
+// settings instance.
+struct FormOnDocument {
+    FormOnDocument() : doc(own.settings), view(nullptr, own.settings) {
+        doc.New();
+        view.SetDocument(&doc);
+        view.OnInitialUpdate();
+    }
+    OwnSettings own;
+    RadioDocument doc;
+    CTEVView view;
+};
+
 } // namespace
 
 class DocumentViewTest : public QObject {
@@ -49,12 +62,9 @@ private slots:
 // No application object and no settings instance: what the form shows comes
 // from the document it was given, and follows it without being asked.
 void DocumentViewTest::formDrawsEveryChangeOfTheDocument() {
-    OwnSettings own;
-    RadioDocument doc(own.settings);
-    doc.New();
-    CTEVView view(nullptr, own.settings);
-    view.SetDocument(&doc);
-    view.OnInitialUpdate();
+    FormOnDocument f;
+    RadioDocument& doc = f.doc;
+    CTEVView& view = f.view;
     QCOMPARE(RxCell(view, 2), QString());
     auto* keyTone = view.Item<QAbstractButton>(kKeyTone);
     QVERIFY(keyTone);
@@ -78,12 +88,9 @@ void DocumentViewTest::formDrawsEveryChangeOfTheDocument() {
 }
 
 void DocumentViewTest::formHandsItsEditsToTheDocument() {
-    OwnSettings own;
-    RadioDocument doc(own.settings);
-    doc.New();
-    CTEVView view(nullptr, own.settings);
-    view.SetDocument(&doc);
-    view.OnInitialUpdate();
+    FormOnDocument f;
+    RadioDocument& doc = f.doc;
+    CTEVView& view = f.view;
     const MemoryImage before = doc.Image();
 
     auto* rx = view.Item<QLineEdit>(kVfoRx);
