@@ -96,20 +96,16 @@ int main(int argc, char** argv) {
     // machine: a dot for decimals, whatever the user's locale says.
     std::setlocale(LC_NUMERIC, "C");
     settings.m_chDecimalPoint = '.';
-    CSettings::SetInstance(&settings);
     if (!SerialPort::StartConfiguredTrace(settings, traceFile)) {
-        CSettings::SetInstance(nullptr);
         return kExitFile;
     }
 
     if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
         PrintVerbHelp(*verb, settings);
-        CSettings::SetInstance(nullptr);
         return kExitOk;
     }
 
     CliContext context{std::vector<std::string>(args.begin() + 1, args.end()), settings};
     int status = verb->run(context);
-    CSettings::SetInstance(nullptr);
     return status;
 }

@@ -56,7 +56,6 @@ int main(int argc, char** argv) {
         datapaths::Resolve(files::ExecutablePath(), datapaths::CurrentEnvironment(), settingsFile));
     settings.m_bWriteBackAtExit = false;
     settings.LoadLanguage();
-    CSettings::SetInstance(&settings);
     settings.m_strTitle = settings.ComposeTitle();
 
     int status = 0;
@@ -75,6 +74,5 @@ int main(int argc, char** argv) {
                               kExitFile);
         }
     }
-    CSettings::SetInstance(nullptr);
     return status;
 }

@@ -73,12 +73,9 @@ TestSettings::TestSettings(const std::string& ini) : m_dir(ini.c_str()) {
     m_settings = std::make_unique<CSettings>(m_dir.ExePath());
     m_settings->m_bWriteBackAtExit = false;
     m_settings->LoadLanguage();
-    CSettings::SetInstance(m_settings.get());
 }
 
-TestSettings::~TestSettings() {
-    CSettings::SetInstance(nullptr);
-}
+TestSettings::~TestSettings() = default;
 
 std::vector<unsigned char> PatternImage(unsigned seed) {
     std::vector<unsigned char> image(8192);

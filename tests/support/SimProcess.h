@@ -32,8 +32,7 @@ private:
 // so no test ever touches a real serial port of the machine.
 std::string PortsIni(int storedPort, const std::vector<std::string>& devices);
 
-// A settings object on its own program folder, installed as the instance
-// while it lives.
+// A settings object on its own program folder, for the objects a test builds.
 class TestSettings {
 public:
     explicit TestSettings(const std::string& ini);

@@ -28,8 +28,6 @@ const struct {
 const char* const kSetting = "Setting";
 const char* const kFreqNums = "FreqNums";
 
-CSettings* g_override = nullptr;
-
 // Cuts a trailing UTF-8 sequence that a byte limit left incomplete, so that a
 // long Chinese text never ends in half a character.
 void DropPartialUtf8Tail(std::string& s) {
@@ -85,18 +83,6 @@ CSettings::CSettings(const datapaths::Locations& where) : m_where(where) {
 CSettings::~CSettings() {
     if (m_bWriteBackAtExit)
         WriteBack();
-}
-
-CSettings& CSettings::Instance() {
-    if (g_override)
-        return *g_override;
-    static CSettings settings(
-        datapaths::Resolve(files::ExecutablePath(), datapaths::CurrentEnvironment()));
-    return settings;
-}
-
-void CSettings::SetInstance(CSettings* settings) {
-    g_override = settings;
 }
 
 void CSettings::Load() {

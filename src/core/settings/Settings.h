@@ -38,14 +38,6 @@ public:
     CSettings(const CSettings&) = delete;
     CSettings& operator=(const CSettings&) = delete;
 
-    // The program's single instance, on the files datapaths::Resolve finds for
-    // the running executable. Created on first use; its destructor runs at
-    // process end.
-    static CSettings& Instance();
-    // Lets a tool or a test use another settings object as the instance
-    // (nullptr goes back to the executable's own). The caller keeps ownership.
-    static void SetInstance(CSettings* settings);
-
     // --- Language lookups -------------------------------------------------
     // Reads Language from Settings.ini (default 0) and selects QLB_EN.lng for
     // 0, QLB_CN.lng for any other value.

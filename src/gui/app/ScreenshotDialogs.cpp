@@ -35,18 +35,18 @@ struct ShotDialog {
 MemoryImage g_transferBuffer{};
 
 // How each dialog is made on the main window (parent).
-QDialog* AboutBox(CTEVApp&, QWidget* parent) {
-    return new CAboutDlg(CSettings::Instance(), parent);
+QDialog* AboutBox(CTEVApp& app, QWidget* parent) {
+    return new CAboutDlg(app.Settings(), parent);
 }
-QDialog* PortDialog(CTEVApp&, QWidget* parent) {
-    return new ComPortDialog(CSettings::Instance().m_nComPort, CSettings::Instance(), parent);
+QDialog* PortDialog(CTEVApp& app, QWidget* parent) {
+    return new ComPortDialog(app.Settings().m_nComPort, app.Settings(), parent);
 }
 QDialog* ReadDialog(CTEVApp& app, QWidget* parent) {
-    return new TransferDialog(TransferEngine::kRead, g_transferBuffer.data(), CSettings::Instance(),
+    return new TransferDialog(TransferEngine::kRead, g_transferBuffer.data(), app.Settings(),
                               app.Messages(), parent);
 }
 QDialog* EepromMap(CTEVApp& app, QWidget* parent) {
-    return new EepromMapDialog(*app.Radio(), CSettings::Instance(), parent);
+    return new EepromMapDialog(*app.Radio(), app.Settings(), parent);
 }
 // The map as opened once before the data file: the picture then shows, in
 // the change colour, what the file holds beyond a new image.
@@ -54,10 +54,10 @@ void EepromMapOpenedBefore(CTEVApp& app) {
     EepromMapDialog::TakeSnapshot(app.Image());
 }
 QDialog* AniCodes(CTEVApp& app, QWidget* parent) {
-    return new CAniCodeDlg(*app.Radio(), CSettings::Instance(), parent);
+    return new CAniCodeDlg(*app.Radio(), app.Settings(), parent);
 }
 QDialog* FmRadio(CTEVApp& app, QWidget* parent) {
-    return new CRadioDlg(*app.Radio(), CSettings::Instance(), app.m_fmList, parent);
+    return new CRadioDlg(*app.Radio(), app.Settings(), app.m_fmList, parent);
 }
 // The service dialogs without a radio: they show a copy of the tuning block
 // as stored, which must outlive them.
@@ -69,19 +69,17 @@ unsigned char* TuningBlock(CTEVApp& app) {
 }
 QDialog* ServiceLogin(CTEVApp& app, QWidget* parent) {
     return new AdjustLoginDialog(TuningBlock(app), nullptr, false,
-                                 {CSettings::Instance(), app.Messages(), {}}, parent);
+                                 {app.Settings(), app.Messages(), {}}, parent);
 }
 QDialog* PowerAdjust(CTEVApp& app, QWidget* parent) {
-    return new AdjustDialog(TuningBlock(app), nullptr, CSettings::Instance(), app.Messages(),
-                            parent);
+    return new AdjustDialog(TuningBlock(app), nullptr, app.Settings(), app.Messages(), parent);
 }
 QDialog* TuneParams(CTEVApp& app, QWidget* parent) {
-    return new TuneParamDialog(TuningBlock(app), nullptr, CSettings::Instance(), app.Messages(),
-                               parent);
+    return new TuneParamDialog(TuningBlock(app), nullptr, app.Settings(), app.Messages(), parent);
 }
 template <const char* kName> QDialog* PrintDialog(CTEVApp& app, QWidget*) {
     return printcommands::CreateDialog(QLatin1String(kName), *app.MainFrame(),
-                                       {*app.Radio(), CSettings::Instance(), app.Messages()})
+                                       {*app.Radio(), app.Settings(), app.Messages()})
         .release();
 }
 constexpr char kPrint[] = "print";

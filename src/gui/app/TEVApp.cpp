@@ -84,7 +84,7 @@ QMessageBox::Icon IconOf(unsigned type) {
 
 } // namespace
 
-CTEVApp::CTEVApp(int& argc, char** argv) {
+CTEVApp::CTEVApp(int& argc, char** argv, CSettings& settings) : m_settings(settings) {
     if (!QCoreApplication::instance())
         m_pQtApp = std::make_unique<QApplication>(argc, argv);
     g_app = this;
@@ -102,7 +102,7 @@ CTEVApp* CTEVApp::Get() {
 }
 
 bool CTEVApp::InitInstance(const QString& dataFile) {
-    CSettings& settings = CSettings::Instance();
+    CSettings& settings = m_settings;
     CDialogBuilder::SetDataLocations(settings.Where());
     // The user's locale for the decimal separator of every frequency text.
     m_chDecimalPoint = SelectUserLocale();
@@ -184,42 +184,41 @@ void CTEVApp::RegisterCommands() {
     frame->SetCommandHandler(commandid::kComPort, [this] { m_pDoc->OnComPort(); });
     frame->SetCommandHandler(commandid::kViewAdjust, [this, frame] {
         CommitEdits();
-        RunAdjustCommand(frame, *m_pRadio, {CSettings::Instance(), m_messages, [frame](int port) {
-                                                frame->SetPortPane(port);
-                                            }});
+        RunAdjustCommand(frame, *m_pRadio,
+                         {m_settings, m_messages, [frame](int port) { frame->SetPortPane(port); }});
     });
     frame->SetCommandHandler(commandid::kFilePrint, [this, frame] {
         CommitEdits();
-        printcommands::OnFilePrint(*frame, {*m_pRadio, CSettings::Instance(), m_messages});
+        printcommands::OnFilePrint(*frame, {*m_pRadio, m_settings, m_messages});
     });
     frame->SetCommandHandler(commandid::kFilePrintPreview, [this, frame] {
         CommitEdits();
-        printcommands::OnFilePrintPreview(*frame, {*m_pRadio, CSettings::Instance(), m_messages});
+        printcommands::OnFilePrintPreview(*frame, {*m_pRadio, m_settings, m_messages});
     });
     frame->SetCommandHandler(commandid::kFilePrintSetup,
                              [frame] { printcommands::OnFilePrintSetup(*frame); });
-    CHelpWindow::Install(frame, CSettings::Instance(), m_messages);
+    CHelpWindow::Install(frame, m_settings, m_messages);
     frame->SetCommandHandler(commandid::kDeviceE2Map, [this, frame] {
         CommitEdits();
-        EepromMapDialog::RunCommand(frame, *m_pRadio, CSettings::Instance());
+        EepromMapDialog::RunCommand(frame, *m_pRadio, m_settings);
     });
     // The FM and ANI dialogs and an import are one undo step each.
     frame->SetCommandHandler(commandid::kViewRadio, [this, frame] {
         CommitEdits();
-        CRadioDlg::RunCommand(frame, *m_pRadio, CSettings::Instance(), m_fmList);
+        CRadioDlg::RunCommand(frame, *m_pRadio, m_settings, m_fmList);
     });
     frame->SetCommandHandler(commandid::kViewAni, [this, frame] {
         CommitEdits();
-        CAniCodeDlg::RunCommand(frame, *m_pRadio, CSettings::Instance());
+        CAniCodeDlg::RunCommand(frame, *m_pRadio, m_settings);
     });
     frame->SetCommandHandler(commandid::kFileImport, [this, frame] {
         CommitEdits();
-        channelexchange::OnImportChannels(frame, *m_pRadio, CSettings::Instance(), m_messages);
+        channelexchange::OnImportChannels(frame, *m_pRadio, m_settings, m_messages);
     });
     RegisterEditCommands();
     frame->SetCommandHandler(commandid::kFileExport, [this] {
         CommitEdits();
-        channelexchange::OnExportChannels(*m_pRadio, CSettings::Instance(), m_messages);
+        channelexchange::OnExportChannels(*m_pRadio, m_settings, m_messages);
     });
 }
 
@@ -293,7 +292,7 @@ int CTEVApp::DoMessageBox(const QString& prompt, unsigned type, unsigned helpPro
     // A box that asks for no icon gets the exclamation mark.
     if ((type & messages::kIconMask) == 0)
         type |= messages::kIconExclamation;
-    const QString caption = Utf8(CSettings::Instance().m_strTitle);
+    const QString caption = g_app ? Utf8(g_app->m_settings.m_strTitle) : QString();
     if (g_messageBoxHook)
         return g_messageBoxHook(prompt, type, caption);
 
@@ -325,7 +324,7 @@ bool CTEVApp::OpenDocumentFile(const QString& path) {
 }
 
 bool CTEVApp::QueryClose() {
-    CSettings& settings = CSettings::Instance();
+    CSettings& settings = m_settings;
     m_pDoc->CommitEdits();
     if (m_pDoc->IsModified()) {
         switch (DoMessageBox(Utf8(settings.GetMessage(textid::kMsgSaveChanges)),
@@ -377,7 +376,7 @@ bool CTEVApp::OnFileSaveAs() {
         // The dialog asked about the name as typed; with the extension it
         // may name a file that is already there.
         if (QFileInfo::exists(path) &&
-            DoMessageBox(Utf8(CSettings::Instance().GetMessage(textid::kMsgFileExists)) +
+            DoMessageBox(Utf8(m_settings.GetMessage(textid::kMsgFileExists)) +
                              QStringLiteral("\n") + QDir::toNativeSeparators(path),
                          messages::kYesNo | messages::kIconQuestion | messages::kDefaultSecond) !=
                 messages::kAnswerYes)
@@ -400,7 +399,7 @@ void CTEVApp::OnOpenRecentFile(int index) {
 }
 
 void CTEVApp::OnAppAbout() {
-    CAboutDlg about(CSettings::Instance(), m_pMainWnd.get());
+    CAboutDlg about(m_settings, m_pMainWnd.get());
     about.exec();
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CMainFrame;
+class CSettings;
 class CRadioData;
 class CTEVView;
 class QApplication;
@@ -33,14 +34,16 @@ public:
     // stands for Cancel.
     using FileDialogHook = std::function<QString(bool save, const QString& proposed)>;
 
-    // Creates the QApplication unless one exists (tests bring their own). The
-    // settings object must exist already (CSettings::Instance()).
-    CTEVApp(int& argc, char** argv);
+    // Creates the QApplication unless one exists (tests bring their own).
+    // settings: the program's settings, made by main (or a test) and kept by
+    // the caller; every part the application makes gets them from here.
+    CTEVApp(int& argc, char** argv, CSettings& settings);
     virtual ~CTEVApp();
     CTEVApp(const CTEVApp&) = delete;
     CTEVApp& operator=(const CTEVApp&) = delete;
 
     static CTEVApp* Get();
+    CSettings& Settings() const { return m_settings; }
 
     // Start-up: locale, language, tone and FM lists, recent files, main frame
     // with the form, then a new document or the data file named. False when
@@ -121,6 +124,7 @@ private:
         }
     };
 
+    CSettings& m_settings;
     std::unique_ptr<QApplication> m_pQtApp;
     AppMessages m_messages;
     std::unique_ptr<CMainFrame> m_pMainWnd;

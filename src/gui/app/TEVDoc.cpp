@@ -64,14 +64,14 @@ QString CTEVDoc::GetPathName() const {
 
 bool CTEVDoc::OnNewDocument() {
     m_document.New();
-    m_strTitle = Utf8(CSettings::Instance().m_strTitle);
+    m_strTitle = Utf8(m_app.Settings().m_strTitle);
     return true;
 }
 
 bool CTEVDoc::OnOpenDocument(const QString& path) {
     const DataFileResult result = m_document.Open(LocalPath(path));
     if (result != DataFileResult::Ok) {
-        m_app.Messages().Show(Utf8(CDataFile::MessageText(result, CSettings::Instance())));
+        m_app.Messages().Show(Utf8(CDataFile::MessageText(result, m_app.Settings())));
         return false;
     }
     m_strTitle = QFileInfo(path).fileName();
@@ -84,7 +84,7 @@ bool CTEVDoc::OnSaveDocument(const QString& path) {
     if (result != DataFileResult::Ok) {
         // A failed save names the file, so the user knows which one was left
         // as it was.
-        m_app.Messages().Show(Utf8(CDataFile::MessageText(result, CSettings::Instance())) +
+        m_app.Messages().Show(Utf8(CDataFile::MessageText(result, m_app.Settings())) +
                               QStringLiteral("\n") + path);
         return false;
     }
@@ -94,7 +94,7 @@ bool CTEVDoc::OnSaveDocument(const QString& path) {
 
 void CTEVDoc::OnReadFromRadio(const MemoryImage& image) {
     m_document.LoadFromRadio(image);
-    m_strTitle = Utf8(CSettings::Instance().GetText(textid::kUntitled));
+    m_strTitle = Utf8(m_app.Settings().GetText(textid::kUntitled));
 }
 
 void CTEVDoc::CommitEdits() {
@@ -106,7 +106,7 @@ bool CTEVDoc::SaveModified() {
     CommitEdits();
     if (!IsModified())
         return true;
-    const std::string text = CSettings::Instance().GetMessage(textid::kMsgSaveChanges);
+    const std::string text = m_app.Settings().GetMessage(textid::kMsgSaveChanges);
     switch (m_app.Messages().Show(Utf8(text), messages::kYesNoCancel | messages::kIconQuestion)) {
     case messages::kAnswerYes:
         return m_app.OnFileSave();
@@ -118,7 +118,7 @@ bool CTEVDoc::SaveModified() {
 }
 
 void CTEVDoc::OnComPort() {
-    CSettings& settings = CSettings::Instance();
+    CSettings& settings = m_app.Settings();
     CMainFrame* frame = m_app.MainFrame();
     ComPortDialog dialog(settings.m_nComPort, settings, frame);
     dialog.SetHelp([] { CHelpWindow::ShowHelp(ComPortDialog::kTemplateId); });

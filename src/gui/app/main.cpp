@@ -104,7 +104,6 @@ int main(int argc, char** argv) {
     // writes its three keys back when the program ends.
     CSettings settings(
         datapaths::Resolve(files::ExecutablePath(), datapaths::CurrentEnvironment(), settingsFile));
-    CSettings::SetInstance(&settings);
     settings.LoadLanguage();
     if (paths) {
         settings.m_bWriteBackAtExit = false;
@@ -114,7 +113,7 @@ int main(int argc, char** argv) {
 
     // Desktops match the window to org.tessaline.tev.desktop (name, icon).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tessaline.tev"));
-    CTEVApp app(argc, argv);
+    CTEVApp app(argc, argv, settings);
     if (!screenshot.isEmpty()) {
         // Nobody is there to answer a box: its text goes to standard error.
         CTEVApp::SetMessageBoxHook([](const QString& text, unsigned type, const QString&) {
@@ -136,7 +135,7 @@ int main(int argc, char** argv) {
     }
     // The serial trace (--trace FILE or [Debug] Trace=); a file that cannot
     // be created is told, and the program runs without it.
-    SerialPort::StartConfiguredTrace(CSettings::Instance(), trace);
+    SerialPort::StartConfiguredTrace(settings, trace);
     if (!screenshot.isEmpty()) {
         const QSize size(kShotWidth, kShotHeight);
         const bool saved = dialog.isEmpty()

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
             timer.start();
             app.View()->CommitEdits();
             const double synced = Ms(timer);
-            EepromMapDialog map(app.Image(), CSettings::Instance(), app.MainFrame());
+            EepromMapDialog map(app.Image(), app.Settings(), app.MainFrame());
             const double built = Ms(timer);
             map.show();
             map.repaint();

@@ -54,7 +54,6 @@ public:
     explicit GuiSession(const char* settingsIni, bool start = true, const QString& dataFile = {})
         : dir(settingsIni) {
         settings = std::make_unique<CSettings>(dir.ExePath());
-        CSettings::SetInstance(settings.get());
         CTEVApp::SetMessageBoxHook(
             [this](const QString& text, unsigned type, const QString& caption) {
                 boxes.append({text, type, caption});
@@ -68,7 +67,7 @@ public:
         static int argc = 1;
         static char name[] = "tev";
         static char* argv[] = {name, nullptr};
-        app = std::make_unique<CTEVApp>(argc, argv);
+        app = std::make_unique<CTEVApp>(argc, argv, *settings);
         if (start)
             started = app->InitInstance(dataFile);
     }
@@ -77,7 +76,6 @@ public:
         app.reset();
         CTEVApp::SetMessageBoxHook(nullptr);
         CTEVApp::SetFileDialogHook(nullptr);
-        CSettings::SetInstance(nullptr);
         settings.reset();
     }
 
