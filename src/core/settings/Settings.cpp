@@ -23,6 +23,8 @@ const struct {
     {textid::kMsgBandLimitRefused,
      "A band limit in Settings.ini is above 999.99999 MHz and was not used:"},
     {textid::kMsgTraceFailed, "The serial trace file could not be created:"},
+    {textid::kMsgPacingUnknown,
+     "Pacing in section [Link] is neither answer nor documented; the documented pacing is used:"},
 };
 
 const char* const kSetting = "Setting";
@@ -102,6 +104,12 @@ void CSettings::Load() {
     ReadRanges();
     m_strTPassword = Profile::GetString(m_strIniPath, kSetting, "TPassword", "", kTextBuffer);
     m_strTracePath = Profile::GetString(m_strIniPath, "Debug", "Trace", "", 4096);
+    const std::string pacing = Profile::GetString(m_strIniPath, "Link", "Pacing", "", kTextBuffer);
+    if (!pacing.empty() && !ParsePacing(pacing, m_pacing)) {
+        // A value the program does not know: the safe, slower pacing.
+        m_pacing = LinkPacing::Documented;
+        Problem(textid::kMsgPacingUnknown, pacing);
+    }
 }
 
 void CSettings::ReadRanges() {
@@ -145,6 +153,26 @@ void CSettings::LoadLanguage() {
     m_strLangPath = DataFile(m_nLanguage == 0 ? "QLB_EN.lng" : "QLB_CN.lng");
     if (Profile::IsTooLarge(m_strLangPath))
         Problem(textid::kMsgFileTooLarge, m_strLangPath);
+}
+
+void CSettings::SetLanguage(int language) {
+    m_nLanguage = language == 0 ? 0 : 1;
+    m_strLangPath = DataFile(m_nLanguage == 0 ? "QLB_EN.lng" : "QLB_CN.lng");
+    m_bLanguageChosen = true;
+}
+
+const char* PacingName(CSettings::LinkPacing pacing) {
+    return pacing == CSettings::LinkPacing::Documented ? "documented" : "answer";
+}
+
+bool ParsePacing(const std::string& text, CSettings::LinkPacing& pacing) {
+    if (text == "answer")
+        pacing = CSettings::LinkPacing::Answer;
+    else if (text == "documented")
+        pacing = CSettings::LinkPacing::Documented;
+    else
+        return false;
+    return true;
 }
 
 std::string CSettings::Lookup(const char* prefix, int number, std::size_t bufSize) const {
@@ -221,12 +249,16 @@ std::vector<std::string> CSettings::ModelNames() const {
 }
 
 bool CSettings::WriteBack() const {
-    // The three keys in one rewrite through a temporary file: a full disk or
-    // a crash leaves the old file whole.
-    const bool ok = Profile::WriteStrings(m_strIniPath, kSetting,
-                                          {{"ComPort", std::to_string(m_nComPort)},
-                                           {"FreqRange", std::to_string(m_nFreqRange)},
-                                           {"ModelName", m_strModelName}});
+    // The keys in one rewrite through a temporary file: a full disk or a
+    // crash leaves the old file whole. Language only once the user chose
+    // one, so that a file read without it keeps its own.
+    std::vector<std::pair<std::string, std::string>> keys{
+        {"ComPort", std::to_string(m_nComPort)},
+        {"FreqRange", std::to_string(m_nFreqRange)},
+        {"ModelName", m_strModelName}};
+    if (m_bLanguageChosen)
+        keys.emplace_back("Language", std::to_string(m_nLanguage));
+    const bool ok = Profile::WriteStrings(m_strIniPath, kSetting, keys);
     if (!ok)
         messages::Show(FileMessage(textid::kMsgSettingsNotSaved, m_strIniPath));
     return ok;

@@ -42,6 +42,9 @@ public:
     // Reads Language from Settings.ini (default 0) and selects QLB_EN.lng for
     // 0, QLB_CN.lng for any other value.
     void LoadLanguage();
+    // Switches to language 0 (English) or 1 (Chinese) now and keeps the
+    // choice: WriteBack then writes Language as well.
+    void SetLanguage(int language);
     std::string GetText(int number) const;    // key "S02%05d", at most 25599 bytes
     std::string GetMessage(int number) const; // key "S01%05d", at most 255 bytes
     void SplitText(int number, std::vector<std::string>& list) const;
@@ -97,6 +100,11 @@ public:
     std::string m_strTPassword;
     // Key Trace of section Debug: where the serial trace goes (empty: none).
     std::string m_strTracePath;
+    // Key Pacing of section Link: how a transfer waits for the radio's
+    // answers. Answer: take each answer as soon as it is in; Documented: the
+    // fixed pauses the radio's protocol documents, for a radio that needs them.
+    enum class LinkPacing { Answer, Documented };
+    LinkPacing m_pacing = LinkPacing::Answer;
 
     // Tools that only look at files (tevcli) switch this off so that they do
     // not rewrite the user's Settings.ini.
@@ -116,7 +124,13 @@ private:
     datapaths::Locations m_where;
     FreqRangeEntry m_emptyRange;
     std::vector<std::pair<int, std::string>> m_problems;
+    bool m_bLanguageChosen = false;
 };
+
+// "answer" / "documented", and back; ParsePacing answers false for any other
+// text and leaves pacing as it was.
+const char* PacingName(CSettings::LinkPacing pacing);
+bool ParsePacing(const std::string& text, CSettings::LinkPacing& pacing);
 
 // Selects the user's locale for every category (as the program does at
 // start-up) and answers the first character of its decimal point.

@@ -193,6 +193,7 @@ constexpr int kMsgFileTooLarge = 2048;      // a settings or language file over 
 constexpr int kMsgSettingsNotSaved = 2049;  // Settings.ini could not be rewritten
 constexpr int kMsgBandLimitRefused = 2050;  // a band limit above 999.99999 MHz
 constexpr int kMsgTraceFailed = 2051;       // the serial trace file cannot be created
+constexpr int kMsgPacingUnknown = 2290;     // [Link] Pacing holds an unknown value
 // Service functions: tuning checks and backups, the end of a live adjustment
 constexpr int kMsgTuneDiffers = 2260;        // the tuning read back differs (lines follow)
 constexpr int kMsgTuneNotReadBack = 2261;    // acknowledged, but the read back failed
@@ -248,7 +249,7 @@ constexpr int kAllMessages[] = {
     // port failures, the link and the settings file
     kMsgPortMissing, kMsgPortNotDevice, kMsgPortNotSerial, kMsgPortInUse, kMsgPortFailed,
     kMsgAskAdministrator, kMsgPortUsed, kMsgFirstBlockRefused, kMsgFileTooLarge,
-    kMsgSettingsNotSaved, kMsgBandLimitRefused, kMsgTraceFailed,
+    kMsgSettingsNotSaved, kMsgBandLimitRefused, kMsgTraceFailed, kMsgPacingUnknown,
     // service functions
     kMsgTuneDiffers, kMsgTuneNotReadBack, kMsgAdjustNotEnded, kMsgAdjustNotRestored,
     kMsgReloadTuning, kMsgTuningBackupFailed,

@@ -357,4 +357,65 @@ TEST(Settings, AFailedWriteBackLeavesTheFileAndNamesIt) {
     EXPECT_NE(ReadText(dir.File("Settings.ini")), before);
 }
 
+TEST(Settings, ALanguageChosenInTheProgramIsWrittenBackAndOnlyThen) {
+    SettingsFolder dir("[Setting]\nLanguage=1\n");
+    {
+        auto s = dir.Load();
+        s->m_bWriteBackAtExit = true; // a file read and written back keeps Language=1
+    }
+    EXPECT_EQ(ReadText(dir.File("Settings.ini")),
+              "[Setting]\nLanguage=1\nComPort=1\nFreqRange=0\nModelName=\n");
+    {
+        auto s = dir.Load();
+        s->SetLanguage(0);
+        EXPECT_EQ(s->m_strLangPath, dir.File("QLB_EN.lng"));
+        EXPECT_EQ(s->ComposeTitle(), " Programming Software"); // at once, not at the next start
+        s->m_bWriteBackAtExit = true;
+    }
+    auto again = dir.Load();
+    EXPECT_EQ(again->m_nLanguage, 0);
+}
+
+struct PacingCase {
+    const char* ini;
+    CSettings::LinkPacing pacing;
+    std::size_t problems;
+};
+
+class SettingsPacing : public ::testing::TestWithParam<PacingCase> {};
+
+TEST_P(SettingsPacing, ReadsLinkPacingAndFallsBackToTheDocumentedOne) {
+    SettingsFolder dir(GetParam().ini);
+    WriteText(dir.File("QLB_EN.lng"), "[Setting]\nS0102290=Unknown pacing:\n");
+    auto s = dir.Load();
+    EXPECT_EQ(s->m_pacing, GetParam().pacing);
+    ShownMessages shown;
+    s->ReportLoadProblems();
+    EXPECT_EQ(shown.Texts().size(), GetParam().problems);
+    if (GetParam().problems) {
+        EXPECT_EQ(shown.Texts()[0], "Unknown pacing: fast");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsPacing,
+    ::testing::Values(PacingCase{nullptr, CSettings::LinkPacing::Answer, 0},
+                      PacingCase{"[Link]\nPacing=answer\n", CSettings::LinkPacing::Answer, 0},
+                      PacingCase{"[Link]\nPacing=documented\n", CSettings::LinkPacing::Documented,
+                                 0},
+                      PacingCase{"[Link]\nPacing=fast\n", CSettings::LinkPacing::Documented, 1}));
+
+TEST(Settings, PacingNamesRoundTrip) {
+    for (auto pacing : {CSettings::LinkPacing::Answer, CSettings::LinkPacing::Documented}) {
+        CSettings::LinkPacing back = pacing == CSettings::LinkPacing::Answer
+                                         ? CSettings::LinkPacing::Documented
+                                         : CSettings::LinkPacing::Answer;
+        EXPECT_TRUE(ParsePacing(PacingName(pacing), back));
+        EXPECT_EQ(back, pacing);
+    }
+    CSettings::LinkPacing kept = CSettings::LinkPacing::Answer;
+    EXPECT_FALSE(ParsePacing("Answer ", kept));
+    EXPECT_EQ(kept, CSettings::LinkPacing::Answer);
+}
+
 } // namespace
