@@ -1,0 +1,5 @@
+# Several radios at once: the fleet transfer and tevcli fleet against
+# several radiosim instances.
+foreach(suite FleetTest)
+    tev_e2e_test(${suite} ${suite}.cpp)
+endforeach()
