@@ -1,5 +1,6 @@
-# Several radios at once: the fleet transfer and tevcli fleet against
-# several radiosim instances.
+# Several radios at once: the fleet transfer, tevcli fleet and the desktop's
+# window, against several radiosim instances.
 foreach(suite FleetTest)
     tev_e2e_test(${suite} ${suite}.cpp)
 endforeach()
+tev_gui_test(FleetDialogTest FleetDialogTest.cpp)

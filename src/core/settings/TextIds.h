@@ -49,6 +49,33 @@ constexpr int kUntitled = 2240;          // the title's name of a document witho
 constexpr int kTuningRadioValues = 2241; // label of the radio's own tuning bytes
 constexpr int kTuningDataValues = 2242;  // label of the data's tuning bytes
 constexpr int kTuningAnswers = 2243;     // what Yes, No and Cancel do in the question
+// Device > Write to Several Radios
+constexpr int kFleetTitle = 2480;
+constexpr int kFleetPort = 2481;
+constexpr int kFleetRadio = 2482;
+constexpr int kFleetProgress = 2483;
+constexpr int kFleetResult = 2484;
+constexpr int kFleetAniIds = 2485;
+constexpr int kFleetForce = 2486;
+constexpr int kFleetAddDevice = 2487;
+constexpr int kFleetAdd = 2488;
+constexpr int kFleetStart = 2489;
+constexpr int kFleetCancel = 2490;
+constexpr int kFleetClose = 2491;
+constexpr int kFleetVerified = 2492;
+constexpr int kFleetWritten = 2493;
+constexpr int kFleetRefused = 2494;
+constexpr int kFleetFailedAt = 2495;
+constexpr int kFleetFailed = 2496;
+constexpr int kFleetCancelled = 2497;
+constexpr int kFleetPartly = 2498;
+constexpr int kFleetAniId = 2499;
+constexpr int kFleetSummary = 2500;
+constexpr int kFleetPartlyList = 2501;
+constexpr int kFleetWriting = 2502;
+constexpr int kFleetVerifying = 2503;
+constexpr int kFleetIntro = 2505;
+constexpr int kMenuFleetWrite = 2506;
 
 // Channel grid column headers (also the report's table header), in column
 // order. The report prefixes each channel number with kColChannel's text.
@@ -239,7 +266,13 @@ constexpr int kAllTexts[] = {
     3516, 3517, 3518, 3519, 3520, 3600, 3601, 3602, 3603, 3604, 3605, 3606, 3607, 3608, 3609, 3610,
     3611, 3612, 3613, 3614, 3615, 3616, 3617, 3618, 3619, 3620,
     // a document without a file, the tuning question
-    kUntitled, kTuningRadioValues, kTuningDataValues, kTuningAnswers};
+    kUntitled, kTuningRadioValues, kTuningDataValues, kTuningAnswers,
+    // writing several radios
+    kFleetTitle, kFleetPort, kFleetRadio, kFleetProgress, kFleetResult, kFleetAniIds, kFleetForce,
+    kFleetAddDevice, kFleetAdd, kFleetStart, kFleetCancel, kFleetClose, kFleetVerified,
+    kFleetWritten, kFleetRefused, kFleetFailedAt, kFleetFailed, kFleetCancelled, kFleetPartly,
+    kFleetAniId, kFleetSummary, kFleetPartlyList, kFleetWriting, kFleetVerifying, kFleetIntro,
+    kMenuFleetWrite};
 
 constexpr int kAllMessages[] = {
     kMsgRangeChange, kMsgNotDataFile, kMsgConfirmExit, kMsgReadDone, kMsgWriteDone, kMsgReadFailed,
