@@ -49,6 +49,15 @@ constexpr int kUntitled = 2240;          // the title's name of a document witho
 constexpr int kTuningRadioValues = 2241; // label of the radio's own tuning bytes
 constexpr int kTuningDataValues = 2242;  // label of the data's tuning bytes
 constexpr int kTuningAnswers = 2243;     // what Yes, No and Cancel do in the question
+// Summaries of an import or a paste of channel lists
+constexpr int kImportCounts = 2440;         // %1 imported, %2 of them adapted, %3 skipped
+constexpr int kImportCountsPlain = 2441;    // %1 imported, %2 skipped (none adapted)
+constexpr int kImportOnLine = 2442;         // %1 what happened, %2 the line
+constexpr int kImportOnLines = 2443;        // %1 what happened, %2 the lines ("2-5, 7")
+constexpr int kImportLocationsFrom0 = 2444; // Locations counted from 0 moved one on
+constexpr int kImportNameClash = 2445;      // %1 the name rows were adapted into
+constexpr int kImportNothingYet = 2446;     // %1 the counts; nothing changes before Import
+constexpr int kImportSkippedNote = 2447;    // %1 why rows were skipped
 
 // Channel grid column headers (also the report's table header), in column
 // order. The report prefixes each channel number with kColChannel's text.
@@ -239,7 +248,10 @@ constexpr int kAllTexts[] = {
     3516, 3517, 3518, 3519, 3520, 3600, 3601, 3602, 3603, 3604, 3605, 3606, 3607, 3608, 3609, 3610,
     3611, 3612, 3613, 3614, 3615, 3616, 3617, 3618, 3619, 3620,
     // a document without a file, the tuning question
-    kUntitled, kTuningRadioValues, kTuningDataValues, kTuningAnswers};
+    kUntitled, kTuningRadioValues, kTuningDataValues, kTuningAnswers,
+    // import and paste summaries
+    kImportCounts, kImportCountsPlain, kImportOnLine, kImportOnLines, kImportLocationsFrom0,
+    kImportNameClash, kImportNothingYet, kImportSkippedNote};
 
 constexpr int kAllMessages[] = {
     kMsgRangeChange, kMsgNotDataFile, kMsgConfirmExit, kMsgReadDone, kMsgWriteDone, kMsgReadFailed,
