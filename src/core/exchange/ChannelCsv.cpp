@@ -623,16 +623,15 @@ bool FindSeparator(const std::string& text, char& separator, std::string& error)
     if (best > 0)
         return true;
     if (line == 0) {
-        error = "the file holds no header line";
+        // No header line at all, or one whose quoting is broken: say which.
+        std::vector<csv::Record> records;
+        if (csv::Parse(text, records, error))
+            error = "the file holds no header line";
         return false;
     }
-    std::string tried;
+    const std::string tried = std::string(kSeparators[0].name) + ", " + kSeparators[1].name +
+                              " or " + kSeparators[2].name;
     std::string columns;
-    for (const Separator& candidate : kSeparators)
-        tried += std::string(tried.empty()                   ? ""
-                             : &candidate == &kSeparators[2] ? " or "
-                                                             : ", ") +
-                 candidate.name;
     for (int c = 0; c < kColumnCount; ++c)
         if (IsReadColumn(c) && c != kFrequency)
             columns += std::string(", ") + kColumns[c];

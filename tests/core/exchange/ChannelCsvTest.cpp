@@ -313,6 +313,7 @@ TEST_F(ChannelCsvTest, FilesThatCannotBeUsedAreRefusedWithTheLine) {
          "rToneFreq, cToneFreq, DtcsCode, DtcsPolarity, RxDtcsCode, CrossMode, Mode, Power, BCL, "
          "BeatShift, TxEnd, Scrambler"},
         {"Name,Frequency\nA,146.52\n\"B,147.0\n", "line 3: a quoted field is not closed"},
+        {"\"Name,Frequency\nA,146.52\n", "line 1: a quoted field is not closed"},
     };
     for (const Bad& c : cases) {
         exchange::ImportPlan plan;
