@@ -66,6 +66,15 @@ int RefuseSpecialFile(const std::string& path);
 // are not UTF-8 and the C1 controls as \xNN, a backslash doubled.
 std::string Escaped(const std::string& text);
 
+// Text broken at blanks into lines of at most width columns, each after
+// indent blanks (a word longer than the room stands alone on its line).
+std::vector<std::string> WrapText(const std::string& text, std::size_t indent,
+                                  std::size_t width = 80);
+// Prints WrapText's lines.
+void PrintWrapped(const std::string& text, std::size_t indent, std::size_t width = 80);
+// Columns a text takes on a terminal: a wide (CJK) character two, others one.
+std::size_t DisplayWidth(const std::string& text);
+
 // Small argument helpers: "--name VALUE" pairs. TakeOption removes the pair
 // and answers true when found; a name without a value is an error (the
 // answer false and bad set).

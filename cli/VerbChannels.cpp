@@ -5,6 +5,7 @@
 #include "core/document/RadioImage.h"
 #include "core/settings/Settings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,10 +13,23 @@
 namespace {
 
 int RunChannels(CliContext& context);
+void PrintChannelsDetails(const CSettings& settings);
 
 const VerbInfo kVerb = {"channels", "channels FILE.dat [--csv]",
-                        "the programmed channels as the channel grid shows them", &RunChannels};
+                        "the programmed channels as the channel grid shows them", &RunChannels,
+                        &PrintChannelsDetails};
 VerbRegistrar reg(kVerb);
+
+void PrintChannelsDetails(const CSettings& /*settings*/) {
+    std::printf("\nOptions:\n"
+                "  --csv   comma-separated values instead of the aligned table\n"
+                "\nOne row per programmed channel, with the columns\n"
+                "  channel rx tx rxtone txtone power wide bcl txend scrambler beatshift name\n"
+                "and the values set takes: power LOW | HIGH, wide NARROW | WIDE, the flags\n"
+                "ON | OFF, tones OFF, a CTCSS frequency or a DCS code (tevcli tones). The\n"
+                "values are English whatever Language= says; with --lang zh the table shows\n"
+                "the Chinese values, the CSV output stays English.\n");
+}
 
 // A cell as the grid shows it: frequencies through the frequency editor's
 // SetFromBcd, the other columns from the view record and the name.
@@ -53,6 +67,9 @@ int RunChannels(CliContext& context) {
     if (args.size() != 1)
         return UsageError(kVerb);
     CSettings& settings = context.settings;
+    // CSV is read by programs: its values are the English ones in any case.
+    if (csv)
+        settings.SetLanguage(0);
     CRadioImage radio(settings);
     if (int status = OpenDataFile(radio, args[0], settings))
         return status;
@@ -77,15 +94,14 @@ int RunChannels(CliContext& context) {
     std::vector<std::size_t> widths(header.size(), 0);
     for (const auto& row : rows)
         for (std::size_t c = 0; c < row.size(); ++c)
-            if (row[c].size() > widths[c])
-                widths[c] = row[c].size();
+            widths[c] = std::max(widths[c], DisplayWidth(row[c]));
     for (const auto& row : rows) {
         std::string line;
         for (std::size_t c = 0; c < row.size(); ++c) {
             if (csv) {
                 line += (c ? "," : "") + CsvField(row[c]);
             } else if (c + 1 < row.size()) {
-                line += row[c] + std::string(widths[c] - row[c].size() + 2, ' ');
+                line += row[c] + std::string(widths[c] - DisplayWidth(row[c]) + 2, ' ');
             } else {
                 line += row[c];
             }

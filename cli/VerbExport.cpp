@@ -10,11 +10,25 @@
 namespace {
 
 int RunExport(CliContext& context);
+void PrintExportDetails(const CSettings& settings);
 
 const VerbInfo kVerb = {
     "export", "export FILE.dat [-o OUT.csv]",
-    "the programmed channels as a CSV channel list (standard output without -o)", &RunExport};
+    "the programmed channels as a CSV channel list (standard output without -o)", &RunExport,
+    &PrintExportDetails};
 VerbRegistrar reg(kVerb);
+
+void PrintExportDetails(const CSettings& /*settings*/) {
+    std::printf("\nOptions:\n"
+                "  -o OUT.csv   write into OUT.csv (replaced whole) instead of standard output\n"
+                "\nThe list is comma separated, one row per programmed channel, with the\n"
+                "columns Location, Name, Frequency, Duplex (\"\", +, -, split, off), Offset,\n"
+                "Tone (\"\", Tone, TSQL, DTCS, Cross), rToneFreq, cToneFreq, DtcsCode,\n"
+                "DtcsPolarity, RxDtcsCode, CrossMode, Mode (FM, NFM), TStep, Skip, Power\n"
+                "(High, Low), Comment, URCALL, RPT1CALL, RPT2CALL, DVCODE and BCL, BeatShift,\n"
+                "TxEnd, Scrambler (ON, OFF); the same in every language. tevcli import\n"
+                "reads it back.\n");
+}
 
 int RunExport(CliContext& context) {
     std::vector<std::string> args = context.args;

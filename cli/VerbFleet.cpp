@@ -33,7 +33,7 @@ void PrintFleetDetails(const CSettings& /*settings*/) {
                 "  reads every radio into DIR, one file per radio named by its device and\n"
                 "  the time; with --compare, lists for each radio the bytes that differ\n"
                 "  from MASTER.dat (the tuning values, each radio's own, left out);\n"
-        "  status 1 when one differs.\n"
+                "  status 1 when one differs.\n"
                 "Both take --json: one JSON object per radio, one per line.\n"
                 "Results: verified, written (--no-verify), read, refused (another model,\n"
                 "nothing written), failed (at an address; partly written when blocks\n"

@@ -8,11 +8,17 @@
 namespace {
 
 int RunHexdump(CliContext& context);
+void PrintHexdumpDetails(const CSettings& settings);
 
 const VerbInfo kVerb = {"hexdump", "hexdump FILE.dat",
                         "the image bytes exactly as the data file stores them, in EEPROM map rows",
-                        &RunHexdump};
+                        &RunHexdump, &PrintHexdumpDetails};
 VerbRegistrar reg(kVerb);
+
+void PrintHexdumpDetails(const CSettings& /*settings*/) {
+    std::printf("\nA header row \"Addr. __0 ... __F\", then 512 rows of 16 bytes in hex, each\n"
+                "after the upper three digits of its address (\"08A_\"). No options.\n");
+}
 
 int RunHexdump(CliContext& context) {
     if (context.args.size() != 1)

@@ -20,15 +20,21 @@ const VerbInfo kVerb = {
 VerbRegistrar reg(kVerb);
 
 void PrintImportDetails(const CSettings& /*settings*/) {
-    std::printf(
-        "\nRows go, in file order, into the empty channels from the first one, or from\n"
-        "channel N with --start N; --replace empties the channels first and puts each row\n"
-        "at its Location when that channel is free. Only the channels the grid shows in\n"
-        "the file's frequency range take rows. A row the radio cannot hold is skipped, a\n"
-        "value it holds only approximately is adapted; each such row is listed as\n"
-        "  line N: adapted|skipped[: channel C]: reason\n"
-        "followed by \"I imported, A adapted, S skipped\". Nothing is written when the CSV\n"
-        "file cannot be read or has no usable row.\n");
+    std::printf("\nOptions:\n"
+                "  -o OUT.dat   save into OUT.dat instead of FILE.dat\n"
+                "  --start N    the empty channels from channel N on; N is 1 to 99\n"
+                "  --replace    empty the channels first; a row goes to its Location when that\n"
+                "               channel is free (Locations counted from 0 go one on)\n"
+                "\nRows go, in file order, into the empty channels from the first one unless\n"
+                "--start or --replace says otherwise. Only the channels the grid shows in the\n"
+                "file's frequency range take rows. Fields are separated by commas, semicolons or\n"
+                "tabs, as the header line shows; with semicolons or tabs a decimal comma is read\n"
+                "too. A row the radio cannot hold is skipped, a value it holds only\n"
+                "approximately is adapted. The output is \"I imported (A adapted), S skipped\",\n"
+                "then one line per kind of change with its lines in the file:\n"
+                "  power '2W' read as LOW: lines 2-23\n"
+                "  skipped: mode AM: the radio does FM and NFM only: line 30\n"
+                "Nothing is written when the CSV file cannot be read or has no usable row.\n");
 }
 
 bool ParseStart(const std::string& text, int& channel) {
@@ -85,19 +91,11 @@ int RunImport(CliContext& context) {
     std::string error;
     if (!exchange::PlanImport(text, data, options, plan, error))
         return Fail(Escaped(csvPath) + ": " + error, kExitFile);
-    for (const exchange::RowReport& row : plan.rows) {
-        if (row.outcome == exchange::Outcome::Imported)
-            continue;
-        std::string line =
-            "line " + std::to_string(row.line) + ": " + exchange::OutcomeText(row.outcome, nullptr);
-        if (row.channel > 0)
-            line += ": channel " + std::to_string(row.channel);
-        for (const exchange::Note& note : row.notes)
-            line += ": " + exchange::NoteText(note, nullptr);
+    // English unless --lang asked for another language.
+    const CSettings* texts = settings.m_nLanguage == 0 ? nullptr : &settings;
+    std::printf("%s\n", Escaped(exchange::CountsText(plan, texts)).c_str());
+    for (const std::string& line : exchange::NoteLines(plan, texts))
         std::printf("%s\n", Escaped(line).c_str());
-    }
-    std::printf("%d imported, %d adapted, %d skipped\n", plan.Count(exchange::Outcome::Imported),
-                plan.Count(exchange::Outcome::Adapted), plan.Count(exchange::Outcome::Skipped));
     if (plan.channels.empty())
         return Fail(Escaped(csvPath) + ": no row the radio can hold; " + Escaped(output) +
                     " left unchanged");

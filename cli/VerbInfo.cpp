@@ -8,11 +8,22 @@
 namespace {
 
 int RunInfo(CliContext& context);
+void PrintInfoDetails(const CSettings& settings);
 
 const VerbInfo kVerb = {"info", "info FILE.dat",
                         "model, band, range, band limits and channel count of a data file",
-                        &RunInfo};
+                        &RunInfo, &PrintInfoDetails};
 VerbRegistrar reg(kVerb);
+
+void PrintInfoDetails(const CSettings& /*settings*/) {
+    std::printf("\nOne line each, the same in every language:\n"
+                "  model: NAME\n"
+                "  band: 0 (VHF), 1 (UHF) or 2 (VHF + UHF)\n"
+                "  range: N NAME (the frequency range of Settings.ini)\n"
+                "  VHF: LOW-HIGH MHz\n"
+                "  UHF: LOW-HIGH MHz\n"
+                "  channels: the number of programmed channels (0 to 99)\n");
+}
 
 int RunInfo(CliContext& context) {
     if (context.args.size() != 1)

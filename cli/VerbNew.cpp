@@ -3,15 +3,18 @@
 #include "core/document/RadioImage.h"
 #include "core/settings/Settings.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace {
 
 int RunNew(CliContext& context);
+void PrintNewDetails(const CSettings& settings);
 
 const VerbInfo kVerb = {"new", "new -o FILE.dat [--model NAME] [--range N]",
-                        "write the data file of a new, unedited document", &RunNew};
+                        "write the data file of a new, unedited document", &RunNew,
+                        &PrintNewDetails};
 VerbRegistrar reg(kVerb);
 
 // The ranges a user can pick: the table's first three at most (the range index
@@ -38,6 +41,27 @@ std::string Join(const std::vector<std::string>& items) {
     return text;
 }
 
+void PrintNewDetails(const CSettings& settings) {
+    std::vector<std::string> models = settings.ModelNames();
+    std::printf("\nOptions:\n"
+                "  -o FILE.dat    the file to write\n");
+    std::vector<std::string> model =
+        WrapText("the radio model: " +
+                     (models.empty() ? std::string("any name") : "one of " + Join(models)) +
+                     " (default " + Escaped(settings.m_strModelName) + ")",
+                 17);
+    model[0].replace(0, 17, "  --model NAME   ");
+    for (const std::string& line : model)
+        std::printf("%s\n", line.c_str());
+    std::printf("  --range N      the frequency range; N is one of\n");
+    if (SelectableRanges(settings) == 0)
+        std::printf("                 0 (VHF), 1 (UHF), 2 (VHF + UHF): the default table\n");
+    for (int i = 0; i < SelectableRanges(settings); ++i)
+        PrintWrapped(std::to_string(i) + " (" + settings.m_pRanges[i].name + ")", 17);
+    std::printf("                 (default %d, FreqRange= in Settings.ini)\n",
+                settings.m_nFreqRange);
+}
+
 int RunNew(CliContext& context) {
     CSettings& settings = context.settings;
     std::vector<std::string> args = context.args;
@@ -59,8 +83,9 @@ int RunNew(CliContext& context) {
         for (const std::string& m : models)
             known = known || m == model;
         if (model.empty() || !known)
-            return Fail("model '" + model + "' is not allowed; allowed: " +
-                        (models.empty() ? std::string("any non-empty name") : Join(models)));
+            return Fail("model '" + Escaped(model) + "' is not allowed; allowed: " +
+                            (models.empty() ? std::string("any non-empty name") : Join(models)),
+                        kExitUsage);
         settings.m_strModelName = model;
     }
     if (haveRange) {
@@ -70,7 +95,9 @@ int RunNew(CliContext& context) {
         if (SelectableRanges(settings) == 0)
             return Fail("no frequency ranges in " + settings.m_strIniPath);
         if (range.empty() || *end != '\0' || n < 0 || n >= SelectableRanges(settings))
-            return Fail("range '" + range + "' is not allowed; allowed: " + RangeChoices(settings));
+            return Fail("range '" + Escaped(range) +
+                            "' is not allowed; allowed: " + RangeChoices(settings),
+                        kExitUsage);
         settings.m_nFreqRange = static_cast<int>(n);
     }
 

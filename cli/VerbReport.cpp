@@ -17,11 +17,20 @@ extern char** environ;
 namespace {
 
 int RunReport(CliContext& context);
+void PrintReportDetails(const CSettings& settings);
 
 const VerbInfo kVerb = {"report", "report FILE.dat [--pdf OUT.pdf]",
                         "the channel report as text, or as the printed pages in a PDF file",
-                        &RunReport};
+                        &RunReport, &PrintReportDetails};
 VerbRegistrar reg(kVerb);
+
+void PrintReportDetails(const CSettings& /*settings*/) {
+    std::printf("\nOptions:\n"
+                "  --pdf OUT.pdf   the printed pages into OUT.pdf instead of text on standard\n"
+                "                  output\n"
+                "\nThe text is English (tevcli --lang zh report: Chinese); the PDF pages are\n"
+                "in the language Settings.ini names, as the desktop program prints them.\n");
+}
 
 // The pages are painted by the desktop program's printing code, which needs
 // Qt; tevcli links none, so a small helper beside it writes the PDF file.

@@ -119,13 +119,19 @@ TEST_F(CliReportTest, TextReportCutsIntoCells) {
     EXPECT_EQ(cut.out, "136.00000\n146.52000\n446.00625\n");
 }
 
-TEST_F(CliReportTest, ChineseSettingsGiveTheChineseReport) {
+// The text report is English whatever Language= says; --lang zh asks for
+// the Chinese one.
+TEST_F(CliReportTest, LangZhGivesTheChineseReport) {
     const std::string path = TwoChannels();
+    const RunResult english = Cli("report " + Quote(path));
+    ASSERT_EQ(english.status, 0) << english.err;
     UseLanguage(1);
-    const RunResult r = Cli("report " + Quote(path));
+    EXPECT_EQ(Cli("report " + Quote(path)).out, english.out);
+    const RunResult r = Cli("--lang zh report " + Quote(path));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\t功能设置\t"), std::string::npos);
     EXPECT_NE(r.out.find("\n信道2\t"), std::string::npos);
+    EXPECT_EQ(english.out.find("\n信道2\t"), std::string::npos);
 }
 
 // The PDF helper is built with the desktop program; a build without it (the
@@ -175,8 +181,10 @@ TEST_F(CliReportTest, ValuesPrintWholeAndLimitsAsStored) {
     };
     for (const Case& c : {Case{0, "not a usable band"}, Case{1, "不是可用频段"}}) {
         SCOPED_TRACE("language " + std::to_string(c.language));
+        // The text in the language asked for; the PDF pages in Settings.ini's.
         UseLanguage(c.language);
-        const RunResult r = Cli("report " + Quote(path));
+        const RunResult r =
+            Cli(std::string(c.language ? "--lang zh " : "") + "report " + Quote(path));
         ASSERT_EQ(r.status, 0) << r.err;
         const std::vector<std::string> uhf = Split(Split(r.out, '\n').at(4), '\t');
         const std::vector<std::string> vhf = Split(Split(r.out, '\n').at(5), '\t');

@@ -62,7 +62,7 @@ TEST_F(CliScriptingTest, ImportThenExportGivesTheChannelListBack) {
     RunResult r =
         Cli("import " + Quote(path) + " " + Quote(Fixture("all-modes.csv")) + " --replace");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "12 imported, 0 adapted, 0 skipped\n");
+    EXPECT_EQ(r.out, "12 imported, 0 skipped\n");
 
     r = Cli("export " + Quote(path));
     ASSERT_EQ(r.status, 0) << r.err;
@@ -84,18 +84,55 @@ TEST_F(CliScriptingTest, ImportReportsEveryAdaptedAndSkippedLine) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Lines(r.out),
               (std::vector<std::string>{
-                  "line 2: adapted: channel 2: name 'Quoted, Name' became 'QUOTED'",
-                  "line 3: skipped: mode AM: the radio does FM and NFM only",
-                  "line 6: skipped: 446.006250 MHz lies outside the band limits",
-                  "line 7: skipped: malformed line: text after a closing quote",
-                  "line 8: adapted: channel 4: frequency 146.523000 MHz is off the 5/6.25 kHz "
-                  "raster: 146.525000 MHz: CTCSS 88.0 Hz is not in the tone list: 88.5 Hz",
-                  "line 9: skipped: malformed line: 8 fields where the header has 7",
-                  "line 11: adapted: channel 5: name 'last' became 'LAST'",
-                  "1 imported, 3 adapted, 4 skipped",
+                  "4 imported (3 adapted), 4 skipped",
+                  "name 'Quoted, Name' became 'QUOTED': line 2",
+                  "skipped: mode AM: the radio does FM and NFM only: line 3",
+                  "skipped: 446.006250 MHz lies outside the band limits: line 6",
+                  "skipped: malformed line: text after a closing quote: line 7",
+                  "frequency 146.523000 MHz is off the 5/6.25 kHz raster: 146.525000 MHz: line 8",
+                  "CTCSS 88.0 Hz is not in the tone list: 88.5 Hz: line 8",
+                  "skipped: malformed line: 8 fields where the header has 7: line 9",
+                  "name 'last' became 'LAST': line 11",
               }));
     r = Cli("info " + Quote(File("b.dat")));
     EXPECT_NE(r.out.find("channels: 5"), std::string::npos) << r.out;
+}
+
+// A list as European spreadsheets save it (semicolons, decimal commas, a
+// byte-order mark) imports as its comma-separated form does; watts and long
+// names are told once per kind with their lines.
+TEST_F(CliScriptingTest, ImportTakesSemicolonListsAndGroupsWhatItChanged) {
+    std::string rows;
+    for (int i = 0; i < 10; ++i)
+        rows += "GMRS 1" + std::to_string(i) + ",462." + std::to_string(5500 + 250 * i) + ",2W\n";
+    std::string semicolons = rows;
+    for (char& c : semicolons)
+        c = c == ',' ? ';' : c == '.' ? ',' : c;
+    testsupport::WriteText(File("comma.csv"), "Name,Frequency,Power\n" + rows);
+    testsupport::WriteText(File("semi.csv"), "\xEF\xBB\xBFName;Frequency;Power\n" + semicolons);
+    const std::string path = NewFile("a.dat");
+    RunResult r = Cli("import " + Quote(path) + " " + Quote(File("comma.csv")) + " -o " +
+                      Quote(File("comma.dat")));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 12u) << r.out;
+    EXPECT_EQ(lines[0], "10 imported (10 adapted), 0 skipped");
+    EXPECT_EQ(lines[1], "name 'GMRS 10' became 'GMRS10': line 2");
+    EXPECT_EQ(lines[2], "power '2W' read as LOW: lines 2-11");
+    EXPECT_EQ(lines[11], "name 'GMRS 19' became 'GMRS19': line 11");
+
+    RunResult semi = Cli("import " + Quote(path) + " " + Quote(File("semi.csv")) + " -o " +
+                         Quote(File("semi.dat")));
+    ASSERT_EQ(semi.status, 0) << semi.err;
+    EXPECT_EQ(semi.out, r.out);
+    EXPECT_EQ(testsupport::ReadBytes(File("semi.dat")), testsupport::ReadBytes(File("comma.dat")));
+
+    // A header no separator makes sense of: the separators tried, the columns.
+    testsupport::WriteText(File("pipes.csv"), "Name|Frequency\nA|146.52\n");
+    r = Cli("import " + Quote(path) + " " + Quote(File("pipes.csv")));
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find("comma, semicolon or tab separated"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Frequency and any of Location, Name"), std::string::npos) << r.err;
 }
 
 TEST_F(CliScriptingTest, ImportChangesNothingWithoutUsableRows) {
@@ -179,7 +216,7 @@ TEST_F(CliScriptingTest, FileTextIsEscapedAndNumbersUseADot) {
 
 TEST_F(CliScriptingTest, EveryVerbHasItsOwnHelp) {
     for (const char* verb : {"info", "channels", "new", "set", "hexdump", "diff", "read", "write",
-                             "export", "import"}) {
+                             "export", "import", "report", "tones"}) {
         RunResult r = Cli(std::string(verb) + " --help");
         EXPECT_EQ(r.status, 0) << verb;
         EXPECT_EQ(r.out.rfind(std::string("usage: tevcli [--settings FILE] ") + verb, 0), 0u)

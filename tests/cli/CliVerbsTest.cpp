@@ -130,7 +130,8 @@ TEST_F(CliVerbsTest, NewRefusesWhatIsNotAllowed) {
     };
     for (const auto& c : cases) {
         RunResult r = Cli("new " + c.args);
-        ExpectRefused(r, c.args, std::string(c.mentions) == "usage" ? 2 : 1);
+        // A value an option does not take is a usage error, as a missing one.
+        ExpectRefused(r, c.args, 2);
         EXPECT_NE(r.err.find(c.mentions), std::string::npos) << c.args << ": " << r.err;
         EXPECT_FALSE(files::FileExists(File("n.dat"))) << c.args;
     }
@@ -154,6 +155,199 @@ TEST_F(CliVerbsTest, ChannelsShowsTheProgrammedChannels) {
     EXPECT_TRUE(std::regex_match(lines[1], std::regex("1 +136\\.00000 +136\\.00000 +OFF +OFF +HIGH "
                                                       "+WIDE +OFF +OFF +OFF +OFF +CH 01")))
         << lines[1];
+}
+
+// --- Output the same in every language ------------------------------------------------
+
+// Columns a line takes on a terminal: a Han character two, others one.
+std::size_t Columns(const std::string& text) {
+    std::size_t columns = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if ((c & 0xC0) == 0x80)
+            continue;
+        columns += c >= 0xE0 ? 2 : 1; // the texts here: ASCII and three-byte Han
+    }
+    return columns;
+}
+
+// Where each cell of a table line starts, in columns: cells are apart by two
+// blanks at least ("CH 01" is one cell).
+std::vector<std::size_t> CellStarts(const std::string& line) {
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if (line[i] != ' ' && (i == 0 || (i >= 2 && line.compare(i - 2, 2, "  ") == 0)))
+            starts.push_back(Columns(line.substr(0, i)));
+    return starts;
+}
+
+TEST_F(CliVerbsTest, OutputIsTheSameWhateverLanguageTheSettingsName) {
+    const std::string path = NewFile("a.dat");
+    ASSERT_EQ(
+        Cli("set " + Quote(path) + " 2 rx=446.00625 rxtone=D023I bcl=on power=low name=ab").status,
+        0);
+    std::string chinese = kSettingsIni;
+    chinese.replace(chinese.find("Language=0"), 10, "Language=1");
+    testsupport::WriteText(File("zh.ini"), chinese);
+    const std::string zh =
+        Quote(std::string(TEV_BIN_DIR) + "/tevcli") + " --settings " + Quote(File("zh.ini")) + " ";
+    for (const std::string verb : {"channels", "channels --csv", "info", "export", "report"}) {
+        SCOPED_TRACE(verb);
+        const RunResult english = Cli(verb + " " + Quote(path));
+        const RunResult settingsZh = testsupport::Run(zh + verb + " " + Quote(path));
+        ASSERT_EQ(english.status, 0) << english.err;
+        EXPECT_EQ(settingsZh.status, 0) << settingsZh.err;
+        EXPECT_EQ(settingsZh.out, english.out);
+        // --lang en says the same as no --lang.
+        EXPECT_EQ(testsupport::Run(zh + "--lang en " + verb + " " + Quote(path)).out, english.out);
+    }
+    // The CSV output stays English with --lang zh too.
+    RunResult r = Cli("--lang zh channels --csv " + Quote(path));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Lines(r.out).at(2), "2,446.00625,446.00625,D023I,OFF,LOW,WIDE,ON,OFF,OFF,OFF,AB");
+}
+
+// With --lang zh a person reads the table: the Chinese values, the columns
+// still aligned though a Han character takes two columns.
+TEST_F(CliVerbsTest, ChineseTableKeepsItsColumnsAligned) {
+    const std::string path = NewFile("a.dat");
+    ASSERT_EQ(Cli("set " + Quote(path) + " 2 rx=446.00625 rxtone=D023I txtone=67.0 name=ab").status,
+              0);
+    RunResult r = Cli("--lang zh channels " + Quote(path));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(r.out.find("\xE5\x85\xB3\xE9\x97\xAD"), std::string::npos) << r.out; // 关闭
+    const std::vector<std::size_t> header = CellStarts(lines[0]);
+    ASSERT_EQ(header.size(), 12u) << lines[0];
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        EXPECT_EQ(CellStarts(lines[i]), header) << lines[i];
+}
+
+// --- Usage errors and help ----------------------------------------------------------------
+
+TEST_F(CliVerbsTest, UsageErrorsAreStatusTwo) {
+    const std::string path = NewFile("a.dat");
+    const std::string out = "-o " + Quote(File("n.dat"));
+    const struct {
+        std::string args;
+        const char* mentions;
+    } cases[] = {
+        {"new " + out + " --range 9", "allowed: 0 (VHF 136-174 MHz)"},
+        {"new " + out + " --range", "usage: tevcli new"},
+        {"new " + out + " --model XYZ", "allowed: KV240, KV241"},
+        {"import " + Quote(path) + " x.csv --start 0", "allowed: 1 to 99"},
+        {"--lang fr info " + Quote(path), "allowed: en, zh"},
+        {"--lang", "--lang needs a value"},
+        {"--pacing", "--pacing needs a value"},
+        {"channels " + Quote(path) + " extra", "usage: tevcli channels"},
+        {"tones extra", "usage: tevcli tones"},
+        {"nosuchverb", "unknown verb 'nosuchverb'"},
+        {"info " + Quote(path) + " --lang zh", "usage: tevcli info"}, // global options go first
+        // Handed on to the verb, which here takes no such option.
+        {"--pacing answer info " + Quote(path), "usage: tevcli info"},
+        {"--progress hexdump " + Quote(path), "usage: tevcli hexdump"},
+    };
+    for (const auto& c : cases) {
+        RunResult r = Cli(c.args);
+        ExpectRefused(r, c.args, 2);
+        EXPECT_NE(r.err.find(c.mentions), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_EQ(r.out, "") << c.args;
+    }
+    EXPECT_FALSE(files::FileExists(File("n.dat")));
+    // No verb at all: the help, as a usage error.
+    RunResult r = Cli("");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("Verbs:"), std::string::npos);
+}
+
+// The verbs tevcli --help lists (two blanks, then the name).
+std::vector<std::string> ListedVerbs(const std::string& help) {
+    std::vector<std::string> verbs;
+    bool inVerbs = false;
+    for (const std::string& line : Lines(help)) {
+        if (line == "Verbs:")
+            inVerbs = true;
+        else if (line.empty())
+            inVerbs = false;
+        else if (inVerbs && line.size() > 2 && line.compare(0, 2, "  ") == 0 && line[2] != ' ')
+            verbs.push_back(line.substr(2, line.find(' ', 2) - 2));
+    }
+    return verbs;
+}
+
+TEST_F(CliVerbsTest, EveryHelpLineFitsEightyColumns) {
+    const RunResult help = Cli("--help");
+    ASSERT_EQ(help.status, 0);
+    const std::vector<std::string> verbs = ListedVerbs(help.out);
+    // Every verb this test knows is among them; others may join.
+    for (const char* known : {"channels", "diff", "export", "hexdump", "import", "info", "new",
+                              "read", "report", "set", "tones", "write"})
+        EXPECT_NE(std::find(verbs.begin(), verbs.end(), known), verbs.end()) << known;
+    std::vector<std::pair<std::string, RunResult>> texts = {{"--help", help}};
+    for (const std::string& verb : verbs)
+        texts.emplace_back(verb + " --help", Cli(verb + " --help"));
+    for (const auto& [args, r] : texts) {
+        EXPECT_EQ(r.status, 0) << args;
+        EXPECT_GT(Lines(r.out).size(), 5u) << args;
+        for (const std::string& line : Lines(r.out))
+            EXPECT_LE(Columns(line), 80u) << args << ": " << line;
+    }
+}
+
+// Each verb's help names the values its options and arguments take.
+TEST_F(CliVerbsTest, VerbHelpListsTheAllowedValues) {
+    const struct {
+        const char* verb;
+        std::vector<const char*> mentions;
+    } cases[] = {
+        {"new",
+         {"--model NAME", "KV240, KV241", "--range N", "0 (VHF 136-174 MHz)", "1 (UHF 400-470 MHz)",
+          "2 (VHF + UHF)"}},
+        {"import", {"--start N", "1 to 99", "--replace", "semicolons", "tabs", "-o OUT.dat"}},
+        {"channels", {"--csv", "LOW | HIGH", "NARROW | WIDE", "ON | OFF", "tevcli tones"}},
+        {"export", {"-o OUT.csv", "Duplex", "split", "FM, NFM"}},
+        {"report", {"--pdf OUT.pdf", "--lang zh"}},
+        {"info", {"band: 0 (VHF), 1 (UHF) or 2 (VHF + UHF)"}},
+        {"tones", {"D023N", "D023I", "CTCSS"}},
+        {"hexdump", {"Addr."}},
+    };
+    for (const auto& c : cases) {
+        RunResult r = Cli(std::string(c.verb) + " --help");
+        ASSERT_EQ(r.status, 0) << c.verb;
+        for (const char* text : c.mentions)
+            EXPECT_NE(r.out.find(text), std::string::npos) << c.verb << ": " << text << "\n"
+                                                           << r.out;
+    }
+}
+
+TEST_F(CliVerbsTest, TonesListsEveryToneOnce) {
+    RunResult r = Cli("tones");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> values;
+    for (const std::string& line : Lines(r.out)) {
+        EXPECT_LE(line.size(), 80u) << line;
+        if (line.compare(0, 2, "  ") != 0)
+            continue; // a heading
+        std::istringstream words(line);
+        for (std::string word; words >> word;)
+            values.push_back(word);
+    }
+    ASSERT_EQ(values.size(), 259u); // OFF, 50 CTCSS, 104 DCS codes twice
+    EXPECT_EQ(values.front(), "OFF");
+    EXPECT_EQ(values[1], "67.0");
+    EXPECT_EQ(values[50], "254.1");
+    EXPECT_EQ(values[51], "D023N");
+    EXPECT_EQ(values[155], "D023I");
+    EXPECT_EQ(values.back(), "D754I");
+    std::vector<std::string> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+    // Each is a tone set takes.
+    const std::string path = NewFile("a.dat");
+    for (const std::string& tone : {values[0], values[7], values[50], values[99], values[258]}) {
+        EXPECT_EQ(Cli("set " + Quote(path) + " 1 rxtone=" + tone).status, 0) << tone;
+    }
 }
 
 // --- set ---------------------------------------------------------------------------

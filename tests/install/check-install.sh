@@ -179,7 +179,7 @@ manpages)
         printf '%s\n' "$text" | grep -q -- "$option" || fail "tevcli.1 lacks $option"
     done
     text=$(zcat "$man1/tev.1.gz" | sed 's/\\-/-/g')
-    for option in $("$root/bin/tev" --no-such-option 2>&1 | grep -o -- '--[a-z]*' | sort -u); do
+    for option in $("$root/bin/tev" --help | grep -o -- '--[a-z]*' | sort -u); do
         printf '%s\n' "$text" | grep -q -- "$option" || fail "tev.1 lacks $option"
     done
     ;;

@@ -7,6 +7,7 @@
 #include "core/codec/ToneTables.h"
 #include "core/exchange/CsvReader.h"
 #include "core/settings/Settings.h"
+#include "core/settings/TextIds.h"
 
 #include <algorithm>
 #include <cctype>
@@ -106,20 +107,37 @@ const TextEntry kReasonTexts[] = {
     {4823, "DCS polarity '%1' read as NN"},
     {4824, "%1 '%2' read as OFF"},
     {4825, "malformed line: %1 fields where the header has %2"},
+    {textid::kImportNameClash, "rows share the name '%1'"},
 };
+const TextEntry kCountsTexts[] = {{textid::kImportCounts, "%1 imported (%2 adapted), %3 skipped"},
+                                  {textid::kImportCountsPlain, "%1 imported, %2 skipped"}};
+const TextEntry kLineText = {textid::kImportOnLine, "%1: line %2"};
+const TextEntry kSkippedText = {textid::kImportSkippedNote, "skipped: %1"};
+const TextEntry kLinesText = {textid::kImportOnLines, "%1: lines %2"};
+const TextEntry kLocationShiftText = {textid::kImportLocationsFrom0,
+                                      "Locations counted from 0: each row went to the channel one "
+                                      "above its Location (Location 0 is channel 1)"};
 
 static_assert(sizeof kReasonTexts / sizeof kReasonTexts[0] ==
-                  static_cast<std::size_t>(Reason::FieldCount) + 1,
+                  static_cast<std::size_t>(Reason::NameClash) + 1,
               "one text per reason");
 static_assert(sizeof kColumns / sizeof kColumns[0] == kColumnTotal, "one name per column");
 
-std::string Fill(std::string text, const std::string& a, const std::string& b) {
-    for (auto [mark, value] : {std::make_pair("%1", &a), std::make_pair("%2", &b)}) {
-        std::size_t at = text.find(mark);
-        if (at != std::string::npos)
-            text.replace(at, 2, *value);
+// %1, %2 and %3 of a text filled in one pass, so that a value holding "%2"
+// stays as it is.
+std::string Fill(const std::string& text, const std::string& a, const std::string& b,
+                 const std::string& c = std::string()) {
+    std::string filled;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char mark = i + 1 < text.size() && text[i] == '%' ? text[i + 1] : '\0';
+        if (mark == '1' || mark == '2' || mark == '3') {
+            filled += mark == '1' ? a : mark == '2' ? b : c;
+            ++i;
+        } else {
+            filled += text[i];
+        }
     }
-    return text;
+    return filled;
 }
 
 std::string Lookup(const TextEntry& entry, const CSettings* settings) {
@@ -285,8 +303,9 @@ ToneColumns ExportTones(const ToneValue& tx, const ToneValue& rx) {
 class RowReader {
 public:
     RowReader(const std::vector<int>& columnOf, const csv::Record& record,
-              const ImportOptions& options, RowReport& report)
-        : m_columnOf(columnOf), m_record(record), m_options(options), m_report(report) {}
+              const ImportOptions& options, RowReport& report, bool decimalComma = false)
+        : m_columnOf(columnOf), m_record(record), m_options(options), m_report(report),
+          m_bDecimalComma(decimalComma) {}
 
     // A field as written (names may begin or end with a space).
     std::string Raw(Column column) const {
@@ -296,6 +315,15 @@ public:
         return m_record.fields[static_cast<std::size_t>(at)];
     }
     std::string Get(Column column) const { return Trim(Raw(column)); }
+    // A number as written; a text separated by semicolons or tabs comes from a
+    // spreadsheet that may write a comma for the decimal point ("146,52").
+    std::string Number(Column column) const {
+        std::string text = Get(column);
+        if (m_bDecimalComma && std::count(text.begin(), text.end(), ',') == 1 &&
+            text.find('.') == std::string::npos)
+            text[text.find(',')] = '.';
+        return text;
+    }
     bool Has(Column column) const { return m_columnOf[column] >= 0; }
 
     // False (and the row skipped) when the radio cannot hold the row.
@@ -327,7 +355,7 @@ private:
     }
 
     bool ReadFrequencies(ChannelValues& values) {
-        std::string rxText = Get(kFrequency);
+        std::string rxText = Number(kFrequency);
         std::uint64_t rx = 0;
         if (!ParseFixed(rxText, 6, 4, rx) || rx == 0)
             return Skip(Reason::BadFrequency, rxText);
@@ -339,7 +367,7 @@ private:
         if (lower == "off") {
             values.receiveOnly = true;
         } else if (lower == "+" || lower == "-" || lower == "split") {
-            std::string offsetText = Get(kOffset);
+            std::string offsetText = Number(kOffset);
             std::uint64_t offset = 0;
             if (!ParseFixed(offsetText, 6, 4, offset))
                 return Skip(Reason::BadFrequency, offsetText);
@@ -377,7 +405,7 @@ private:
     }
 
     bool Ctcss(Column column, ToneValue& tone) {
-        std::string text = Get(column);
+        std::string text = Number(column);
         std::uint64_t tenths = 0;
         if (!ParseFixed(text, 1, 4, tenths) || tenths == 0)
             return Skip(Reason::BadTone, text);
@@ -478,16 +506,21 @@ private:
         return true;
     }
 
-    // Capitals; characters without a code dropped (a UTF-8 sequence as one);
-    // the first six kept.
+    // Capitals; characters without a code dropped (a UTF-8 sequence as one).
+    // A name longer than six loses spaces from the right, as many as it must
+    // ("GMRS 10" is GMRS10, not GMRS 1), then its tail.
     bool ReadName(ChannelValues& values) {
         std::string text = Raw(kName);
         std::string name;
         for (char c : Upper(text))
             if (codec::CharToCode(c) != codec::kNoCharacter)
                 name += c;
-        if (name.size() > static_cast<std::size_t>(memmap::kNameSize))
-            name.resize(memmap::kNameSize);
+        const std::size_t size = static_cast<std::size_t>(memmap::kNameSize);
+        for (std::size_t at = name.size(); name.size() > size && at-- > 0;)
+            if (name[at] == ' ')
+                name.erase(at, 1);
+        if (name.size() > size)
+            name.resize(size);
         if (name != text)
             Adapt(Reason::Name, text, name);
         values.name = name;
@@ -496,7 +529,7 @@ private:
 
     bool ReadPower(ChannelValues& values) {
         std::string text = Get(kPower);
-        std::string upper = Upper(text);
+        std::string upper = Upper(Number(kPower));
         if (upper.empty() || upper == "HIGH" || upper == "H") {
             values.highPower = true;
         } else if (upper == "LOW" || upper == "L") {
@@ -506,7 +539,7 @@ private:
             std::string number = upper.back() == 'W' ? upper.substr(0, upper.size() - 1) : upper;
             std::uint64_t tenths = 0;
             values.highPower = !(ParseFixed(number, 1, 4, tenths) && tenths < 25);
-            Adapt(Reason::Power, text, values.highPower ? "High" : "Low");
+            Adapt(Reason::Power, text, values.highPower ? "HIGH" : "LOW");
         }
         return true;
     }
@@ -525,6 +558,7 @@ private:
     const csv::Record& m_record;
     const ImportOptions& m_options;
     RowReport& m_report;
+    bool m_bDecimalComma;
 };
 
 std::vector<int> ShownChannels(int freqRange) {
@@ -539,7 +573,154 @@ bool IsEmpty(const CRadioData& data, int index) {
     return codec::Get32(data.GetStore().channels[index] + memmap::kRecRx) == kNoFrequency;
 }
 
+// --- Layout ---------------------------------------------------------------------------
+
+// The separators a channel list may use, in the order they are tried: files
+// are comma separated, European spreadsheets write semicolons, and cells
+// copied from a spreadsheet are separated by tabs.
+struct Separator {
+    char ch;
+    const char* name;
+};
+const Separator kSeparators[] = {{',', "comma"}, {';', "semicolon"}, {'\t', "tab"}};
+
+// Where each of our columns is in the header, by name in any order and case;
+// -1 for a column it does not name. Unknown names are ignored.
+std::vector<int> HeaderColumns(const csv::Record& header) {
+    std::vector<int> columnOf(static_cast<std::size_t>(kColumnCount), -1);
+    for (std::size_t f = 0; f < header.fields.size(); ++f) {
+        std::string name = Upper(Trim(header.fields[f]));
+        for (int c = 0; c < kColumnCount; ++c)
+            if (columnOf[static_cast<std::size_t>(c)] < 0 && name == Upper(kColumns[c]))
+                columnOf[static_cast<std::size_t>(c)] = static_cast<int>(f);
+    }
+    return columnOf;
+}
+
+// The columns an import reads (the layout's D-STAR and memory columns are
+// written but not read back).
+bool IsReadColumn(int column) {
+    return column != kTStep && column != kSkip && column != kComment && column != kUrCall &&
+           column != kRpt1Call && column != kRpt2Call && column != kDvCode;
+}
+
+// The separator whose header line names a Frequency column (the one that
+// splits the header into most fields when several do). False, with the
+// reason, when none does.
+bool FindSeparator(const std::string& text, char& separator, std::string& error) {
+    std::size_t best = 0;
+    int line = 0;
+    for (const Separator& candidate : kSeparators) {
+        csv::Record header;
+        if (!csv::FirstRecord(text, candidate.ch, header))
+            continue;
+        line = header.line;
+        if (HeaderColumns(header)[kFrequency] >= 0 && header.fields.size() > best) {
+            best = header.fields.size();
+            separator = candidate.ch;
+        }
+    }
+    if (best > 0)
+        return true;
+    if (line == 0) {
+        // No header line at all, or one whose quoting is broken: say which.
+        std::vector<csv::Record> records;
+        if (csv::Parse(text, records, error))
+            error = "the file holds no header line";
+        return false;
+    }
+    const std::string tried = std::string(kSeparators[0].name) + ", " + kSeparators[1].name +
+                              " or " + kSeparators[2].name;
+    std::string columns;
+    for (int c = 0; c < kColumnCount; ++c)
+        if (IsReadColumn(c) && c != kFrequency)
+            columns += std::string(", ") + kColumns[c];
+    error = "line " + std::to_string(line) + ": the header names no Frequency column, read as " +
+            tried + " separated; a header names Frequency and any of" + columns.substr(1);
+    return false;
+}
+
+// Rows whose names became the same when they were adapted (cut to six
+// characters, say) each get a note naming it; equal names as written are the
+// list's own and pass.
+void NoteNameClashes(const std::vector<ChannelValues>& rows, const std::vector<int>& target,
+                     const std::vector<std::size_t>& reportOf, ImportPlan& plan) {
+    std::map<std::string, std::vector<std::size_t>> byName;
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        if (target[k] >= 0 && !rows[k].name.empty())
+            byName[rows[k].name].push_back(k);
+    for (const auto& [name, group] : byName) {
+        if (group.size() < 2)
+            continue;
+        bool adapted = false;
+        for (std::size_t k : group)
+            for (const Note& note : plan.rows[reportOf[k]].notes)
+                adapted = adapted || note.reason == Reason::Name;
+        if (!adapted)
+            continue;
+        for (std::size_t k : group)
+            plan.rows[reportOf[k]].notes.push_back(Note{Reason::NameClash, name, std::string()});
+    }
+}
+
+// "2-5, 7, 9": line numbers in order, runs of consecutive ones joined.
+std::string LineRanges(const std::vector<int>& lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size();) {
+        std::size_t j = i;
+        while (j + 1 < lines.size() && lines[j + 1] == lines[j] + 1)
+            ++j;
+        text += (text.empty() ? "" : ", ") + std::to_string(lines[i]);
+        if (j > i)
+            text += "-" + std::to_string(lines[j]);
+        i = j + 1;
+    }
+    return text;
+}
+
 } // namespace
+
+std::string CountsText(const ImportPlan& plan, const CSettings* settings) {
+    const int skipped = plan.Count(Outcome::Skipped);
+    const int adapted = plan.Count(Outcome::Adapted);
+    const std::string taken = std::to_string(plan.Count(Outcome::Imported) + adapted);
+    if (adapted == 0)
+        return Fill(Lookup(kCountsTexts[1], settings), taken, std::to_string(skipped));
+    return Fill(Lookup(kCountsTexts[0], settings), taken, std::to_string(adapted),
+                std::to_string(skipped));
+}
+
+std::vector<std::string> NoteLines(const ImportPlan& plan, const CSettings* settings) {
+    std::vector<std::string> lines;
+    if (plan.locationsFromZero)
+        lines.push_back(Lookup(kLocationShiftText, settings));
+    // One line per note text, in the order the file first gives it.
+    std::vector<std::pair<std::string, std::vector<int>>> groups;
+    std::map<std::string, std::size_t> groupOf;
+    for (const RowReport& row : plan.rows) {
+        for (const Note& note : row.notes) {
+            std::string text = NoteText(note, settings);
+            if (row.outcome == Outcome::Skipped)
+                text = Fill(Lookup(kSkippedText, settings), text, std::string());
+            auto [it, isNew] = groupOf.emplace(text, groups.size());
+            if (isNew)
+                groups.emplace_back(text, std::vector<int>{row.line});
+            else if (groups[it->second].second.back() != row.line)
+                groups[it->second].second.push_back(row.line);
+        }
+    }
+    for (const auto& [text, rowLines] : groups)
+        lines.push_back(Fill(Lookup(rowLines.size() == 1 ? kLineText : kLinesText, settings), text,
+                             LineRanges(rowLines)));
+    return lines;
+}
+
+std::string SummaryText(const ImportPlan& plan, const CSettings* settings) {
+    std::string text = CountsText(plan, settings);
+    for (const std::string& line : NoteLines(plan, settings))
+        text += "\n" + line;
+    return text;
+}
 
 ImportOptions ImportOptions::FromSettings(const CSettings& settings) {
     ImportOptions options;
@@ -618,36 +799,36 @@ std::string ExportChannels(const CRadioData& data) {
 bool PlanImport(const std::string& text, const CRadioData& data, const ImportOptions& options,
                 ImportPlan& plan, std::string& error) {
     plan = ImportPlan();
+    char separator = ',';
+    if (!FindSeparator(text, separator, error))
+        return false;
+    plan.separator = separator;
     std::vector<csv::Record> records;
-    if (!csv::Parse(text, records, error))
+    if (!csv::Parse(text, records, error, separator))
         return false;
     if (records.empty()) {
         error = "the file holds no header line";
         return false;
     }
-    // Columns by name, in any order and case; unknown ones are ignored.
     const csv::Record& header = records[0];
-    std::vector<int> columnOf(static_cast<std::size_t>(kColumnCount), -1);
-    for (std::size_t f = 0; f < header.fields.size(); ++f) {
-        std::string name = Upper(Trim(header.fields[f]));
-        for (int c = 0; c < kColumnCount; ++c)
-            if (columnOf[static_cast<std::size_t>(c)] < 0 && name == Upper(kColumns[c]))
-                columnOf[static_cast<std::size_t>(c)] = static_cast<int>(f);
-    }
-    if (columnOf[kFrequency] < 0) {
-        error = "line " + std::to_string(header.line) + ": the header names no Frequency column";
-        return false;
-    }
+    const std::vector<int> columnOf = HeaderColumns(header);
+    const bool decimalComma = separator != ',';
 
-    // Rows the radio can hold, in file order.
+    // Rows the radio can hold, in file order; Location -1 where a row has none.
     std::vector<ChannelValues> rows;
     std::vector<std::size_t> reportOf;
     std::vector<int> locations;
+    int firstLocation = -1;
     for (std::size_t r = 1; r < records.size(); ++r) {
         const csv::Record& record = records[r];
         RowReport report;
         report.line = record.line;
         ChannelValues values;
+        std::uint64_t location = 0;
+        const bool numbered =
+            ParseFixed(RowReader(columnOf, record, options, report).Get(kLocation), 0, 2, location);
+        if (numbered && firstLocation < 0 && record.error.empty())
+            firstLocation = static_cast<int>(location);
         if (!record.error.empty()) {
             report.outcome = Outcome::Skipped;
             report.notes.push_back(Note{Reason::Malformed, std::string(), std::string()});
@@ -656,11 +837,9 @@ bool PlanImport(const std::string& text, const CRadioData& data, const ImportOpt
             report.notes.push_back(Note{Reason::FieldCount, std::to_string(record.fields.size()),
                                         std::to_string(header.fields.size())});
         } else {
-            RowReader reader(columnOf, record, options, report);
+            RowReader reader(columnOf, record, options, report, decimalComma);
             if (reader.Read(values)) {
-                std::uint64_t location = 0;
-                bool numbered = ParseFixed(reader.Get(kLocation), 0, 2, location);
-                locations.push_back(numbered ? static_cast<int>(location) : 0);
+                locations.push_back(numbered ? static_cast<int>(location) : -1);
                 rows.push_back(values);
                 reportOf.push_back(plan.rows.size());
             }
@@ -684,6 +863,14 @@ bool PlanImport(const std::string& text, const CRadioData& data, const ImportOpt
     }
     std::vector<int> target(rows.size(), -1);
     if (options.mode == ImportMode::Replace) {
+        // A list that counts its rows from 0 is taken as such: Location 0 is
+        // channel 1 and every row goes one on.
+        if (firstLocation == 0) {
+            plan.locationsFromZero = true;
+            for (int& location : locations)
+                if (location >= 0)
+                    ++location;
+        }
         for (std::size_t k = 0; k < rows.size(); ++k) {
             auto it = free.find(locations[k] - 1);
             if (it != free.end() && it->second) {
@@ -714,6 +901,7 @@ bool PlanImport(const std::string& text, const CRadioData& data, const ImportOpt
         report.channel = target[k] + 1;
         plan.channels.push_back(rows[k]);
     }
+    NoteNameClashes(rows, target, reportOf, plan);
     // A replace empties what no row took; channel 1 keeps its frequencies, as
     // the grid never empties it.
     if (options.mode == ImportMode::Replace)

@@ -61,6 +61,7 @@ enum class Reason {
     Polarity,     // adapted: %1 the text
     Flag,         // adapted: %1 the column, %2 the text
     FieldCount,   // skip: %1 fields in the line, %2 in the header
+    NameClash,    // note: %1 the name that rows adapted into the same
 };
 
 struct Note {
@@ -103,13 +104,20 @@ struct ImportPlan {
     std::vector<RowReport> rows;
     std::vector<ChannelValues> channels;
     std::vector<int> emptied; // channel indexes a replace empties
+    char separator = ',';     // of the text's fields: ',' ';' or '\t'
+    // A replace found the first Location 0: Locations were counted from 0 and
+    // every row went one channel on.
+    bool locationsFromZero = false;
 
     int Count(Outcome outcome) const;
 };
 
-// Reads the CSV text and plans every row against data. False, with the reason
-// in error, when the file cannot be used at all (broken quoting, no header
-// naming Frequency); a plan without channels has no usable rows.
+// Reads the CSV text and plans every row against data. Fields are separated by
+// commas, semicolons or tabs, whichever makes the header line name a
+// Frequency column; with semicolons or tabs a number may have a decimal comma.
+// False, with the reason in error, when the file cannot be used at all
+// (broken quoting, no header naming Frequency: the separators tried and the
+// columns read are named); a plan without channels has no usable rows.
 bool PlanImport(const std::string& text, const CRadioData& data, const ImportOptions& options,
                 ImportPlan& plan, std::string& error);
 
@@ -121,6 +129,18 @@ void ApplyImport(CRadioData& data, const ImportPlan& plan);
 // command-line tool, otherwise the language file's (English when missing).
 std::string NoteText(const Note& note, const CSettings* settings);
 std::string OutcomeText(Outcome outcome, const CSettings* settings);
+
+// The summary of a plan, for the import dialog, the paste report and tevcli.
+// Counts: "9 imported (2 adapted), 1 skipped" ("9 imported, 1 skipped" with
+// nothing adapted); the imported count takes the adapted rows in.
+std::string CountsText(const ImportPlan& plan, const CSettings* settings);
+// One line per kind of change, with the lines of the text it happened on:
+// "power '2W' read as LOW: lines 2-23", "skipped: mode AM: ...: line 3"; a
+// shift of counted-from-0 Locations first. Empty when every row came in as
+// written.
+std::vector<std::string> NoteLines(const ImportPlan& plan, const CSettings* settings);
+// CountsText, then the NoteLines, one per line.
+std::string SummaryText(const ImportPlan& plan, const CSettings* settings);
 
 // Largest CSV file taken in.
 constexpr std::size_t kMaxFileBytes = 4u * 1024u * 1024u;

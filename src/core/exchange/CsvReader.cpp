@@ -10,7 +10,8 @@ bool IsBlank(const Record& record) {
 
 } // namespace
 
-bool Parse(const std::string& text, std::vector<Record>& records, std::string& error) {
+bool Parse(const std::string& text, std::vector<Record>& records, std::string& error,
+           char separator) {
     records.clear();
     std::size_t i = 0;
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
@@ -48,15 +49,15 @@ bool Parse(const std::string& text, std::vector<Record>& records, std::string& e
                     records.clear();
                     return false;
                 }
-                // Only a comma or the line's end may follow the closing quote.
-                while (i < n && text[i] != ',' && text[i] != '\n' &&
+                // Only a separator or the line's end may follow the closing quote.
+                while (i < n && text[i] != separator && text[i] != '\n' &&
                        !(text[i] == '\r' && i + 1 < n && text[i + 1] == '\n')) {
                     if (record.error.empty())
                         record.error = "text after a closing quote";
                     field += text[i++];
                 }
             } else {
-                while (i < n && text[i] != ',' && text[i] != '\n')
+                while (i < n && text[i] != separator && text[i] != '\n')
                     field += text[i++];
                 if (!field.empty() && field.back() == '\r' && (i >= n || text[i] == '\n'))
                     field.pop_back();
@@ -66,7 +67,7 @@ bool Parse(const std::string& text, std::vector<Record>& records, std::string& e
             record.fields.push_back(field);
             if (i >= n) {
                 endOfRecord = true;
-            } else if (text[i] == ',') {
+            } else if (text[i] == separator) {
                 ++i;
             } else { // '\n'
                 ++i;
@@ -78,6 +79,31 @@ bool Parse(const std::string& text, std::vector<Record>& records, std::string& e
             records.push_back(std::move(record));
     }
     return true;
+}
+
+bool FirstRecord(const std::string& text, char separator, Record& record) {
+    std::size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    int line = 1;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string content = text.substr(at, end - at);
+        if (!content.empty() && content.back() == '\r')
+            content.pop_back();
+        if (!content.empty()) {
+            std::vector<Record> records;
+            std::string error;
+            if (!Parse(content, records, error, separator) || records.empty())
+                return false;
+            record = records[0];
+            record.line = line;
+            return true;
+        }
+        at = end + 1;
+        ++line;
+    }
+    return false;
 }
 
 std::string Field(const std::string& text) {

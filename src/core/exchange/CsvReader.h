@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
-// Comma-separated text as spreadsheets and other radio programs write it:
-// an optional UTF-8 byte-order mark, LF or CRLF line ends, fields in double
-// quotes that may hold commas, line breaks and doubled quotes.
+// Separated text as spreadsheets and other radio programs write it: an
+// optional UTF-8 byte-order mark, LF or CRLF line ends, fields in double
+// quotes that may hold separators, line breaks and doubled quotes. Files are
+// comma separated; European spreadsheets write semicolons, and cells copied
+// from a spreadsheet come as tab-separated text.
 namespace csv {
 
 // One record of the file. line is where it begins (from 1); a record whose
@@ -16,10 +18,16 @@ struct Record {
     std::string error;
 };
 
-// Splits text into records; blank lines are no records. Answers false with the
-// reason (naming the line) when a quoted field is never closed: the rest of
-// the file cannot be told apart then.
-bool Parse(const std::string& text, std::vector<Record>& records, std::string& error);
+// Splits text into records at separator; blank lines are no records. Answers
+// false with the reason (naming the line) when a quoted field is never closed:
+// the rest of the file cannot be told apart then.
+bool Parse(const std::string& text, std::vector<Record>& records, std::string& error,
+           char separator = ',');
+
+// The first line that is not blank (after a byte-order mark) split at
+// separator, and the line it is on; false when the text has no such line or its
+// quoting is broken within the line.
+bool FirstRecord(const std::string& text, char separator, Record& record);
 
 // A field as written: quoted when it holds a comma, a quote or a line break.
 std::string Field(const std::string& text);

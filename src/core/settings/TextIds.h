@@ -76,6 +76,15 @@ constexpr int kFleetWriting = 2502;
 constexpr int kFleetVerifying = 2503;
 constexpr int kFleetIntro = 2505;
 constexpr int kMenuFleetWrite = 2506;
+// Summaries of an import or a paste of channel lists
+constexpr int kImportCounts = 2440;         // %1 imported, %2 of them adapted, %3 skipped
+constexpr int kImportCountsPlain = 2441;    // %1 imported, %2 skipped (none adapted)
+constexpr int kImportOnLine = 2442;         // %1 what happened, %2 the line
+constexpr int kImportOnLines = 2443;        // %1 what happened, %2 the lines ("2-5, 7")
+constexpr int kImportLocationsFrom0 = 2444; // Locations counted from 0 moved one on
+constexpr int kImportNameClash = 2445;      // %1 the name rows were adapted into
+constexpr int kImportNothingYet = 2446;     // %1 the counts; nothing changes before Import
+constexpr int kImportSkippedNote = 2447;    // %1 why rows were skipped
 
 // Channel grid column headers (also the report's table header), in column
 // order. The report prefixes each channel number with kColChannel's text.
@@ -272,7 +281,10 @@ constexpr int kAllTexts[] = {
     kFleetAddDevice, kFleetAdd, kFleetStart, kFleetCancel, kFleetClose, kFleetVerified,
     kFleetWritten, kFleetRefused, kFleetFailedAt, kFleetFailed, kFleetCancelled, kFleetPartly,
     kFleetAniId, kFleetSummary, kFleetPartlyList, kFleetWriting, kFleetVerifying, kFleetIntro,
-    kMenuFleetWrite};
+    kMenuFleetWrite,
+    // import and paste summaries
+    kImportCounts, kImportCountsPlain, kImportOnLine, kImportOnLines, kImportLocationsFrom0,
+    kImportNameClash, kImportNothingYet, kImportSkippedNote};
 
 constexpr int kAllMessages[] = {
     kMsgRangeChange, kMsgNotDataFile, kMsgConfirmExit, kMsgReadDone, kMsgWriteDone, kMsgReadFailed,

@@ -7,6 +7,7 @@
 //                                     with --dialog, that dialog on top of it
 //   tev --paths                       print where settings and data files are
 //   tev --version
+//   tev --help                        the usage on standard output
 #include "core/link/SerialPort.h"
 #include "core/platform/DataPaths.h"
 #include "core/platform/Files.h"
@@ -25,14 +26,22 @@ namespace {
 constexpr int kShotWidth = 1280;
 constexpr int kShotHeight = 800;
 
-void Usage() {
-    std::fprintf(stderr,
+void Usage(std::FILE* out) {
+    std::fprintf(out,
                  "usage: tev [--settings FILE] [--trace FILE] [DATAFILE]\n"
                  "       tev [--settings FILE] --screenshot FILE.png [--dialog NAME] [DATAFILE]\n"
                  "       tev [--settings FILE] --paths\n"
-                 "       tev --version\n"
+                 "       tev --help | --version\n"
                  "dialogs: %s\n",
                  screenshotdialogs::Names().join(QStringLiteral(", ")).toLocal8Bit().constData());
+}
+
+// A command line the program cannot start with: what is wrong, then the
+// usage, on standard error; status 2.
+int UsageError(const std::string& what) {
+    std::fprintf(stderr, "tev: %s\n", what.c_str());
+    Usage(stderr);
+    return 2;
 }
 
 void PrintPaths(const CSettings& settings) {
@@ -53,47 +62,43 @@ int main(int argc, char** argv) {
     std::string trace;
     bool paths = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc && argv[i + 1][0] != '\0';
+        if (arg == "--version") {
             std::printf("tev %s\n", TEV_VERSION);
             return 0;
         }
-        if (std::strcmp(argv[i], "--paths") == 0) {
+        if (arg == "--help" || arg == "-h") {
+            Usage(stdout);
+            return 0;
+        }
+        if (arg == "--paths") {
             paths = true;
-        } else if (std::strcmp(argv[i], "--settings") == 0) {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
-                Usage();
-                return 2;
-            }
-            settingsFile = argv[++i];
-        } else if (std::strcmp(argv[i], "--screenshot") == 0) {
-            if (i + 1 >= argc) {
-                Usage();
-                return 2;
-            }
-            screenshot = QString::fromLocal8Bit(argv[++i]);
-        } else if (std::strcmp(argv[i], "--dialog") == 0) {
-            if (i + 1 >= argc || !screenshotdialogs::Has(QString::fromLocal8Bit(argv[i + 1]))) {
-                Usage();
-                return 2;
-            }
+        } else if (arg == "--settings" || arg == "--trace" || arg == "--screenshot") {
+            if (!hasValue)
+                return UsageError(arg + " needs a file name");
+            std::string& value = arg == "--settings" ? settingsFile : trace;
+            if (arg == "--screenshot")
+                screenshot = QString::fromLocal8Bit(argv[++i]);
+            else
+                value = argv[++i];
+        } else if (arg == "--dialog") {
+            if (!hasValue)
+                return UsageError("--dialog needs a dialog name");
+            if (!screenshotdialogs::Has(QString::fromLocal8Bit(argv[i + 1])))
+                return UsageError("unknown dialog '" + std::string(argv[i + 1]) + "'");
             dialog = QString::fromLocal8Bit(argv[++i]);
-        } else if (std::strcmp(argv[i], "--trace") == 0 && i + 1 < argc) {
-            trace = argv[++i];
-        } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
-            Usage();
-            return 2;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return UsageError("unknown option '" + arg + "'");
         } else if (dataFile.isEmpty()) {
             dataFile = QString::fromLocal8Bit(argv[i]);
         } else {
-            Usage();
-            return 2;
+            return UsageError("one data file at a time: '" + arg + "' is a second one");
         }
     }
 
-    if (!dialog.isEmpty() && screenshot.isEmpty()) {
-        Usage();
-        return 2;
-    }
+    if (!dialog.isEmpty() && screenshot.isEmpty())
+        return UsageError("--dialog needs --screenshot");
     // A settings file named on the command line must be there: a mistyped
     // name would otherwise start the program with empty frequency ranges.
     if (!settingsFile.empty() && !files::FileExists(settingsFile)) {

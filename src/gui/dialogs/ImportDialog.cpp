@@ -5,6 +5,7 @@
 #include "core/document/RadioDocument.h"
 #include "core/platform/Files.h"
 #include "core/settings/Settings.h"
+#include "core/settings/TextIds.h"
 #include "gui/controls/MessageService.h"
 #include "gui/controls/Utf8.h"
 
@@ -16,11 +17,15 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -31,7 +36,6 @@ constexpr int kTitle = 4830;
 constexpr int kWhere = 4831;
 constexpr int kModeTexts[3] = {4832, 4833, 4834};
 constexpr int kColumnTexts[4] = {4835, 4836, 4837, 4838};
-constexpr int kCounts = 4839;
 constexpr int kImport = 4840;
 constexpr int kCancel = 4841;
 constexpr int kMsgCannotRead = 4850;
@@ -102,6 +106,16 @@ ImportDialog::ImportDialog(const std::string& csvText, const CRadioData& data,
     m_pCounts = new QLabel(this);
     m_pCounts->setWordWrap(true);
     layout->addWidget(m_pCounts);
+    // What the rules changed or left out, by kind, with the lines of the file.
+    m_pNotes = new QPlainTextEdit(this);
+    m_pNotes->setReadOnly(true);
+    m_pNotes->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Six whole lines; more scroll.
+    m_pNotes->setMaximumHeight(
+        m_pNotes->fontMetrics().lineSpacing() * 6 +
+        2 * (m_pNotes->frameWidth() +
+             static_cast<int>(std::ceil(m_pNotes->document()->documentMargin()))));
+    layout->addWidget(m_pNotes);
 
     auto* buttons = new QDialogButtonBox(this);
     m_pImport = buttons->addButton(Text(m_settings, kImport), QDialogButtonBox::AcceptRole);
@@ -143,13 +157,14 @@ void ImportDialog::Replan() {
     }
     m_pTable->resizeColumnsToContents();
     m_pTable->horizontalHeader()->setStretchLastSection(true);
-    m_pCounts->setText(Text(m_settings, kCounts)
-                           .replace(QStringLiteral("%1"),
-                                    QString::number(m_plan.Count(exchange::Outcome::Imported)))
-                           .replace(QStringLiteral("%2"),
-                                    QString::number(m_plan.Count(exchange::Outcome::Adapted)))
-                           .replace(QStringLiteral("%3"),
-                                    QString::number(m_plan.Count(exchange::Outcome::Skipped))));
+    m_pCounts->setText(
+        Text(m_settings, textid::kImportNothingYet)
+            .replace(QStringLiteral("%1"), Utf8(exchange::CountsText(m_plan, settings))));
+    QStringList notes;
+    for (const std::string& line : exchange::NoteLines(m_plan, settings))
+        notes << Utf8(line);
+    m_pNotes->setPlainText(notes.join(QLatin1Char('\n')));
+    m_pNotes->setVisible(!notes.isEmpty());
     m_pImport->setEnabled(!m_plan.channels.empty());
 }
 

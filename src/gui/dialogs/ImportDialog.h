@@ -11,14 +11,16 @@ class CSettings;
 class MessageService;
 class RadioDocument;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTableWidget;
 
 // File > Import Channels: where the rows go (the empty channels from the first
-// one or from channel N, or all channels replaced) and the summary of every
-// row with its CSV line, recomputed at each choice. Nothing changes before
+// one or from channel N, or all channels replaced), every row with its CSV
+// line and the summary (counts, changes by kind with their lines), recomputed
+// at each choice. Nothing changes before
 // Import is pressed; Cancel is the way back.
 class ImportDialog : public QDialog {
     Q_OBJECT
@@ -38,6 +40,7 @@ public:
     QSpinBox* StartChannel() const { return m_pStart; }
     QTableWidget* Summary() const { return m_pTable; }
     QLabel* Counts() const { return m_pCounts; }
+    QPlainTextEdit* Notes() const { return m_pNotes; }
     QPushButton* ImportButton() const { return m_pImport; }
 
 protected:
@@ -55,6 +58,7 @@ private:
     QSpinBox* m_pStart = nullptr;
     QTableWidget* m_pTable = nullptr;
     QLabel* m_pCounts = nullptr;
+    QPlainTextEdit* m_pNotes = nullptr;
     QPushButton* m_pImport = nullptr;
     bool m_bShownOnce = false;
 };

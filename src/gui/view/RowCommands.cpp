@@ -166,21 +166,27 @@ void Paste(CTEVView& view) {
     std::vector<channelrows::Row> rows;
     exchange::ImportPlan plan;
     bool fromText = false;
+    std::string error;
     if (mime && mime->hasFormat(ownType)) {
         const QByteArray bytes = mime->data(ownType);
         channelrows::DecodeRows(
             std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), rows);
     }
     if (rows.empty() && mime && mime->hasText()) {
-        std::string error;
         fromText = channelrows::PlanCsvPaste(ToStd(mime->text()), *data,
                                              exchange::ImportOptions::FromSettings(*t.settings),
                                              first, plan, error);
+        // Pasted rows go from the selected channel on: their Locations play
+        // no part, so a shift of them is nothing to report.
+        plan.locationsFromZero = false;
     }
     const int count =
         fromText ? static_cast<int>(plan.channels.size()) : static_cast<int>(rows.size());
     if (count == 0) {
-        t.messages->Show(Text(*t.settings, edittext::kMsgNothingToPaste));
+        // Text that is no channel list: why (the separators tried, the
+        // columns a header names).
+        t.messages->Show(Text(*t.settings, edittext::kMsgNothingToPaste) +
+                         (error.empty() ? QString() : QStringLiteral("\n") + Utf8(error)));
         return;
     }
     const channelrows::Result result = Apply(t, edittext::kPaste, [&](CRadioData& target) {
@@ -197,17 +203,17 @@ void Paste(CTEVView& view) {
     Explain(t, result, first);
     if (Changed(result) || result == channelrows::Result::Unchanged)
         Finish(view, first, count);
-    // Rows of text the import rules changed or left out are reported.
-    const int adapted = plan.Count(exchange::Outcome::Adapted);
-    const int skipped = plan.Count(exchange::Outcome::Skipped);
-    if (fromText && (adapted > 0 || skipped > 0)) {
-        QString report =
-            Text(*t.settings, edittext::kMsgPasteReport).arg(count).arg(adapted).arg(skipped);
-        for (const exchange::RowReport& row : plan.rows)
-            for (const exchange::Note& note : row.notes)
-                report += QStringLiteral("\n%1: %2")
-                              .arg(row.line)
-                              .arg(Utf8(exchange::NoteText(note, t.settings)));
+    // What the import rules changed or left out, by kind with the lines of
+    // the pasted text.
+    const std::vector<std::string> notes =
+        fromText ? exchange::NoteLines(plan, t.settings) : std::vector<std::string>();
+    if (!notes.empty()) {
+        QString report = Text(*t.settings, edittext::kMsgPasteReport)
+                             .arg(count)
+                             .arg(plan.Count(exchange::Outcome::Adapted))
+                             .arg(plan.Count(exchange::Outcome::Skipped));
+        for (const std::string& line : notes)
+            report += QStringLiteral("\n") + Utf8(line);
         t.messages->Show(report, messages::kOk | messages::kIconInformation);
     }
 }

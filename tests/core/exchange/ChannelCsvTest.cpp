@@ -4,7 +4,9 @@
 #include "core/codec/FieldCodec.h"
 #include "core/codec/FieldTables.h"
 #include "core/codec/RadioData.h"
+#include "core/exchange/CsvReader.h"
 #include "core/settings/Settings.h"
+#include "core/settings/TextIds.h"
 
 #include "TestSupport.h"
 
@@ -281,7 +283,8 @@ TEST_F(ChannelCsvTest, RowsTheRadioCannotHoldOrHoldsOnlyApproximately) {
 
 TEST_F(ChannelCsvTest, AdaptedValuesAreTheNearestTheRadioHolds) {
     Import(Rows({"1,\"a-b c\xC3\xA9xyz\",146.5231,,0,TSQL,88.5,100.1,023,NN,023,,FM,,,0.5W,,,,,"}));
-    EXPECT_EQ(m_data->GetChannelName(1), "AB CXY");
+    // Seven characters: the space goes, not the tail.
+    EXPECT_EQ(m_data->GetChannelName(1), "ABCXYZ");
     EXPECT_EQ(Frequencies(2), "146.52500 146.52500");
     EXPECT_EQ(Tone(2, memmap::kRecRxTone), "100.0");
     EXPECT_EQ(Flag(2, 4), 0); // 0.5 W is the low setting
@@ -304,8 +307,13 @@ TEST_F(ChannelCsvTest, FilesThatCannotBeUsedAreRefusedWithTheLine) {
     };
     const Bad cases[] = {
         {"", "the file holds no header line"},
-        {"Name,Freq\nA,146.52\n", "line 1: the header names no Frequency column"},
+        {"Name,Freq\nA,146.52\n",
+         "line 1: the header names no Frequency column, read as comma, semicolon or tab "
+         "separated; a header names Frequency and any of Location, Name, Duplex, Offset, Tone, "
+         "rToneFreq, cToneFreq, DtcsCode, DtcsPolarity, RxDtcsCode, CrossMode, Mode, Power, BCL, "
+         "BeatShift, TxEnd, Scrambler"},
         {"Name,Frequency\nA,146.52\n\"B,147.0\n", "line 3: a quoted field is not closed"},
+        {"\"Name,Frequency\nA,146.52\n", "line 1: a quoted field is not closed"},
     };
     for (const Bad& c : cases) {
         exchange::ImportPlan plan;
@@ -315,6 +323,229 @@ TEST_F(ChannelCsvTest, FilesThatCannotBeUsedAreRefusedWithTheLine) {
         EXPECT_EQ(error, c.error);
         EXPECT_TRUE(plan.channels.empty());
     }
+}
+
+// --- Layouts: separators, byte-order mark, decimal commas ----------------------------
+
+// A comma-separated text written again with another separator (fields holding
+// it or a quote quoted), optionally with a byte-order mark, CRLF line ends
+// and decimal commas in the numeric columns.
+struct Layout {
+    const char* what;
+    char separator;
+    bool bom;
+    bool crlf;
+    bool decimalComma;
+};
+
+std::string Relayout(const std::string& commaText, const Layout& layout) {
+    std::vector<csv::Record> records;
+    std::string error;
+    EXPECT_TRUE(csv::Parse(commaText, records, error)) << error;
+    std::string text = layout.bom ? "\xEF\xBB\xBF" : "";
+    std::vector<bool> numeric;
+    for (const csv::Record& record : records) {
+        if (numeric.empty())
+            for (const std::string& name : record.fields)
+                numeric.push_back(name == "Frequency" || name == "Offset" || name == "rToneFreq" ||
+                                  name == "cToneFreq");
+        for (std::size_t f = 0; f < record.fields.size(); ++f) {
+            std::string field = record.fields[f];
+            if (layout.decimalComma && &record != &records[0] && f < numeric.size() && numeric[f])
+                for (char& c : field)
+                    c = c == '.' ? ',' : c;
+            if (field.find_first_of(std::string(1, layout.separator) + "\"\n") !=
+                std::string::npos) {
+                std::string quoted = "\"";
+                for (char c : field)
+                    quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+                field = quoted + "\"";
+            }
+            text += (f ? std::string(1, layout.separator) : std::string()) + field;
+        }
+        text += layout.crlf ? "\r\n" : "\n";
+    }
+    return text;
+}
+
+const Layout kLayouts[] = {
+    {"comma", ',', false, false, false},
+    {"comma, BOM, CRLF", ',', true, true, false},
+    {"semicolon", ';', false, false, false},
+    {"semicolon, BOM, decimal comma", ';', true, false, true},
+    {"tab (cells copied from a spreadsheet)", '\t', false, true, false},
+    {"tab, BOM, decimal comma", '\t', true, true, true},
+};
+
+// Files and clipboard texts in every layout give the same channels and the
+// same report as the comma-separated file.
+TEST_F(ChannelCsvTest, ClipboardAndFileLayoutsGiveTheSameChannels) {
+    // Every duplex and tone mode; rows adapted and skipped, quoted fields with
+    // commas, semicolons and a line break.
+    const std::string mixed = "Name,Frequency,Mode,Comment,Tone,rToneFreq,Power\n"
+                              "\"Quoted, Name\",146.5200,FM,\"a; b\",Tone,88.5,0.5W\n"
+                              "AMAIR,121.500000,AM,,,,\n"
+                              "MARINE,156.800000,FM,\"two\nlines\",,,\n"
+                              "OFFRST,146.523000,NFM,,Tone,88.0,\n"
+                              "too,many,fields,a,b,c,d,e\n"
+                              "last,147.000000\n";
+    for (const std::string& source : {Fixture("all-modes.csv"), mixed}) {
+        NewDocument(0);
+        const std::string fixture = source.substr(0, source.find(','));
+        ImportPlan expected = Plan(source, ImportMode::Replace);
+        ASSERT_FALSE(expected.channels.empty());
+        exchange::ApplyImport(*m_data, expected);
+        const RadioStore wanted = m_data->GetStore();
+        for (const Layout& layout : kLayouts) {
+            SCOPED_TRACE(std::string(fixture) + ", " + layout.what);
+            NewDocument(0);
+            const std::string text = Relayout(source, layout);
+            ImportPlan plan = Plan(text, ImportMode::Replace);
+            EXPECT_EQ(plan.separator, layout.separator);
+            ASSERT_EQ(plan.rows.size(), expected.rows.size());
+            for (std::size_t r = 0; r < plan.rows.size(); ++r) {
+                EXPECT_EQ(plan.rows[r].outcome, expected.rows[r].outcome) << "row " << r;
+                EXPECT_EQ(plan.rows[r].channel, expected.rows[r].channel) << "row " << r;
+            }
+            exchange::ApplyImport(*m_data, plan);
+            EXPECT_EQ(std::memcmp(&m_data->GetStore(), &wanted, sizeof wanted), 0) << text;
+        }
+    }
+}
+
+// A decimal comma is a separator in a comma-separated file: there it is no number.
+TEST_F(ChannelCsvTest, DecimalCommaOnlyWhereCommasDoNotSeparate) {
+    const struct {
+        const char* text;
+        Outcome outcome;
+        const char* frequencies;
+    } cases[] = {
+        {"Name;Frequency;Power\nA;146,52;0,5W\n", Outcome::Adapted, "146.52000 146.52000"},
+        {"Name\tFrequency\nA\t146,525\n", Outcome::Imported, "146.52500 146.52500"},
+        {"Name,Frequency\nA,\"146,52\"\n", Outcome::Skipped, nullptr},
+        {"Name;Frequency\nA;146,52,1\n", Outcome::Skipped, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        NewDocument(2);
+        ImportPlan plan = Plan(c.text);
+        ASSERT_EQ(plan.rows.size(), 1u);
+        EXPECT_EQ(plan.rows[0].outcome, c.outcome);
+        exchange::ApplyImport(*m_data, plan);
+        if (c.frequencies) {
+            EXPECT_EQ(Frequencies(2), c.frequencies);
+        }
+    }
+    EXPECT_EQ(Flag(2, 4), 1); // the last case left channel 2 as the second made it
+}
+
+// With no separator that makes the header name Frequency, the message names
+// the separators tried and the columns a header may name.
+TEST_F(ChannelCsvTest, NoLayoutFitsNamesTheSeparatorsAndTheColumns) {
+    for (const char* text : {"Name|Freq\nA|146.52\n", "just some words", "\n\nName;Freq\n"}) {
+        SCOPED_TRACE(text);
+        exchange::ImportPlan plan;
+        std::string error;
+        EXPECT_FALSE(exchange::PlanImport(
+            text, *m_data, exchange::ImportOptions::FromSettings(m_settings), plan, error));
+        EXPECT_NE(error.find("the header names no Frequency column"), std::string::npos) << error;
+        EXPECT_NE(error.find("comma, semicolon or tab"), std::string::npos) << error;
+        EXPECT_NE(error.find("Frequency and any of Location, Name, Duplex, Offset, Tone"),
+                  std::string::npos)
+            << error;
+        EXPECT_NE(error.find("Power"), std::string::npos) << error;
+        EXPECT_EQ(error.find("URCALL"), std::string::npos) << error; // not read on import
+    }
+}
+
+// --- Summaries ---------------------------------------------------------------------------
+
+TEST_F(ChannelCsvTest, SummaryGroupsChangesByKindWithTheirLines) {
+    const struct {
+        const char* what;
+        std::string text;
+        ImportMode mode;
+        std::vector<std::string> summary;
+    } cases[] = {
+        {"nothing to say",
+         "Frequency\n146.52\n146.53\n",
+         ImportMode::FirstEmpty,
+         {"2 imported, 0 skipped"}},
+        {"watts grouped, a line between",
+         "Frequency,Power\n146.52,2W\n146.53,2W\n146.54,High\n146.55,2W\n146.56,5W\n146.57,AM\n"
+         "146.58,2W\n",
+         ImportMode::FirstEmpty,
+         {"7 imported (6 adapted), 0 skipped", "power '2W' read as LOW: lines 2-3, 5, 8",
+          "power '5W' read as HIGH: line 6", "power 'AM' read as HIGH: line 7"}},
+        {"skipped rows grouped apart",
+         "Frequency,Mode\n146.52,AM\n146.53,FM\n118.0,FM\n146.52,AM\n",
+         ImportMode::FirstEmpty,
+         {"1 imported, 3 skipped", "skipped: mode AM: the radio does FM and NFM only: lines 2, 5",
+          "skipped: 118.000000 MHz lies outside the band limits: line 4"}},
+        {"a row with two changes is in both groups",
+         "Frequency,Tone,rToneFreq\n146.5231,Tone,88.0\n146.5231,Tone,88.5\n",
+         ImportMode::FirstEmpty,
+         {"2 imported (2 adapted), 0 skipped",
+          "frequency 146.523100 MHz is off the 5/6.25 kHz raster: 146.525000 MHz: lines 2-3",
+          "CTCSS 88.0 Hz is not in the tone list: 88.5 Hz: line 2"}},
+        {"Locations counted from 0",
+         "Location,Frequency\n0,146.52\n1,146.53\n5,146.54\n",
+         ImportMode::Replace,
+         {"3 imported, 0 skipped",
+          "Locations counted from 0: each row went to the channel one above its Location "
+          "(Location 0 is channel 1)"}},
+        {"Location 0 further down is no count from 0",
+         "Location,Frequency\n1,146.52\n0,146.53\n",
+         ImportMode::Replace,
+         {"2 imported, 0 skipped"}},
+        {"long names lose their spaces first",
+         "Name,Frequency\nGMRS 10,462.5625\nGMRS 11,462.5875\nPMR 1,446.00625\n",
+         ImportMode::FirstEmpty,
+         {"3 imported (2 adapted), 0 skipped", "name 'GMRS 10' became 'GMRS10': line 2",
+          "name 'GMRS 11' became 'GMRS11': line 3"}},
+        {"names that became equal are reported",
+         "Name,Frequency\nRepeater A,146.52\nRepeater B,146.53\nHOME,146.54\nHOME,146.55\n",
+         ImportMode::FirstEmpty,
+         {"4 imported (2 adapted), 0 skipped", "name 'Repeater A' became 'REPEAT': line 2",
+          "rows share the name 'REPEAT': lines 2-3", "name 'Repeater B' became 'REPEAT': line 3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewDocument(2);
+        ImportPlan plan = Plan(c.text, c.mode);
+        EXPECT_EQ(Lines(exchange::SummaryText(plan, nullptr)), c.summary);
+    }
+}
+
+TEST_F(ChannelCsvTest, LocationZeroIsChannelOne) {
+    NewDocument(0);
+    ImportPlan plan =
+        Plan("Location,Frequency\n0,146.52\n1,146.53\n9,146.54\n", ImportMode::Replace);
+    ASSERT_EQ(plan.rows.size(), 3u);
+    EXPECT_TRUE(plan.locationsFromZero);
+    EXPECT_EQ(plan.rows[0].channel, 1);
+    EXPECT_EQ(plan.rows[1].channel, 2);
+    EXPECT_EQ(plan.rows[2].channel, 10);
+    // Elsewhere than Replace a Location places nothing, and no shift is told.
+    plan = Plan("Location,Frequency\n0,146.52\n", ImportMode::FirstEmpty);
+    EXPECT_FALSE(plan.locationsFromZero);
+}
+
+TEST_F(ChannelCsvTest, SummaryTextsComeFromTheLanguageFile) {
+    m_settings.SetLanguage(1);
+    ImportPlan plan = Plan("Frequency,Power\n146.52,2W\n146.53,2W\n");
+    const std::vector<std::string> lines = Lines(exchange::SummaryText(plan, &m_settings));
+    ASSERT_EQ(lines.size(), 2u);
+    std::string counts = m_settings.GetText(textid::kImportCounts);
+    for (const char* mark : {"%1", "%2"})
+        counts.replace(counts.find(mark), 2, "2");
+    counts.replace(counts.find("%3"), 2, "0");
+    EXPECT_EQ(lines[0], counts);
+    // No English word is left in the Chinese summary.
+    for (const char* english : {"imported", "adapted", "skipped", "lines"})
+        for (const std::string& line : lines)
+            EXPECT_EQ(line.find(english), std::string::npos) << line;
+    EXPECT_NE(lines[1].find("2-3"), std::string::npos) << lines[1];
 }
 
 // --- Where rows go ----------------------------------------------------------------------

@@ -47,6 +47,41 @@ TEST(CsvReaderTest, BrokenQuotingNamesTheLine) {
     EXPECT_TRUE(records[2].error.empty());
 }
 
+// Semicolons and tabs split as commas do; the other two are plain text then.
+TEST(CsvReaderTest, SemicolonsAndTabsSeparateAsCommasDo) {
+    const struct {
+        char separator;
+        const char* text;
+    } cases[] = {
+        {',', "a,\"b;c\",d\te\n1,2,3\n"},
+        {';', "a;\"b;c\";d\te\n1;2;3\n"},
+        {'\t', "a\t\"b;c\"\td\te\n1\t2\t3\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.separator));
+        std::vector<csv::Record> records;
+        std::string error;
+        ASSERT_TRUE(csv::Parse(c.text, records, error, c.separator)) << error;
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(records[0].fields, c.separator == '\t' ? (Fields{"a", "b;c", "d", "e"})
+                                                         : (Fields{"a", "b;c", "d\te"}));
+        EXPECT_EQ(records[1].fields, (Fields{"1", "2", "3"}));
+        EXPECT_TRUE(records[0].error.empty());
+    }
+}
+
+TEST(CsvReaderTest, FirstRecordIsTheFirstLineWithText) {
+    csv::Record record;
+    ASSERT_TRUE(csv::FirstRecord("\xEF\xBB\xBF\r\n\nName;Frequency\r\nA;1\n", ';', record));
+    EXPECT_EQ(record.line, 3);
+    EXPECT_EQ(record.fields, (Fields{"Name", "Frequency"}));
+    ASSERT_TRUE(csv::FirstRecord("Name;Frequency\n", ',', record));
+    EXPECT_EQ(record.fields, (Fields{"Name;Frequency"}));
+    EXPECT_FALSE(csv::FirstRecord("", ',', record));
+    EXPECT_FALSE(csv::FirstRecord("\n\r\n", ',', record));
+    EXPECT_FALSE(csv::FirstRecord("\"open,Frequency\nx\"\n", ',', record));
+}
+
 TEST(CsvReaderTest, WrittenFieldsReadBackAsThemselves) {
     const Fields fields{"plain", "with, comma", "with \"quote\"", "line\nbreak", "", " space "};
     std::vector<csv::Record> records;

@@ -50,6 +50,9 @@ class TevProgramTest : public QObject {
 
 private slots:
     void versionIsPrinted();
+    void helpGoesToStandardOutput();
+    void wrongCommandLinesNameWhatIsWrong_data();
+    void wrongCommandLinesNameWhatIsWrong();
     void screenshotIsWrittenAtLeast1280x800();
     void screenshotWithUnreadableFileFails();
     void screenshotOfADialog();
@@ -61,6 +64,53 @@ void TevProgramTest::versionIsPrinted() {
     const testsupport::RunResult r = p.Tev("--version");
     QCOMPARE(r.status, 0);
     QCOMPARE(QString::fromStdString(r.out).trimmed(), QStringLiteral("tev " TEV_VERSION));
+}
+
+void TevProgramTest::helpGoesToStandardOutput() {
+    Program p(0);
+    for (const char* option : {"--help", "-h"}) {
+        const testsupport::RunResult r = p.Tev(option);
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.rfind("usage: tev [--settings FILE]", 0) == 0, r.out.c_str());
+        QVERIFY(r.out.find("tev --help | --version") != std::string::npos);
+        QVERIFY(r.out.find("dialogs: ") != std::string::npos);
+        QCOMPARE(r.err, std::string());
+    }
+}
+
+// A command line the program cannot start with: status 2, the fault named on
+// the first line of standard error, the usage after it, nothing on standard
+// output and no window.
+void TevProgramTest::wrongCommandLinesNameWhatIsWrong_data() {
+    QTest::addColumn<QString>("args");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("unknown option") << "--colour red"
+                                    << "tev: unknown option '--colour'";
+    QTest::newRow("single dash") << "-x"
+                                 << "tev: unknown option '-x'";
+    QTest::newRow("no settings file") << "--settings"
+                                      << "tev: --settings needs a file name";
+    QTest::newRow("no trace file") << "--trace"
+                                   << "tev: --trace needs a file name";
+    QTest::newRow("no screenshot file") << "--screenshot"
+                                        << "tev: --screenshot needs a file name";
+    QTest::newRow("unknown dialog") << "--screenshot x.png --dialog nosuch"
+                                    << "tev: unknown dialog 'nosuch'";
+    QTest::newRow("dialog alone") << "--dialog fm"
+                                  << "tev: --dialog needs --screenshot";
+    QTest::newRow("two data files") << "a.dat b.dat"
+                                    << "tev: one data file at a time: 'b.dat' is a second one";
+}
+
+void TevProgramTest::wrongCommandLinesNameWhatIsWrong() {
+    QFETCH(QString, args);
+    QFETCH(QString, named);
+    Program p(0);
+    const testsupport::RunResult r = p.Tev(args.toStdString());
+    QCOMPARE(r.status, 2);
+    QCOMPARE(QString::fromStdString(r.err.substr(0, r.err.find('\n'))), named);
+    QVERIFY2(r.err.find("\nusage: tev ") != std::string::npos, r.err.c_str());
+    QCOMPARE(r.out, std::string());
 }
 
 void TevProgramTest::screenshotIsWrittenAtLeast1280x800() {

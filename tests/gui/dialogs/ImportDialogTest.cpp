@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -78,6 +79,7 @@ private slots:
     void choicesReplanAndCancelChangesNothing();
     void openEditorCommitsBeforeTheRowsArePlaced();
     void unreadableFilesAreReportedAndChangeNothing();
+    void summaryGroupsChangesInEitherLanguage();
     void exportWritesWhatTevcliWrites();
     void menuEntriesSpeakBothLanguages();
 
@@ -95,12 +97,14 @@ void ImportDialogTest::summaryListsEveryLineAndImportFillsTheGrid() {
     QVERIFY(s.started);
     QStringList lines, results, channels;
     QString counts;
+    QString notes;
     bool importEnabled = false;
     RunImport(s, CopyFixture(s, "spreadsheet.csv"), [&](ImportDialog* d) {
         lines = Column(d->Summary(), 0);
         results = Column(d->Summary(), 1);
         channels = Column(d->Summary(), 2);
         counts = d->Counts()->text();
+        notes = d->Notes()->toPlainText();
         importEnabled = d->ImportButton()->isEnabled();
         d->ImportButton()->click();
     });
@@ -108,7 +112,19 @@ void ImportDialogTest::summaryListsEveryLineAndImportFillsTheGrid() {
     QCOMPARE(results, (QStringList{"adapted", "skipped", "imported", "skipped", "skipped",
                                    "adapted", "skipped", "adapted"}));
     QCOMPARE(channels, (QStringList{"2", "", "3", "", "", "4", "", "5"}));
-    QVERIFY2(counts.startsWith("1 imported, 3 adapted, 4 skipped"), qPrintable(counts));
+    QCOMPARE(counts,
+             QStringLiteral("4 imported (3 adapted), 4 skipped. Nothing changes before you press "
+                            "Import."));
+    QCOMPARE(notes.split('\n'),
+             (QStringList{
+                 "name 'Quoted, Name' became 'QUOTED': line 2",
+                 "skipped: mode AM: the radio does FM and NFM only: line 3",
+                 "skipped: 446.006250 MHz lies outside the band limits: line 6",
+                 "skipped: malformed line: text after a closing quote: line 7",
+                 "frequency 146.523000 MHz is off the 5/6.25 kHz raster: 146.525000 MHz: line 8",
+                 "CTCSS 88.0 Hz is not in the tone list: 88.5 Hz: line 8",
+                 "skipped: malformed line: 8 fields where the header has 7: line 9",
+                 "name 'last' became 'LAST': line 11"}));
     QVERIFY(importEnabled);
 
     // The grid shows the imported channels at once.
@@ -200,6 +216,58 @@ void ImportDialogTest::unreadableFilesAreReportedAndChangeNothing() {
     RunImport(s, s.QPath("am.csv"), accept);
     QVERIFY(dialogShown);
     QCOMPARE(Store(s), before);
+
+    // A header no separator makes sense of: the separators tried, the columns.
+    testsupport::WriteText(s.Path("pipes.csv"), "Name|Frequency\nA|146.52\n");
+    dialogShown = false;
+    RunImport(s, s.QPath("pipes.csv"), accept);
+    QVERIFY(!dialogShown);
+    QVERIFY(!s.boxes.isEmpty());
+    QVERIFY2(s.boxes.last().text.contains("comma, semicolon or tab separated") &&
+                 s.boxes.last().text.contains("Frequency and any of Location, Name"),
+             qPrintable(s.boxes.last().text));
+    QCOMPARE(Store(s), before);
+}
+
+// A semicolon list counted from Location 0 with watts and long names: the
+// summary groups what changed, and says so in the language of the program.
+void ImportDialogTest::summaryGroupsChangesInEitherLanguage() {
+    std::string list = "Location;Name;Frequency;Power\n";
+    for (int i = 0; i < 4; ++i)
+        list += std::to_string(i) + ";GMRS 1" + std::to_string(i) + ";146," +
+                std::to_string(500 + 25 * i) + ";2W\n";
+    for (const char* language : {"0", "1"}) {
+        std::string ini = GuiSession::ShippedIniWith("Language", language);
+        GuiSession s(ini.c_str());
+        QVERIFY(s.started);
+        testsupport::WriteText(s.Path("semi.csv"), list);
+        QString counts;
+        QStringList notes;
+        QStringList channels;
+        RunImport(s, s.QPath("semi.csv"), [&](ImportDialog* d) {
+            d->ModeButton(exchange::ImportMode::Replace)->click();
+            counts = d->Counts()->text();
+            notes = d->Notes()->toPlainText().split('\n');
+            channels = Column(d->Summary(), 2);
+            d->reject();
+        });
+        // Location 0 is channel 1.
+        QCOMPARE(channels, (QStringList{"1", "2", "3", "4"}));
+        QCOMPARE(notes.size(), 6);
+        if (std::string(language) == "0") {
+            QVERIFY2(counts.startsWith("4 imported (4 adapted), 0 skipped."), qPrintable(counts));
+            QCOMPARE(notes[0], QStringLiteral("Locations counted from 0: each row went to the "
+                                              "channel one above its Location (Location 0 is "
+                                              "channel 1)"));
+            QCOMPARE(notes[1], QStringLiteral("name 'GMRS 10' became 'GMRS10': line 2"));
+            QCOMPARE(notes[2], QStringLiteral("power '2W' read as LOW: lines 2-5"));
+        } else {
+            for (const QString& text : QStringList{counts} + notes)
+                for (const char* english : {"imported", "lines", "counted", "became", "read as"})
+                    QVERIFY2(!text.contains(QLatin1String(english)), qPrintable(text));
+            QVERIFY2(notes[2].contains(QStringLiteral("2-5")), qPrintable(notes[2]));
+        }
+    }
 }
 
 void ImportDialogTest::exportWritesWhatTevcliWrites() {

@@ -109,6 +109,8 @@ private slots:
     void copyPutsBothFormsOnTheClipboard();
     void pasteTakesOurOwnFormFirst();
     void pasteOfTextFollowsTheImportRules();
+    void pasteTakesEverySpreadsheetLayout_data();
+    void pasteTakesEverySpreadsheetLayout();
     void pasteRefusesWhatDoesNotFit();
     void cutEmptiesAndIsOneStep();
     void rowCommandsInEachBank_data();
@@ -195,17 +197,87 @@ void RowCommandsTest::pasteOfTextFollowsTheImportRules() {
     QCOMPARE(Steps(s), std::size_t(1));
     // The user is told what the rules changed.
     QCOMPARE(s.boxes.size(), 1);
-    QVERIFY2(s.boxes[0].text.startsWith(Message(s, kMsgPasteReport).arg(2).arg(1).arg(1)),
-             qPrintable(s.boxes[0].text));
+    // What changed, each with the line of the pasted text it happened on.
+    QCOMPARE(s.boxes[0].text.split('\n'),
+             (QStringList{Message(s, kMsgPasteReport).arg(2).arg(1).arg(1),
+                          "frequency 145.503100 MHz is off the 5/6.25 kHz raster: 145.505000 MHz: "
+                          "line 3",
+                          "skipped: 300.000000 MHz lies outside the band limits: line 4"}));
     QCOMPARE(s.boxes[0].type, unsigned(messages::kOk | messages::kIconInformation));
 
-    // Text that is no channel list pastes nothing and says so.
+    // Text that is no channel list pastes nothing and says why.
     QApplication::clipboard()->setText(QStringLiteral("just some words"));
     const Image before = Packed(s);
     QVERIFY(Run(s, commandid::kEditPaste));
     QVERIFY(Packed(s) == before);
     QCOMPARE(s.boxes.size(), 2);
-    QCOMPARE(s.boxes[1].text, Message(s, kMsgNothingToPaste));
+    QVERIFY2(s.boxes[1].text.startsWith(Message(s, kMsgNothingToPaste) + "\n") &&
+                 s.boxes[1].text.contains("comma, semicolon or tab separated") &&
+                 s.boxes[1].text.contains("Frequency and any of Location, Name"),
+             qPrintable(s.boxes[1].text));
+}
+
+// Cells copied from a spreadsheet (tab separated), semicolon and comma lists,
+// with or without a byte-order mark, paste the same channels.
+void RowCommandsTest::pasteTakesEverySpreadsheetLayout_data() {
+    QTest::addColumn<QString>("text");
+    const char* rows[][3] = {{"Name", "Frequency", "Power"},
+                             {"AIR", "145.500", "High"},
+                             {"Long name", "145.525", "0.5W"},
+                             {"Quoted; \"x\"", "146.000", "Low"}};
+    const struct {
+        const char* name;
+        char separator;
+        bool bom;
+        const char* lineEnd;
+        bool decimalComma;
+    } layouts[] = {{"comma", ',', false, "\n", false},
+                   {"comma with BOM", ',', true, "\r\n", false},
+                   {"semicolon", ';', false, "\n", false},
+                   {"semicolon, decimal comma, BOM", ';', true, "\r\n", true},
+                   {"tab (spreadsheet cells)", '\t', false, "\n", false},
+                   {"tab, decimal comma, BOM", '\t', true, "\n", true}};
+    for (const auto& layout : layouts) {
+        QString text = layout.bom ? QString(QChar(0xFEFF)) : QString();
+        for (const auto& row : rows) {
+            QStringList cells;
+            for (const char* cell : row) {
+                QString field = QString::fromUtf8(cell);
+                if (layout.decimalComma && field.size() > 1 && field[0].isDigit())
+                    field.replace('.', ',');
+                if (field.contains(QChar(layout.separator)) || field.contains('"'))
+                    field = '"' + field.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + '"';
+                cells << field;
+            }
+            text += cells.join(QChar(layout.separator)) + QString::fromLatin1(layout.lineEnd);
+        }
+        QTest::newRow(layout.name) << text;
+    }
+}
+
+void RowCommandsTest::pasteTakesEverySpreadsheetLayout() {
+    QFETCH(QString, text);
+    Fixture f(0);
+    QVERIFY(f.ok);
+    GuiSession& s = f.s;
+    QApplication::clipboard()->setText(text);
+    Select(s, 20);
+    QVERIFY(Run(s, commandid::kEditPaste));
+    QCOMPARE(Rx(s, 20), std::string("145.50000"));
+    QCOMPARE(Name(s, 20), std::string("AIR"));
+    QCOMPARE(Rx(s, 21), std::string("145.52500"));
+    QCOMPARE(Name(s, 21), std::string("LONGNA")); // the space goes before the tail
+    QCOMPARE(Rx(s, 22), std::string("146.00000"));
+    QCOMPARE(Name(s, 22), std::string("QUOTED"));
+    QCOMPARE(Rx(s, 23), std::string());
+    const unsigned char* rec = s.app->GetRadioData()->GetStore().channels[20];
+    QCOMPARE(rec[memmap::kRecFlags] & 0x10, 0); // 0.5 W is the low setting
+    QCOMPARE(Steps(s), std::size_t(1));
+    // The adapted rows are told with their lines.
+    QCOMPARE(s.boxes.size(), 1);
+    QVERIFY2(s.boxes[0].text.contains("power '0.5W' read as LOW: line 3") ||
+                 s.boxes[0].text.contains("power '0,5W' read as LOW: line 3"),
+             qPrintable(s.boxes[0].text));
 }
 
 void RowCommandsTest::pasteRefusesWhatDoesNotFit() {
