@@ -13,7 +13,7 @@ int RunDump(CliContext& context);
 void PrintDumpDetails(const CSettings& settings);
 
 const VerbInfo kVerb = {"dump", "dump FILE.dat [-o RADIO.yaml]",
-                        "every setting of a data file as a YAML text", &RunDump, &PrintDumpDetails};
+                        "all settings of a data file as YAML text", &RunDump, &PrintDumpDetails};
 VerbRegistrar reg(kVerb);
 
 int RunDump(CliContext& context) {

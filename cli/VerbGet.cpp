@@ -11,8 +11,8 @@ namespace {
 int RunGet(CliContext& context);
 void PrintGetDetails(const CSettings& settings);
 
-const VerbInfo kVerb = {"get", "get FILE.dat KEY", "one setting of a data file, as dump writes it",
-                        &RunGet, &PrintGetDetails};
+const VerbInfo kVerb = {"get", "get FILE.dat KEY", "one setting of a data file", &RunGet,
+                        &PrintGetDetails};
 VerbRegistrar reg(kVerb);
 
 int RunGet(CliContext& context) {

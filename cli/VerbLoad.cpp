@@ -13,8 +13,7 @@ int RunLoad(CliContext& context);
 void PrintLoadDetails(const CSettings& settings);
 
 const VerbInfo kVerb = {"load", "load RADIO.yaml -o FILE.dat [--base OLD.dat]",
-                        "make a data file from a YAML text (tevcli dump)", &RunLoad,
-                        &PrintLoadDetails};
+                        "make a data file from YAML text (dump)", &RunLoad, &PrintLoadDetails};
 VerbRegistrar reg(kVerb);
 
 // A configuration is a few hundred kilobytes at most.
