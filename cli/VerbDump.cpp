@@ -41,7 +41,7 @@ int RunDump(CliContext& context) {
 
 void PrintDumpDetails(const CSettings&) {
     std::printf("\nWrites the text to standard output, or to RADIO.yaml with -o. The text\n"
-                "lists the model and band, the band limits, the option functions, VFO A\n"
+                "lists the model and range, the band limits, the option functions, VFO A\n"
                 "and B, the programmed channels, the FM presets, the ANI codes and the\n"
                 "service values, then every byte no key owns under raw:. tevcli load\n"
                 "turns it back into the same data file; see tevcli set --help for the keys.\n");

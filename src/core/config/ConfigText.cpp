@@ -401,7 +401,7 @@ ConfigFields::ConfigFields(CSettings& settings)
       m_toneList(tonenames::EnglishToneList()),
       m_data(std::make_unique<CRadioData>(settings, m_toneList)) {
     AddLeaf({"model", Kind::Model, 0});
-    Leaf band{"band", Kind::Band, memmap::kBandByte};
+    Leaf band{"range", Kind::Band, memmap::kBandByte};
     band.comment = "vhf, uhf, vhf+uhf";
     AddLeaf(band);
     const struct {

@@ -69,7 +69,7 @@ TEST_F(ConfigTextTest, DumpThenLoadGivesEveryImageBackByteForByte) {
 TEST_F(ConfigTextTest, ANewDocumentReadsAsTheEditorsShowIt) {
     const std::string text = ConfigText(m_settings).Dump(m_new);
     for (const char* line :
-         {"format: 1\n", "model: KV240\n", "band: vhf+uhf  # vhf, uhf, vhf+uhf\n",
+         {"format: 1\n", "model: KV240\n", "range: vhf+uhf  # vhf, uhf, vhf+uhf\n",
           "  vhf_min: 136  # MHz, 136 to 174\n", "  batt_save: true  # true, false\n",
           "  vox_level: 2  # 1, 2, 3, 4, 5\n",
           "  tota: 30s  # OFF, 15s, 30s ... 600s (41 values)\n",
@@ -98,7 +98,7 @@ TEST_F(ConfigTextTest, EachKindOfKeyChangesOnlyTheBytesOfItsField) {
         int last;
     } cases[] = {
         {"model: ABC", 0x0000, 0x0005},
-        {"band: uhf", 0x0006, 0x0006},
+        {"range: uhf", 0x0006, 0x0006},
         {"limits: {vhf_max: 170}", 0x000E, 0x000F},
         {"options: {batt_save: false}", 0x08A0, 0x08A0},
         {"options: {ani: true}", 0x08A1, 0x08A1},
