@@ -1532,7 +1532,7 @@ std::string FormatError(const ConfigError& error, const std::string& fileName) {
     text += ": ";
     if (!error.key.empty())
         text += error.key + " ";
-    if (!error.value.empty() || !error.key.empty())
+    if (!error.value.empty())
         text += Quoted(error.value) + " ";
     return text + error.text;
 }
