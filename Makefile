@@ -8,7 +8,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # make fuzz: seconds each libFuzzer harness runs
 FUZZ_SECONDS ?= 60
-FUZZ_HARNESSES = datafile language settings set link csv
+FUZZ_HARNESSES = datafile language settings set link csv config
 
 .PHONY: run test deps build package format clean fuzz
 

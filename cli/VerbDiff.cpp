@@ -1,5 +1,6 @@
 #include "Verb.h"
 
+#include "core/config/ConfigText.h"
 #include "core/document/DataFile.h"
 #include "core/settings/Settings.h"
 
@@ -8,23 +9,36 @@
 namespace {
 
 int RunDiff(CliContext& context);
+void PrintDiffDetails(const CSettings& settings);
 
-const VerbInfo kVerb = {"diff", "diff A.dat B.dat",
-                        "list the image bytes that differ (status 0 equal, 1 different)", &RunDiff};
+const VerbInfo kVerb = {"diff", "diff A.dat B.dat [--fields]",
+                        "list the bytes or settings that differ (status 0 equal, 1 different)",
+                        &RunDiff, &PrintDiffDetails};
 VerbRegistrar reg(kVerb);
 
 // 0 and 1 answer the comparison; failures answer kExitUsage or kExitFile.
 int RunDiff(CliContext& context) {
-    if (context.args.size() != 2)
+    std::vector<std::string> args = context.args;
+    const bool byField = TakeFlag(args, "--fields");
+    if (args.size() != 2)
         return UsageError(kVerb);
     MemoryImage images[2];
     for (int i = 0; i < 2; ++i) {
-        if (int status = RefuseSpecialFile(context.args[i]))
+        if (int status = RefuseSpecialFile(args[i]))
             return status;
         CDataFile file;
-        DataFileResult result = file.Read(context.args[i], images[i]);
+        DataFileResult result = file.Read(args[i], images[i]);
         if (result != DataFileResult::Ok)
-            return FailDataFile(context.args[i], result, context.settings);
+            return FailDataFile(args[i], result, context.settings);
+    }
+    if (byField) {
+        // Settings in the English words of the text form, whatever the
+        // language; bytes no setting owns last.
+        const std::vector<std::string> lines =
+            config::ConfigText(context.settings).DiffFields(images[0], images[1]);
+        for (const std::string& line : lines)
+            std::printf("%s\n", Escaped(line).c_str());
+        return lines.empty() ? 0 : 1;
     }
     int changes = 0;
     for (std::size_t a = 0; a < images[0].size(); ++a) {
@@ -36,6 +50,14 @@ int RunDiff(CliContext& context) {
         ++changes;
     }
     return changes == 0 ? 0 : 1;
+}
+
+void PrintDiffDetails(const CSettings&) {
+    std::printf("\nWithout --fields: one line a differing byte, $ADDR:0xAA -> 0xBB.\n"
+                "With --fields: one line a differing setting, KEY: A -> B, with the keys\n"
+                "and English values of tevcli dump (channels.12.rxtone: 88.5 -> 100.0,\n"
+                "options.tota: 30s -> 60s), then raw.0xADDR: AA -> BB for the bits no\n"
+                "setting owns.\n");
 }
 
 } // namespace

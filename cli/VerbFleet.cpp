@@ -1,6 +1,7 @@
 #include "Verb.h"
 
 #include "core/codec/MemoryMap.h"
+#include "core/config/ConfigText.h"
 #include "core/document/DataFile.h"
 #include "core/fleet/FleetTransfer.h"
 #include "core/link/RadioIdentity.h"
@@ -31,9 +32,9 @@ void PrintFleetDetails(const CSettings& /*settings*/) {
                 "  --force               write even into radios that name another model\n"
                 "fleet read --device A --device B ... -o DIR [--compare MASTER.dat]\n"
                 "  reads every radio into DIR, one file per radio named by its device and\n"
-                "  the time; with --compare, lists for each radio the bytes that differ\n"
-                "  from MASTER.dat (the tuning values, each radio's own, left out);\n"
-                "  status 1 when one differs.\n"
+                "  the time; with --compare, lists for each radio the settings that\n"
+                "  differ from MASTER.dat, as diff --fields names them (the tuning\n"
+                "  values, each radio's own, left out); status 1 when one differs.\n"
                 "Both take --json: one JSON object per radio, one per line.\n"
                 "Results: verified, written (--no-verify), read, refused (another model,\n"
                 "nothing written), failed (at an address; partly written when blocks\n"
@@ -245,21 +246,16 @@ std::string ReadFileName(const std::string& folder, const std::string& device, s
     return name;
 }
 
-// The bytes of image that differ from master, the tuning block left out.
-std::vector<std::string> Differences(const std::vector<unsigned char>& image,
+// The settings of image that differ from master, as diff --fields names
+// them; the tuning block is each radio's own and left out.
+std::vector<std::string> Differences(const config::ConfigText& text,
+                                     const std::vector<unsigned char>& image,
                                      const MemoryImage& master) {
-    std::vector<std::string> lines;
-    for (std::size_t a = 0; a < master.size(); ++a) {
-        if (a >= memmap::kTuning && a < memmap::kTuning + memmap::kTuningRadioBytes)
-            continue;
-        if (image[a] == master[a])
-            continue;
-        char line[40];
-        std::snprintf(line, sizeof line, "$%04X:0x%02X -> 0x%02X", static_cast<unsigned>(a),
-                      master[a], image[a]);
-        lines.push_back(line);
-    }
-    return lines;
+    MemoryImage radio{};
+    std::copy(image.begin(), image.end(), radio.begin());
+    std::copy_n(master.begin() + memmap::kTuning, memmap::kTuningRadioBytes,
+                radio.begin() + memmap::kTuning);
+    return text.DiffFields(master, radio);
 }
 
 int FleetRead(CliContext& context, std::vector<std::string> args) {
@@ -297,6 +293,7 @@ int FleetRead(CliContext& context, std::vector<std::string> args) {
     bool all = RunWorkers(transfer, json);
     const std::time_t now = std::time(nullptr);
     int differing = 0;
+    const config::ConfigText fields(context.settings);
     for (std::size_t i = 0; i < transfer.Count(); ++i) {
         const std::vector<unsigned char> image = transfer.ReadImage(i);
         if (image.empty())
@@ -315,7 +312,7 @@ int FleetRead(CliContext& context, std::vector<std::string> args) {
         }
         std::vector<std::string> lines;
         if (haveMaster)
-            lines = Differences(image, master);
+            lines = Differences(fields, image, master);
         differing += lines.empty() ? 0 : 1;
         if (json) {
             std::string out =

@@ -3,6 +3,8 @@
 #include "core/codec/FieldCodec.h"
 #include "core/codec/FieldTables.h"
 #include "core/codec/FrequencyRules.h"
+#include "core/config/ConfigText.h"
+#include "core/config/ToneNames.h"
 #include "core/document/RadioImage.h"
 #include "core/settings/Settings.h"
 
@@ -16,8 +18,8 @@ namespace {
 int RunSet(CliContext& context);
 void PrintSetDetails(const CSettings& settings);
 
-const VerbInfo kVerb = {"set", "set FILE.dat CHANNEL FIELD=VALUE ...",
-                        "change one channel as the grid does, then save", &RunSet,
+const VerbInfo kVerb = {"set", "set FILE.dat [CHANNEL] FIELD=VALUE ...",
+                        "change one channel as the grid does, or any key of dump", &RunSet,
                         &PrintSetDetails};
 VerbRegistrar reg(kVerb);
 
@@ -209,11 +211,13 @@ private:
                 return true;
             }
         }
-        std::string allowed = "'' or OFF (no tone)";
-        for (const std::string& tone : tones)
-            allowed += ", " + tone;
-        error =
-            std::string(column.key) + " " + Quoted(value) + " is not allowed; allowed: " + allowed;
+        // The nearest tones, then the ranges: the whole list is 259 entries.
+        std::string nearest;
+        for (const std::string& tone : tonenames::NearestTones(tones, value))
+            nearest += (nearest.empty() ? "" : ", ") + tone;
+        error = std::string(column.key) + " " + Quoted(value) +
+                " is not allowed; nearest: " + nearest + "; allowed: '' or " +
+                tonenames::ToneRangesText(tones);
         return false;
     }
 
@@ -265,8 +269,42 @@ private:
     std::vector<std::string> m_notes;
 };
 
+// set FILE.dat KEY=VALUE ...: keys of the text form, all or none.
+int RunSetKeys(CliContext& context) {
+    const std::vector<std::string>& args = context.args;
+    const std::string& path = args[0];
+    std::vector<std::pair<std::string, std::string>> values;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::size_t eq = args[i].find('=');
+        if (eq == std::string::npos || eq == 0)
+            return Fail(Quoted(Escaped(args[i])) + " is not KEY=VALUE", kExitUsage);
+        values.emplace_back(args[i].substr(0, eq), args[i].substr(eq + 1));
+    }
+    CSettings& settings = context.settings;
+    CRadioImage radio(settings);
+    if (int status = OpenDataFile(radio, path, settings))
+        return status;
+    MemoryImage image = radio.Image();
+    std::vector<config::ConfigError> errors;
+    if (!config::ConfigText(settings).Set(image, values, errors)) {
+        for (const config::ConfigError& error : errors)
+            Fail(Escaped(error.key.empty()
+                             ? error.text
+                             : error.key + " " + Quoted(error.value) + " " + error.text));
+        return Fail(Escaped(path) + " left unchanged");
+    }
+    radio.Image() = image;
+    radio.UnpackImage();
+    const DataFileResult result = radio.Save(path);
+    if (result != DataFileResult::Ok)
+        return FailDataFile(path, result, settings);
+    return 0;
+}
+
 int RunSet(CliContext& context) {
     const std::vector<std::string>& args = context.args;
+    if (args.size() >= 2 && args[1].find('=') != std::string::npos)
+        return RunSetKeys(context);
     if (args.size() < 3)
         return UsageError(kVerb);
     const std::string& path = args[0];
@@ -351,8 +389,13 @@ void PrintSetDetails(const CSettings& settings) {
         }
         std::printf("  %-16s %s\n", (std::string(column.key) + "=").c_str(), values.c_str());
     }
-    std::printf(
-        "  name=TEXT        up to 6 of 0-9 A-Z _ + * and space (letters are made capitals)\n");
+    std::printf("  name=TEXT        up to 6 of 0-9 A-Z _ + * and space (made capitals)\n");
+    std::printf("\nWithout CHANNEL, each FIELD is a key of the text of tevcli dump\n"
+                "(options.vox_level=3 vfo.a.rx=145.5 fm.3=95.5 ani.2.5=1234), set all or\n"
+                "none with the rules of tevcli load. Keys and their values:\n");
+    for (const std::string& line :
+         config::ConfigText(const_cast<CSettings&>(settings)).KeySummary())
+        std::printf("%s\n", line.c_str());
 }
 
 } // namespace

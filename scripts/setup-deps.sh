@@ -7,7 +7,7 @@ PACKAGES="build-essential cmake make pkg-config libgtest-dev qt6-base-dev
 qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-wqy-microhei fonts-liberation2 fonts-dejavu-core
 poppler-utils locales clang-format
 qt6-translations-l10n desktop-file-utils appstream shared-mime-info xdg-utils
-libfile-mimeinfo-perl udev lintian man-db"
+libfile-mimeinfo-perl udev lintian man-db libyaml-cpp-dev"
 
 missing=""
 for p in $PACKAGES; do

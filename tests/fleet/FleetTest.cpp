@@ -152,19 +152,28 @@ TEST_F(FleetTest, JsonGivesOneObjectPerRadio) {
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;
 }
 
-TEST_F(FleetTest, ReadCompareNamesExactlyWhatDiffers) {
-    std::vector<unsigned char> master = RadioImage(40);
-    const std::string file = DataFile("master.dat", master);
+TEST_F(FleetTest, ReadCompareNamesExactlyTheSettingsThatDiffer) {
+    // The master: a new document with channel 12 programmed.
+    ASSERT_EQ(Tevcli("new -o " + Quote(m_dir.File("master.dat"))).status, 0);
+    ASSERT_EQ(Tevcli("set " + Quote(m_dir.File("master.dat")) + " channels.12.rx=145.5").status, 0);
+    const std::string file = m_dir.File("master.dat");
+    MemoryImage masterImage{};
+    ASSERT_EQ(CDataFile().Read(file, masterImage), DataFileResult::Ok);
+    const std::vector<unsigned char> master(masterImage.begin(), masterImage.end());
     std::vector<std::unique_ptr<Radio>> radios;
     for (int i = 0; i < 4; ++i) {
-        std::vector<unsigned char> image = master;
-        image[kTuning + 3] = static_cast<unsigned char>(0x30 + i); // its own tuning: not listed
+        const std::string name = "r" + std::to_string(i);
+        std::string path = DataFile(name + ".dat", master);
         if (i == 2) {
-            image[memmap::kChannels + 11 * memmap::kRecordSize] ^=
-                0x01;              // channel 12's receive frequency
-            image[0x08A5] ^= 0x02; // an option byte
+            EXPECT_EQ(
+                Tevcli("set " + Quote(path) + " channels.12.rxtone=100.0 options.tota=60s").status,
+                0);
         }
-        radios.push_back(std::make_unique<Radio>(m_dir, "r" + std::to_string(i), image));
+        MemoryImage image{};
+        EXPECT_EQ(CDataFile().Read(path, image), DataFileResult::Ok);
+        std::vector<unsigned char> bytes(image.begin(), image.end());
+        bytes[kTuning + 3] = static_cast<unsigned char>(0x30 + i); // its own tuning: not listed
+        radios.push_back(std::make_unique<Radio>(m_dir, name, bytes));
     }
     std::string devices;
     for (const auto& radio : radios)
@@ -172,20 +181,16 @@ TEST_F(FleetTest, ReadCompareNamesExactlyWhatDiffers) {
     RunResult r = Tevcli("fleet read" + devices + " -o " + Quote(m_dir.File("read")) +
                          " --compare " + Quote(file));
     EXPECT_EQ(r.status, 1) << r.out << r.err;
-    char first[40];
-    char second[40];
-    std::snprintf(first, sizeof first, "  $%04X:0x%02X -> 0x%02X\n",
-                  memmap::kChannels + 11 * memmap::kRecordSize,
-                  master[memmap::kChannels + 11 * memmap::kRecordSize],
-                  master[memmap::kChannels + 11 * memmap::kRecordSize] ^ 0x01);
-    std::snprintf(second, sizeof second, "  $08A5:0x%02X -> 0x%02X\n", master[0x08A5],
-                  master[0x08A5] ^ 0x02);
     const std::size_t differs = r.out.find(radios[2]->sim->Device() + ": " + m_dir.File("read"));
     ASSERT_NE(differs, std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(std::string(", differs from ") + file + ":\n" + first + second, differs),
+    EXPECT_NE(r.out.find(", differs from " + file +
+                             ":\n"
+                             "  options.tota: 30s -> 60s\n"
+                             "  channels.12.rxtone: OFF -> 100.0\n",
+                         differs),
               std::string::npos)
         << r.out;
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '$'), 2) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '>'), 2) << r.out; // no other line
     int same = 0;
     for (std::size_t at = r.out.find(", same as "); at != std::string::npos;
          at = r.out.find(", same as ", at + 1))
