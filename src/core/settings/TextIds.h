@@ -49,6 +49,10 @@ constexpr int kUntitled = 2240;          // the title's name of a document witho
 constexpr int kTuningRadioValues = 2241; // label of the radio's own tuning bytes
 constexpr int kTuningDataValues = 2242;  // label of the data's tuning bytes
 constexpr int kTuningAnswers = 2243;     // what Yes, No and Cancel do in the question
+// The pacing a transfer ran (kPacingFellBack: printf format, the block address)
+constexpr int kPacingAnswer = 2340;
+constexpr int kPacingDocumented = 2341;
+constexpr int kPacingFellBack = 2342;
 
 // Channel grid column headers (also the report's table header), in column
 // order. The report prefixes each channel number with kColChannel's text.
@@ -239,7 +243,9 @@ constexpr int kAllTexts[] = {
     3516, 3517, 3518, 3519, 3520, 3600, 3601, 3602, 3603, 3604, 3605, 3606, 3607, 3608, 3609, 3610,
     3611, 3612, 3613, 3614, 3615, 3616, 3617, 3618, 3619, 3620,
     // a document without a file, the tuning question
-    kUntitled, kTuningRadioValues, kTuningDataValues, kTuningAnswers};
+    kUntitled, kTuningRadioValues, kTuningDataValues, kTuningAnswers,
+    // the pacing of a transfer
+    kPacingAnswer, kPacingDocumented, kPacingFellBack};
 
 constexpr int kAllMessages[] = {
     kMsgRangeChange, kMsgNotDataFile, kMsgConfirmExit, kMsgReadDone, kMsgWriteDone, kMsgReadFailed,
