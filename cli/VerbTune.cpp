@@ -26,8 +26,8 @@ void PrintTuneDetails(const CSettings& settings);
 
 const VerbInfo kVerb = {
     "tune",
-    "tune read | write B0 ... B15 | restore BACKUP [--force] [--password-file FILE]\n"
-    "        [--port N | --device PATH] [--pacing P]",
+    "tune read | write B0 ... B15 | restore BACKUP [--force] [--password-file FILE] "
+    "[--port N | --device PATH] [--pacing P]",
     "read, write or restore the radio's 16 tuning bytes (service password required)", &RunTune,
     &PrintTuneDetails};
 VerbRegistrar reg(kVerb);

@@ -25,8 +25,8 @@ void PrintWriteDetails(const CSettings& /*settings*/) {
 
 const VerbInfo kVerb = {
     "write",
-    "write FILE.dat [--port N | --device PATH] [--pacing P] [--no-verify] [--force]\n"
-    "        [--tuning keep|file]",
+    "write FILE.dat [--port N | --device PATH] [--pacing P] [--no-verify] [--force] "
+    "[--tuning keep|file]",
     "write a data file's memory image into the radio and verify it", &RunWrite, &PrintWriteDetails};
 VerbRegistrar reg(kVerb);
 
