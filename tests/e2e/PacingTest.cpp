@@ -100,6 +100,23 @@ TEST_F(PacingTest, AnswerPacedReadAndWriteWithVerifyGiveTheExactImage) {
     EXPECT_EQ(radio.Afterwards(), written);
 }
 
+// A radio that stores a block longer than an answer may take is no radio
+// to write: every attempt at the first block times out, at either pacing.
+TEST_F(PacingTest, StoringLongerThanTheTimeOutFailsTheFirstBlock) {
+    for (CSettings::LinkPacing pacing :
+         {CSettings::LinkPacing::Answer, CSettings::LinkPacing::Documented}) {
+        Radio& radio = StartRadio({"--store-ms", "200"});
+        Settings().m_pacing = pacing;
+        std::vector<unsigned char> image = radio.image;
+        TransferEngine engine(TransferEngine::kWrite, image.data());
+        EXPECT_EQ(engine.Execute(Settings()), TransferEngine::kBlockFailed);
+        EXPECT_EQ(engine.FailedAddress(), 0x0000);
+        EXPECT_EQ(engine.FallBackAddress(), pacing == CSettings::LinkPacing::Answer ? 0 : -1);
+        engine.Link().Close();
+        radio.sim->Stop();
+    }
+}
+
 // A radio that needs 15 ms after its answer before it takes the next request:
 // answer-paced, the first request it ignores makes the transfer fall back and
 // the block is asked again; from there on the documented pacing leaves it
