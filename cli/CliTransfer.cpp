@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -49,13 +50,36 @@ private:
 
 } // namespace
 
+void CliTransfer::PrintLinkOptions() {
+    std::printf("  --port N | --device PATH  the radio's port (default: the stored port, then\n"
+                "                            COM1 to COM16)\n"
+                "  --pacing answer           send each request as soon as the last answer is in\n"
+                "                            (falls back to documented when an answer fails)\n"
+                "  --pacing documented       pause 30 ms after each request, for a radio that\n"
+                "                            needs it (default: [Link] Pacing, else answer)\n"
+                "  --progress                a progress bar also when standard error is not a\n"
+                "                            terminal\n");
+}
+
+void CliTransfer::ApplyPacing(CSettings& settings) const {
+    if (!m_strPacing.empty())
+        ParsePacing(m_strPacing, settings.m_pacing);
+}
+
 bool CliTransfer::TakePortOptions(const VerbInfo& verb, std::vector<std::string>& args) {
     std::string port;
     bool bad = false;
     bool havePort = TakeOption(args, "--port", port, bad);
     bool haveDevice = TakeOption(args, "--device", m_strDevice, bad);
+    const bool havePacing = TakeOption(args, "--pacing", m_strPacing, bad);
+    m_bProgress = TakeFlag(args, "--progress");
     if (bad || (haveDevice && m_strDevice.empty())) {
         UsageError(verb);
+        return false;
+    }
+    CSettings::LinkPacing pacing = CSettings::LinkPacing::Answer;
+    if (havePacing && !ParsePacing(m_strPacing, pacing)) {
+        Fail("--pacing takes answer or documented, not '" + Escaped(m_strPacing) + "'", kExitUsage);
         return false;
     }
     if (havePort && haveDevice) {
@@ -99,6 +123,10 @@ bool CliTransfer::TakeWriteOptions(const VerbInfo& verb, std::vector<std::string
 }
 
 void CliTransfer::ShowProgress(const std::string& text, long percent) {
+    m_strLastProgress = text;
+    // A log or a pipe gets no carriage returns.
+    if (!m_bProgress)
+        return;
     long filled = percent * kBarWidth / 100;
     std::string bar(static_cast<std::size_t>(filled < 0 ? 0 : filled), '#');
     bar.resize(kBarWidth, ' ');
@@ -118,12 +146,16 @@ bool CliTransfer::Run(CliContext& context, int mode, unsigned char* image) {
     // --port names the one port to use: a search over COM1 to COM16 after it
     // failed could find another radio and write into it.
     const std::string device = m_nPort > 0 ? ComPorts::DevicePath(settings, m_nPort) : m_strDevice;
+    ApplyPacing(settings);
+    m_bProgress = m_bProgress || ::isatty(STDERR_FILENO) == 1;
+    m_strLastProgress.clear();
     TransferEngine engine(mode, image);
     engine.SetVerify(mode == TransferEngine::kWrite && !m_bNoVerify &&
                      TransferEngine::VerifyWanted(settings));
     InterruptGuard interrupt(engine);
     long shown = -1;
     int shownMessage = 0;
+    bool running = false; // the blocks are under way: the end tells the pacing
     engine.SetEventHandler([&](int message, long lParam) {
         if (message == TransferEngine::kMsgBlockRead ||
             message == TransferEngine::kMsgBlockWritten ||
@@ -138,6 +170,14 @@ bool CliTransfer::Run(CliContext& context, int mode, unsigned char* image) {
             return;
         }
         EndProgressLine();
+        if (running) {
+            // How far it came, when no bar showed it, and the pacing that ran.
+            const std::string pacing = engine.PacingText(settings);
+            if (m_bProgress || m_strLastProgress.empty())
+                std::fprintf(stderr, "%s\n", pacing.c_str());
+            else
+                std::fprintf(stderr, "%s; %s\n", m_strLastProgress.c_str(), pacing.c_str());
+        }
         // 1143 has been shown by the port search already.
         if (message != TransferEngine::kMsgNoPort)
             messages::Show(engine.Text(settings, message, lParam));
@@ -151,10 +191,10 @@ bool CliTransfer::Run(CliContext& context, int mode, unsigned char* image) {
     const int port = search ? engine.PortNumber() : m_nPort;
     std::string where =
         port > 0 ? "COM" + std::to_string(port) + " (" + engine.Link().DevicePath() + ")" : device;
-    char identityByte[8];
-    std::snprintf(identityByte, sizeof identityByte, "0x%02X", engine.IdentityByte());
-    std::fprintf(stderr, "Radio on %s: %s, identity byte %s\n", where.c_str(),
-                 radioidentity::Printable(engine.IdentityText()).c_str(), identityByte);
+    char variant[8];
+    std::snprintf(variant, sizeof variant, "0x%02X", engine.IdentityByte());
+    std::fprintf(stderr, "Radio: %s (variant %s) on %s\n",
+                 radioidentity::Printable(engine.IdentityText()).c_str(), variant, where.c_str());
     if (mode == TransferEngine::kWrite && !m_bForce &&
         !radioidentity::Matches(
             engine.IdentityText(),
@@ -171,6 +211,7 @@ bool CliTransfer::Run(CliContext& context, int mode, unsigned char* image) {
             return m_bWriteFileTuning ? TransferEngine::kWriteImageTuning
                                       : TransferEngine::kKeepRadioTuning;
         });
+    running = true;
     const bool complete = engine.RunBlocks() == TransferEngine::kComplete;
     // Kept values are kept whatever became of the write; the file's replaced
     // the radio's only when the write completed.

@@ -2,6 +2,8 @@
 
 #include "Verb.h"
 
+#include "core/settings/Settings.h"
+
 #include <string>
 #include <vector>
 
@@ -13,10 +15,21 @@
 // tuning block unless --tuning file says to write the file's (a note on
 // standard error when the two differed). Ctrl+C stops the transfer between
 // two blocks and lets the port go.
+//
+// --pacing answer|documented chooses how the link waits for the radio (over
+// [Link] Pacing); the pacing that ran is told at the end. The progress bar
+// (carriage returns) shows only when standard error is a terminal or
+// --progress is given; otherwise one line tells how far the transfer came.
 class CliTransfer {
 public:
-    // Takes --port and --device out of args; false after printing the error.
+    // Takes --port, --device, --pacing and --progress out of args; false
+    // after printing the error (the caller answers kExitUsage).
     bool TakePortOptions(const VerbInfo& verb, std::vector<std::string>& args);
+    // The --port, --device, --pacing and --progress lines of a verb's --help.
+    static void PrintLinkOptions();
+    // Puts the pacing --pacing named into the settings (for this run only:
+    // the key is never written back).
+    void ApplyPacing(CSettings& settings) const;
     // What they named: a COM number (0 for none) or a device path (empty).
     int Port() const { return m_nPort; }
     const std::string& Device() const { return m_strDevice; }
@@ -31,6 +44,9 @@ private:
     void EndProgressLine();
 
     std::string m_strDevice;
+    std::string m_strPacing;  // as given to --pacing, empty when not
+    bool m_bProgress = false; // --progress
+    std::string m_strLastProgress;
     int m_nPort = 0;
     bool m_bLineOpen = false;
     bool m_bNoVerify = false;

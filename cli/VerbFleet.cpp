@@ -35,7 +35,8 @@ void PrintFleetDetails(const CSettings& /*settings*/) {
                 "  the time; with --compare, lists for each radio the settings that\n"
                 "  differ from MASTER.dat, as diff --fields names them (the tuning\n"
                 "  values, each radio's own, left out); status 1 when one differs.\n"
-                "Both take --json: one JSON object per radio, one per line.\n"
+                "Both take --json (one JSON object per radio, one per line) and\n"
+                "--pacing answer|documented (default: [Link] Pacing, else answer).\n"
                 "Results: verified, written (--no-verify), read, refused (another model,\n"
                 "nothing written), failed (at an address; partly written when blocks\n"
                 "went in), cancelled (Ctrl+C). Status 0 only when every radio succeeded,\n"
@@ -107,6 +108,8 @@ std::string ResultLine(const fleet::RadioStatus& s, bool json) {
             line += ",\"ani_id\":" + std::to_string(s.aniId);
         if (s.failedAddress >= 0)
             line += ",\"address\":\"" + Hex(s.failedAddress) + "\"";
+        if (!s.pacing.empty())
+            line += ",\"pacing\":" + JsonString(s.pacing);
         if (!s.Succeeded())
             line += std::string(",\"partly_written\":") + (s.partlyWritten ? "true" : "false") +
                     ",\"detail\":" + JsonString(s.detail);
@@ -125,6 +128,8 @@ std::string ResultLine(const fleet::RadioStatus& s, bool json) {
         line += " (" + notes + ")";
     if (!s.Succeeded() && !s.detail.empty())
         line += ": " + Escaped(s.detail);
+    if (!s.pacing.empty())
+        line += "; " + Escaped(s.pacing);
     return line;
 }
 
@@ -141,6 +146,20 @@ bool TakeDevices(std::vector<std::string>& args, std::vector<std::string>& devic
         if (device.empty())
             return false;
         devices.push_back(device);
+    }
+    return true;
+}
+
+// --pacing answer|documented: the pacing of every radio, for this run only;
+// false after a usage error.
+bool TakePacing(std::vector<std::string>& args, CSettings& settings) {
+    std::string pacing;
+    bool bad = false;
+    if (!TakeOption(args, "--pacing", pacing, bad))
+        return !bad;
+    if (!ParsePacing(pacing, settings.m_pacing)) {
+        Fail("--pacing takes answer or documented, not '" + Escaped(pacing) + "'", kExitUsage);
+        return false;
     }
     return true;
 }
@@ -182,6 +201,8 @@ void PrintSummary(const fleet::FleetTransfer& transfer, bool json, const char* d
 }
 
 int FleetWrite(CliContext& context, std::vector<std::string> args) {
+    if (!TakePacing(args, context.settings))
+        return kExitUsage;
     std::vector<std::string> devices;
     std::string aniRange;
     bool bad = false;
@@ -259,6 +280,8 @@ std::vector<std::string> Differences(const config::ConfigText& text,
 }
 
 int FleetRead(CliContext& context, std::vector<std::string> args) {
+    if (!TakePacing(args, context.settings))
+        return kExitUsage;
     std::vector<std::string> devices;
     std::string folder;
     std::string masterPath;

@@ -8,14 +8,20 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
 
 int RunRead(CliContext& context);
 
-const VerbInfo kVerb = {"read", "read -o FILE.dat [--port N | --device PATH]",
-                        "read the radio's memory into a data file", &RunRead};
+void PrintReadDetails(const CSettings& /*settings*/) {
+    std::printf("\nOptions:\n");
+    CliTransfer::PrintLinkOptions();
+}
+
+const VerbInfo kVerb = {"read", "read -o FILE.dat [--port N | --device PATH] [--pacing P]",
+                        "read the radio's memory into a data file", &RunRead, &PrintReadDetails};
 VerbRegistrar reg(kVerb);
 
 // The model name the radio holds at 0x0000: up to six characters, ended by a

@@ -27,7 +27,7 @@ void PrintTuneDetails(const CSettings& settings);
 const VerbInfo kVerb = {
     "tune",
     "tune read | write B0 ... B15 | restore BACKUP [--force] [--password-file FILE] "
-    "[--port N | --device PATH]",
+    "[--port N | --device PATH] [--pacing P]",
     "read, write or restore the radio's 16 tuning bytes (service password required)", &RunTune,
     &PrintTuneDetails};
 VerbRegistrar reg(kVerb);
@@ -37,6 +37,8 @@ constexpr std::size_t kMaxPasswordFile = 4096;
 constexpr std::size_t kMaxPasswordLength = 256;
 
 void PrintTuneDetails(const CSettings& /*settings*/) {
+    std::printf("\nOptions:\n");
+    CliTransfer::PrintLinkOptions();
     std::printf("\nThe service password (TPassword of Settings.ini) comes from the first of:\n"
                 "  --password-file FILE    the first line of FILE (keep it readable by you alone)\n"
                 "  %s    an environment variable\n"
@@ -182,6 +184,7 @@ int TakePassword(CliContext& context, std::vector<std::string>& args) {
 bool Connect(CliContext& context, const CliTransfer& port, RadioLink& link,
              service::TuningBytes& tuning, std::string& identity) {
     CSettings& settings = context.settings;
+    port.ApplyPacing(settings);
     service::ConnectResult result;
     if (port.Port() == 0 && port.Device().empty()) {
         int opened = 0;

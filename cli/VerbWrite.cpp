@@ -12,10 +12,9 @@ namespace {
 int RunWrite(CliContext& context);
 
 void PrintWriteDetails(const CSettings& /*settings*/) {
-    std::printf("\nOptions:\n"
-                "  --port N | --device PATH  the radio's port (default: the stored port, then\n"
-                "                            COM1 to COM16)\n"
-                "  --no-verify               do not read the radio back and compare\n"
+    std::printf("\nOptions:\n");
+    CliTransfer::PrintLinkOptions();
+    std::printf("  --no-verify               do not read the radio back and compare\n"
                 "  --force                   write even when the radio names another model\n"
                 "  --tuning keep             keep the radio's own tuning values (0x08E0-0x08EF,\n"
                 "                            its power and tuning calibration) when the file\n"
@@ -26,7 +25,8 @@ void PrintWriteDetails(const CSettings& /*settings*/) {
 
 const VerbInfo kVerb = {
     "write",
-    "write FILE.dat [--port N | --device PATH] [--no-verify] [--force] [--tuning keep|file]",
+    "write FILE.dat [--port N | --device PATH] [--pacing P] [--no-verify] [--force] "
+    "[--tuning keep|file]",
     "write a data file's memory image into the radio and verify it", &RunWrite, &PrintWriteDetails};
 VerbRegistrar reg(kVerb);
 

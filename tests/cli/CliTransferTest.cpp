@@ -67,10 +67,69 @@ TEST_F(CliTransferTest, ReadWritesTheRadiosImageIntoADataFile) {
     ASSERT_EQ(file.size(), CDataFile::kFileSize);
     EXPECT_EQ(std::memcmp(file.data(), CDataFile::kHeaderText, CDataFile::kHeaderTextSize), 0);
     EXPECT_TRUE(std::equal(radio.begin(), radio.end(), file.begin() + CDataFile::kHeaderSize));
-    EXPECT_NE(r.err.find("RADIO1"), std::string::npos);
-    EXPECT_NE(r.err.find("\r["), std::string::npos);
-    EXPECT_NE(r.err.find("100%"), std::string::npos);
+    // Byte 6 of the radio's memory names its variant.
+    EXPECT_NE(r.err.find("Radio: RADIO1 (variant 0x2F) on COM2 (" + m_sim->Device() + ")\n"),
+              std::string::npos)
+        << r.err;
+    // Standard error is no terminal here: no bar, one line at the end.
+    EXPECT_EQ(r.err.find('\r'), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\nReading... 100%; Pacing: answer-paced\n"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(Message(1136)), std::string::npos);
+    EXPECT_LT(r.err.size(), 400u) << r.err;
+
+    // --progress asks for the bar all the same; the pacing follows it.
+    r = Tevcli("read --progress -o " + Quote(m_dir.File("again.dat")));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("\r["), std::string::npos);
+    EXPECT_NE(r.err.find("Reading... 100%\nPacing: answer-paced\n"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadBytes(m_dir.File("again.dat")), file);
+}
+
+// --pacing goes over [Link] Pacing, for this run only; the line at the end
+// says which ran, also for a transfer that failed. A radio that fails from
+// 0x0040 keeps each run short.
+TEST_F(CliTransferTest, PacingOptionGoesOverTheSetting) {
+    StartSim({"--silent-from", "0x0040"});
+    const std::string ini = testsupport::ReadText(m_dir.File("Settings.ini"));
+    const struct {
+        const char* setting;
+        const char* option;
+        const char* told;
+    } cases[] = {
+        {"documented", "", "Pacing: documented"},
+        {"answer", "", "Pacing: answer-paced, fell back at 0x0040"},
+        {"documented", "--pacing answer", "Pacing: answer-paced, fell back at 0x0040"},
+        {"answer", "--pacing documented", "Pacing: documented"},
+    };
+    for (const auto& c : cases) {
+        testsupport::WriteText(m_dir.File("Settings.ini"),
+                               ini + "[Link]\nPacing=" + c.setting + "\n");
+        RunResult r = Tevcli(std::string("read ") + c.option + " -o " + Quote(m_dir.File("x.dat")));
+        EXPECT_EQ(r.status, 4) << c.option;
+        EXPECT_NE(r.err.find(std::string("Reading... 0%; ") + c.told + "\n"), std::string::npos)
+            << c.setting << " " << c.option << ": " << r.err;
+    }
+    EXPECT_NE(testsupport::ReadText(m_dir.File("Settings.ini")).find("Pacing=answer"),
+              std::string::npos);
+}
+
+// The trace says which pacing ran and where it fell back.
+TEST_F(CliTransferTest, TraceAndTheLastLineNameTheFallBack) {
+    StartSim({"--drop", "0x1F00"});
+    RunResult r = Tevcli("--trace " + Quote(m_dir.File("trace.txt")) + " read -o " +
+                         Quote(m_dir.File("got.dat")));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("Reading... 100%; Pacing: answer-paced, fell back at 0x1F00\n"),
+              std::string::npos)
+        << r.err;
+    const std::vector<std::string> lines = LogLines(m_dir.File("trace.txt"));
+    std::vector<std::string> notes; // after the heading line
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        if (lines[i].find(" # ") != std::string::npos)
+            notes.push_back(lines[i].substr(lines[i].find(" # ") + 3));
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0], m_sim->Device() + " pacing: answer-paced");
+    EXPECT_EQ(notes[1], m_sim->Device() + " pacing: fell back to documented at 0x1F00");
 }
 
 // The serial trace: one line per request, answer and discard, with a
@@ -262,6 +321,10 @@ TEST_F(CliTransferTest, BadArgumentsFailBeforeAnyTransfer) {
         {"write " + Quote(input) + " extra", 2},
         {"write " + Quote(input) + " --tuning", 2},
         {"write " + Quote(input) + " --tuning radio", 2},
+        {"read -o " + Quote(m_dir.File("a.dat")) + " --pacing fast", 2},
+        {"read -o " + Quote(m_dir.File("a.dat")) + " --pacing", 2},
+        {"write " + Quote(input) + " --pacing Answer", 2},
+        {"tune read --pacing slow", 2},
     };
     for (const auto& run : cases) {
         const std::string& c = run.args;

@@ -106,6 +106,28 @@ TEST_F(CliTuneTest, ReadPrintsTheSixteenTuningBytesInDecimal) {
     }
 }
 
+// --pacing reaches the service commands: a radio that needs 15 ms after an
+// answer ignores the tune write sent right after the tuning read only when
+// the link is paced by the answer; it falls back and the values still land.
+TEST_F(CliTuneTest, PacingOptionReachesTheServiceCommands) {
+    const std::string values = "16 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15";
+    for (const auto& [pacing, ignored] : {std::pair{"documented", 0}, std::pair{"answer", 1}}) {
+        SCOPED_TRACE(pacing);
+        StartSim({"--min-gap", "15"});
+        RunResult w = Tevcli("tune write " + values + " --port 2 --pacing " + pacing);
+        ASSERT_EQ(w.status, 0) << w.err;
+        int seen = 0;
+        for (const std::string& line : LogLines(m_dir.File("log")))
+            seen += line.rfind("ignored t 08E0", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(seen, ignored);
+        const std::vector<unsigned char> after = RadioAfter();
+        ASSERT_EQ(after.size(), 8192u);
+        EXPECT_EQ(
+            Text(std::vector<unsigned char>(after.begin() + kTuning, after.begin() + kTuning + 16)),
+            values);
+    }
+}
+
 // Old and new values on standard output; the radio holds the new ones, read
 // back and found equal.
 TEST_F(CliTuneTest, WritePrintsOldAndNewValuesAndTheRadioHoldsThem) {

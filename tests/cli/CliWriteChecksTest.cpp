@@ -178,7 +178,9 @@ class CliInterruptTest : public CliWriteChecksTest,
 // write says the radio is partly written; the port is free afterwards.
 TEST_P(CliInterruptTest, CtrlCStopsBetweenBlocks) {
     const InterruptCase& c = GetParam();
-    StartSim({});
+    // At the line speed of the radio a block takes about 6 ms answer-paced,
+    // so the interrupt lands a few blocks after the 40th.
+    StartSim({"--line-time"});
     const std::string input = MakeDataFile();
     const std::string output = m_dir.File("got.dat");
     Background tevcli(CommandLine(c.write ? "write " + Quote(input) : "read -o " + Quote(output)),

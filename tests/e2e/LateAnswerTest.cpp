@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
 
 using testsupport::ReadBytes;
 using testsupport::TempDir;
@@ -32,7 +33,7 @@ constexpr int kIntoNextWriteMs = 147;
 
 class LateAnswerTest : public ::testing::Test {
 protected:
-    void Start(std::vector<std::string> args) {
+    void Start(std::vector<std::string> args, RadioLink::Pacing pacing = RadioLink::kPaceByAnswer) {
         WriteBytes(m_dir.File("radio.bin"), m_radio);
         args.insert(args.end(), {"--line-time", "--image", m_dir.File("radio.bin"), "--out",
                                  m_dir.File("after.bin"), "--log", m_dir.File("log")});
@@ -40,6 +41,7 @@ protected:
         ASSERT_FALSE(m_sim->Device().empty());
         ASSERT_TRUE(m_link.OpenDevice(m_sim->Device(), 38400, 8, SerialPort::kNoParity,
                                       SerialPort::kOneStopBit, 80));
+        m_link.SetPacing(pacing);
         std::string text;
         unsigned char byte = 0;
         ASSERT_TRUE(m_link.EnterProgramMode(text, byte));
@@ -61,12 +63,17 @@ std::string Ms(int ms) {
     return std::to_string(ms);
 }
 
+// The cases below run at both pacings: a late or wrong answer makes the
+// answer-paced link fall back, and the outcome is the same.
+const auto kBothPacings = ::testing::Values(RadioLink::kPaceByAnswer, RadioLink::kPaceDocumented);
+
 // Blocks 0x0100 to 0x0170 read one after the other, the answer to 0x0130 late.
 // A late answer taken for the next block's would shift every block after it.
-class LateReadTest : public LateAnswerTest, public ::testing::WithParamInterface<int> {};
+class LateReadTest : public LateAnswerTest,
+                     public ::testing::WithParamInterface<std::tuple<int, RadioLink::Pacing>> {};
 
 TEST_P(LateReadTest, EveryBlockHoldsItsOwnBytes) {
-    Start({"--late", "0x0130:" + Ms(GetParam())});
+    Start({"--late", "0x0130:" + Ms(std::get<0>(GetParam()))}, std::get<1>(GetParam()));
     for (std::uint16_t address = 0x0100; address <= 0x0170; address += 16) {
         unsigned char block[16] = {};
         ASSERT_TRUE(m_link.ReadBlock(address, 16, block)) << std::hex << address;
@@ -75,7 +82,9 @@ TEST_P(LateReadTest, EveryBlockHoldsItsOwnBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LittleLessAndMoreThanTheTimeOut, LateReadTest,
-                         ::testing::Values(kLittleLessMs, kIntoNextReadMs, kLittleMoreMs));
+                         ::testing::Combine(::testing::Values(kLittleLessMs, kIntoNextReadMs,
+                                                              kLittleMoreMs),
+                                            kBothPacings));
 
 // An answer whose header echoes another address or another length is no
 // answer: asked again, or, when it never comes right, the block fails.
@@ -84,10 +93,12 @@ struct WrongHeader {
     const char* fault; // radiosim's option
 };
 
-class WrongHeaderTest : public LateAnswerTest, public ::testing::WithParamInterface<WrongHeader> {};
+class WrongHeaderTest
+    : public LateAnswerTest,
+      public ::testing::WithParamInterface<std::tuple<WrongHeader, RadioLink::Pacing>> {};
 
 TEST_P(WrongHeaderTest, OneWrongAnswerIsAskedAgain) {
-    Start({GetParam().fault, "0x0130:1"});
+    Start({std::get<0>(GetParam()).fault, "0x0130:1"}, std::get<1>(GetParam()));
     unsigned char block[16] = {};
     ASSERT_TRUE(m_link.ReadBlock(0x0130, 16, block));
     EXPECT_EQ(std::memcmp(block, m_radio.data() + 0x0130, 16), 0);
@@ -95,7 +106,7 @@ TEST_P(WrongHeaderTest, OneWrongAnswerIsAskedAgain) {
 }
 
 TEST_P(WrongHeaderTest, AnswersThatNeverMatchTheRequestFailTheBlock) {
-    Start({GetParam().fault, "0x0130"});
+    Start({std::get<0>(GetParam()).fault, "0x0130"}, std::get<1>(GetParam()));
     unsigned char block[16];
     std::memset(block, 0xA5, sizeof block);
     EXPECT_FALSE(m_link.ReadBlock(0x0130, 16, block));
@@ -104,19 +115,24 @@ TEST_P(WrongHeaderTest, AnswersThatNeverMatchTheRequestFailTheBlock) {
     EXPECT_EQ(Requests("R 0130 10"), 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Headers, WrongHeaderTest,
-                         ::testing::Values(WrongHeader{"Address", "--wrong-echo"},
-                                           WrongHeader{"Length", "--wrong-length"}),
-                         [](const ::testing::TestParamInfo<WrongHeader>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Headers, WrongHeaderTest,
+    ::testing::Combine(::testing::Values(WrongHeader{"Address", "--wrong-echo"},
+                                         WrongHeader{"Length", "--wrong-length"}),
+                       kBothPacings),
+    [](const ::testing::TestParamInfo<std::tuple<WrongHeader, RadioLink::Pacing>>& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) == RadioLink::kPaceByAnswer ? "Answer" : "Documented");
+    });
 
 // The acknowledgement of 0x0030 comes late and the radio refuses 0x0040: the
 // late 0x06 must not pass for the acknowledgement of 0x0040.
-class StaleAckTest : public LateAnswerTest, public ::testing::WithParamInterface<int> {};
+class StaleAckTest : public LateAnswerTest,
+                     public ::testing::WithParamInterface<std::tuple<int, RadioLink::Pacing>> {};
 
 TEST_P(StaleAckTest, ARefusedBlockIsNeverAcknowledgedByAnEarlierOne) {
-    Start({"--late", "0x0030:" + Ms(GetParam()), "--refuse-write", "0x0040"});
+    Start({"--late", "0x0030:" + Ms(std::get<0>(GetParam())), "--refuse-write", "0x0040"},
+          std::get<1>(GetParam()));
     const std::vector<unsigned char> data = PatternImage(99);
     for (std::uint16_t address = 0x0000; address <= 0x0030; address += 16)
         ASSERT_TRUE(m_link.WriteBlock(address, 16, data.data() + address)) << address;
@@ -129,7 +145,9 @@ TEST_P(StaleAckTest, ARefusedBlockIsNeverAcknowledgedByAnEarlierOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LittleLessAndMoreThanTheTimeOut, StaleAckTest,
-                         ::testing::Values(kLittleLessMs, kIntoNextWriteMs, kLittleMoreMs));
+                         ::testing::Combine(::testing::Values(kLittleLessMs, kIntoNextWriteMs,
+                                                              kLittleMoreMs),
+                                            kBothPacings));
 
 // The service blocks: the tuning block read, its write and the live power
 // adjustment, each with its first answer late.

@@ -13,6 +13,7 @@
 #include <future>
 #include <sys/syscall.h>
 #include <thread>
+#include <tuple>
 
 using testsupport::ReadBytes;
 using testsupport::TempDir;
@@ -107,14 +108,11 @@ TEST_F(TransferEngineTest, FullReadGivesTheRadiosImageAndReportsProgress) {
     EXPECT_TRUE(m_shown.empty());
     EXPECT_EQ(CountLines(LogLines(m_dir.File("log")), "R 0130 10"), 2);
 
+    // One report per percent, each percent once.
     std::vector<long> progress = Percentages(m_events, TransferEngine::kMsgBlockRead);
-    ASSERT_EQ(progress.size(), 512u);
-    EXPECT_EQ(progress[0], 0);
-    EXPECT_EQ(progress[5], 0);
-    EXPECT_EQ(progress[6], 1);
-    EXPECT_EQ(progress[256], 50);
-    EXPECT_EQ(progress[511], 100);
-    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    ASSERT_EQ(progress.size(), 101u);
+    for (std::size_t k = 0; k < progress.size(); ++k)
+        EXPECT_EQ(progress[k], static_cast<long>(k));
     ASSERT_FALSE(m_events.empty());
     EXPECT_EQ(m_events.back().message, TransferEngine::kMsgReadComplete);
 }
@@ -138,14 +136,12 @@ TEST_F(TransferEngineTest, FullWriteLeavesTheRadioHoldingTheImageButItsTuning) {
     EXPECT_TRUE(engine.TuningDiffered());
     EXPECT_FALSE(engine.ImageTuningWritten());
     EXPECT_EQ(RadioAfterwards(), sent);
-    EXPECT_EQ(Percentages(m_events, TransferEngine::kMsgBlockVerified).size(), 512u);
-
-    std::vector<long> progress = Percentages(m_events, TransferEngine::kMsgBlockWritten);
-    ASSERT_EQ(progress.size(), 512u);
-    EXPECT_EQ(progress[4], 0);
-    EXPECT_EQ(progress[5], 1);
-    EXPECT_EQ(progress[511], 100);
-    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    for (int message : {TransferEngine::kMsgBlockWritten, TransferEngine::kMsgBlockVerified}) {
+        std::vector<long> progress = Percentages(m_events, message);
+        ASSERT_EQ(progress.size(), 101u) << message;
+        for (std::size_t k = 0; k < progress.size(); ++k)
+            EXPECT_EQ(progress[k], static_cast<long>(k)) << message;
+    }
     EXPECT_EQ(m_events.back().message, TransferEngine::kMsgWriteComplete);
 }
 
@@ -157,12 +153,18 @@ struct BlockFault {
     const char* value;
 };
 
-class TransferFaultTest : public TransferEngineTest,
-                          public ::testing::WithParamInterface<BlockFault> {};
+// The same table runs at both pacings, with the same outcome; answer-paced,
+// every fault but a refusal (a whole answer that says no) makes the link
+// fall back at the block.
+class TransferFaultTest
+    : public TransferEngineTest,
+      public ::testing::WithParamInterface<std::tuple<BlockFault, CSettings::LinkPacing>> {};
 
 TEST_P(TransferFaultTest, FailsAtTheBlockAndLeavesTheImage) {
-    const BlockFault& f = GetParam();
+    const BlockFault& f = std::get<0>(GetParam());
+    const CSettings::LinkPacing pacing = std::get<1>(GetParam());
     StartSim({f.option, f.value});
+    m_settings->Get().m_pacing = pacing;
     std::vector<unsigned char> image(8192, 0x5A);
     TransferEngine engine(f.mode, image.data());
     Attach(engine);
@@ -174,7 +176,17 @@ TEST_P(TransferFaultTest, FailsAtTheBlockAndLeavesTheImage) {
                                                         : TransferEngine::kMsgWriteFailed;
     EXPECT_EQ(m_events.back().message, failure);
     EXPECT_EQ(m_events.back().lParam, 0x0030);
-    EXPECT_EQ(m_events.size(), 4u); // three blocks, then the failure
+    EXPECT_EQ(m_events.size(), 2u); // 0% for the three blocks before it, then the failure
+    const bool refusal = std::string(f.option) == "--refuse-write";
+    EXPECT_EQ(engine.FallBackAddress(),
+              pacing == CSettings::LinkPacing::Answer && !refusal ? 0x0030 : -1);
+    // Four attempts at the block whatever the pacing; a refusal is not retried.
+    std::string request = f.mode == TransferEngine::kRead ? "R 0030 10" : "w 0030 10 ";
+    if (f.mode == TransferEngine::kWrite)
+        for (int i = 0; i < 16; ++i)
+            request += "5A";
+    const bool once = refusal || std::string(f.option) == "--close-at";
+    EXPECT_EQ(CountLines(LogLines(m_dir.File("log")), request), once ? 1 : 4);
     EXPECT_TRUE(std::all_of(image.begin(), image.end(), [](unsigned char b) { return b == 0x5A; }));
     EXPECT_EQ(m_settings->Get().m_nComPort, kSimPort);
 
@@ -190,19 +202,21 @@ TEST_P(TransferFaultTest, FailsAtTheBlockAndLeavesTheImage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, TransferFaultTest,
-    ::testing::Values(BlockFault{TransferEngine::kRead, "--silent-from", "0x30"},
-                      BlockFault{TransferEngine::kRead, "--short-answer", "0x30"},
-                      BlockFault{TransferEngine::kRead, "--wrong-first-byte", "0x30"},
-                      BlockFault{TransferEngine::kRead, "--wrong-echo", "0x30"},
-                      BlockFault{TransferEngine::kRead, "--wrong-length", "0x30"},
-                      BlockFault{TransferEngine::kRead, "--slow", "0x30"},
-                      BlockFault{TransferEngine::kRead, "--close-at", "0x30"},
-                      BlockFault{TransferEngine::kRead, "--line-error", "0x30"},
-                      BlockFault{TransferEngine::kWrite, "--refuse-write", "0x30"},
-                      // Silent from 0x30 would silence the tuning read at 0x08E0
-                      // before the first block: every answer at 0x30 is lost.
-                      BlockFault{TransferEngine::kWrite, "--drop", "0x30:99"},
-                      BlockFault{TransferEngine::kWrite, "--close-at", "0x30"}));
+    ::testing::Combine(
+        ::testing::Values(BlockFault{TransferEngine::kRead, "--silent-from", "0x30"},
+                          BlockFault{TransferEngine::kRead, "--short-answer", "0x30"},
+                          BlockFault{TransferEngine::kRead, "--wrong-first-byte", "0x30"},
+                          BlockFault{TransferEngine::kRead, "--wrong-echo", "0x30"},
+                          BlockFault{TransferEngine::kRead, "--wrong-length", "0x30"},
+                          BlockFault{TransferEngine::kRead, "--slow", "0x30"},
+                          BlockFault{TransferEngine::kRead, "--close-at", "0x30"},
+                          BlockFault{TransferEngine::kRead, "--line-error", "0x30"},
+                          BlockFault{TransferEngine::kWrite, "--refuse-write", "0x30"},
+                          // Silent from 0x30 would silence the tuning read at 0x08E0
+                          // before the first block: every answer at 0x30 is lost.
+                          BlockFault{TransferEngine::kWrite, "--drop", "0x30:99"},
+                          BlockFault{TransferEngine::kWrite, "--close-at", "0x30"}),
+        ::testing::Values(CSettings::LinkPacing::Answer, CSettings::LinkPacing::Documented)));
 
 // --- The radio's own tuning block on a write -----------------------------------
 
@@ -238,12 +252,18 @@ TEST_P(TuningChoiceTest, TheTuningBlockCarriesWhatWasChosen) {
             seenImage.assign(file, file + kTuningSize);
             return c.answer;
         });
-    int written = 0;
+    // Progress comes once per percent: 28% is first reported for the block
+    // after the tuning block (0x08F0), and the write stops before 0x0900.
+    constexpr long kStopAt = kTuning + 32;
+    ASSERT_EQ(TransferEngine::WritePercent(kTuning / 16), 27);
+    ASSERT_EQ(TransferEngine::WritePercent(kTuning / 16 + 1), 28);
+    bool cancelled = false;
     engine.SetEventHandler([&](int message, long lParam) {
         m_events.push_back({message, lParam});
-        if (message == TransferEngine::kMsgBlockWritten &&
-            ++written == static_cast<int>(kTuning / 16 + 1))
+        if (message == TransferEngine::kMsgBlockWritten && lParam == 28 && !cancelled) {
+            cancelled = true;
             engine.Cancel();
+        }
     });
 
     const TransferEngine::Result result = engine.Execute(m_settings->Get());
@@ -278,14 +298,13 @@ TEST_P(TuningChoiceTest, TheTuningBlockCarriesWhatWasChosen) {
     }
     EXPECT_EQ(result, TransferEngine::kCancelled);
     EXPECT_EQ(m_events.back().message, TransferEngine::kMsgWriteCancelled);
-    EXPECT_EQ(m_events.back().lParam, static_cast<long>(kTuning + 16));
+    EXPECT_EQ(m_events.back().lParam, kStopAt);
     std::vector<unsigned char> expected = caller;
     if (!c.imageTuningInRadio)
         std::copy(radioTuning.begin(), radioTuning.end(), expected.begin() + kTuning);
-    // Blocks up to the tuning block hold what was sent, the rest the radio's.
-    EXPECT_TRUE(std::equal(after.begin(), after.begin() + kTuning + 16, expected.begin()));
-    EXPECT_TRUE(
-        std::equal(after.begin() + kTuning + 16, after.end(), m_radioImage.begin() + kTuning + 16));
+    // Blocks up to the stop hold what was sent, the rest the radio's.
+    EXPECT_TRUE(std::equal(after.begin(), after.begin() + kStopAt, expected.begin()));
+    EXPECT_TRUE(std::equal(after.begin() + kStopAt, after.end(), m_radioImage.begin() + kStopAt));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -444,7 +463,11 @@ TEST_F(TransferEngineTest, DestroyingARunningEngineStopsItsWorkerBeforeTheNextBl
     engine.reset();
     EXPECT_TRUE(destroyerSeenWaiting);
     EXPECT_EQ(blocksReported, 5);
-    EXPECT_EQ(CountRequests(LogLines(m_dir.File("log")), 'R'), 5);
+    // The fifth report (4%) came with the first block at 4%.
+    int blocks = 1;
+    while (TransferEngine::ReadPercent(blocks * 16L - 16) < 4)
+        ++blocks;
+    EXPECT_EQ(CountRequests(LogLines(m_dir.File("log")), 'R'), blocks);
     EXPECT_TRUE(std::all_of(image.begin(), image.end(), [](unsigned char b) { return b == 0x5A; }));
 }
 

@@ -84,6 +84,8 @@ private slots:
 
         QCOMPARE(Result(dialog, 0), QStringLiteral("Verified (ANI ID 07)"));
         QCOMPARE(dialog.Table()->item(0, FleetDialog::kRadio)->text(), QStringLiteral("KV240"));
+        QCOMPARE(dialog.Table()->item(0, FleetDialog::kPacing)->text(),
+                 QStringLiteral("Pacing: answer-paced"));
         QCOMPARE(qobject_cast<QProgressBar*>(dialog.Table()->cellWidget(0, FleetDialog::kProgress))
                      ->value(),
                  100);

@@ -102,9 +102,9 @@ TEST_F(FleetTest, WritesEveryGoodRadioAndReportsEachOtherWithItsOwnCause) {
     EXPECT_EQ(r.status, 4) << r.out << r.err;
 
     EXPECT_EQ(Line(r.out, good1.sim->Device()),
-              good1.sim->Device() + ": verified (KV240, ANI ID 21)");
+              good1.sim->Device() + ": verified (KV240, ANI ID 21); Pacing: answer-paced");
     EXPECT_EQ(Line(r.out, good2.sim->Device()),
-              good2.sim->Device() + ": verified (KV240, ANI ID 22)");
+              good2.sim->Device() + ": verified (KV240, ANI ID 22); Pacing: answer-paced");
     const std::string refusedLine = Line(r.out, refusing.sim->Device());
     EXPECT_EQ(refusedLine.find(refusing.sim->Device() +
                                ": failed at 0x0100 (KV240, ANI ID 23, partly written): "),
@@ -142,11 +142,13 @@ TEST_F(FleetTest, JsonGivesOneObjectPerRadio) {
                          " --device /nonexistent/radio --json --no-verify");
     EXPECT_EQ(r.status, 4) << r.err;
     EXPECT_NE(r.out.find("{\"device\":\"" + good.sim->Device() +
-                         "\",\"result\":\"written\",\"identity\":\"KV240\"}\n"),
+                         "\",\"result\":\"written\",\"identity\":\"KV240\","
+                         "\"pacing\":\"Pacing: answer-paced\"}\n"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("{\"device\":\"/nonexistent/radio\",\"result\":\"failed\",\"identity\":"
-                         "\"\",\"partly_written\":false,\"detail\":"),
+                         "\"\",\"partly_written\":false,\"detail\":\"This serial device does "
+                         "not exist: /nonexistent/radio\"}"),
               std::string::npos)
         << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;

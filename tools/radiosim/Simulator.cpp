@@ -43,10 +43,10 @@ void CSimulator::Log(const char* format, ...) {
     std::fflush(m_pLog);
 }
 
-static long long NowMs() {
+static long long NowUs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+    return static_cast<long long>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
 
 void CSimulator::Answer(const std::vector<unsigned char>& bytes, std::size_t requestLength,
@@ -55,49 +55,62 @@ void CSimulator::Answer(const std::vector<unsigned char>& bytes, std::size_t req
     // is due when its last byte would have arrived. The receiver is never
     // blocked meanwhile: answers wait in a queue, so requests arriving in the
     // meantime are still taken in (and logged) as a radio's receiver would.
-    const long long lineMs =
-        m_bLineTime
-            ? static_cast<long long>(((requestLength + bytes.size()) * kByteTimeUs + 999) / 1000)
-            : 0;
+    const long long lineUs =
+        m_bLineTime ? static_cast<long long>((requestLength + bytes.size()) * kByteTimeUs) : 0;
     if (m_nLateMsNext > 0) {
         // A late answer keeps its own time; answers to later requests go out
         // before it when they are due earlier.
-        Pending late{NowMs() + lineMs + m_nLateMsNext, bytes};
+        Pending late{NowUs() + lineUs + m_nLateMsNext * 1000LL, bytes};
         auto at =
             std::upper_bound(m_late.begin(), m_late.end(), late,
-                             [](const Pending& a, const Pending& b) { return a.dueMs < b.dueMs; });
+                             [](const Pending& a, const Pending& b) { return a.dueUs < b.dueUs; });
         m_late.insert(at, late);
         m_nLateMsNext = 0;
         return;
     }
-    if (lineMs > 0 || delayMs > 0 || !m_pending.empty()) {
-        m_pending.push_back({NowMs() + lineMs + delayMs, bytes});
+    if (lineUs > 0 || delayMs > 0 || !m_pending.empty()) {
+        m_pending.push_back({NowUs() + lineUs + delayMs * 1000LL, bytes});
         return;
     }
     Send(bytes);
 }
 
-int CSimulator::MsUntilNextAnswer() const {
+long long CSimulator::UsUntilNextAnswer() const {
     long long due = -1;
     for (const std::deque<Pending>* queue : {&m_pending, &m_late})
-        if (!queue->empty() && (due < 0 || queue->front().dueMs < due))
-            due = queue->front().dueMs;
+        if (!queue->empty() && (due < 0 || queue->front().dueUs < due))
+            due = queue->front().dueUs;
     if (due < 0)
         return -1;
-    long long left = due - NowMs();
-    return left > 0 ? static_cast<int>(left) : 0;
+    long long left = due - NowUs();
+    return left > 0 ? left : 0;
 }
 
 void CSimulator::SendDueAnswers() {
     for (std::deque<Pending>* queue : {&m_pending, &m_late}) {
-        while (!queue->empty() && queue->front().dueMs <= NowMs()) {
+        while (!queue->empty() && queue->front().dueUs <= NowUs()) {
             Send(queue->front().bytes);
             queue->pop_front();
         }
     }
 }
 
+bool CSimulator::TooSoon(std::size_t requestLength, const char* what) {
+    if (m_faults.nMinGapMs <= 0 || m_nLastAnswerEndUs < 0)
+        return false;
+    // The request is complete when its last byte is in, a line time after
+    // the pseudo-terminal handed it over.
+    const long long arrivedUs =
+        NowUs() + (m_bLineTime ? static_cast<long long>(requestLength * kByteTimeUs) : 0);
+    const long long gapUs = arrivedUs - m_nLastAnswerEndUs;
+    if (gapUs >= m_faults.nMinGapMs * 1000LL)
+        return false;
+    Log("ignored %s (%lld us after the last answer)", what, gapUs);
+    return true;
+}
+
 void CSimulator::Send(const std::vector<unsigned char>& bytes) {
+    m_nLastAnswerEndUs = NowUs();
     if (m_nOutFd < 0) {
         m_sent.insert(m_sent.end(), bytes.begin(), bytes.end());
         return;
@@ -141,6 +154,8 @@ CSimulator::Outcome CSimulator::Handle(std::size_t& consumed) {
         if (have < sizeof kProgram)
             return kGoOn;
         consumed = sizeof kProgram;
+        if (TooSoon(consumed, "PROGRAM"))
+            return kGoOn;
         Log("PROGRAM");
         if (m_faults.bSilentHandshake)
             return kGoOn;
@@ -154,6 +169,8 @@ CSimulator::Outcome CSimulator::Handle(std::size_t& consumed) {
     }
     case 0x02: {
         consumed = 1;
+        if (TooSoon(consumed, "IDENT"))
+            return kGoOn;
         Log("IDENT");
         if (!m_bProgramMode)
             return kGoOn;
@@ -168,6 +185,8 @@ CSimulator::Outcome CSimulator::Handle(std::size_t& consumed) {
     }
     case kAck:
         consumed = 1;
+        if (TooSoon(consumed, "ACK"))
+            return kGoOn;
         Log("ACK");
         if (m_bProgramMode)
             Answer({kAck}, consumed);
@@ -184,6 +203,10 @@ CSimulator::Outcome CSimulator::Handle(std::size_t& consumed) {
         if (m_in.size() < kHeader + dataLength)
             return kGoOn;
         consumed = kHeader + dataLength;
+        char what[16];
+        std::snprintf(what, sizeof what, "%c %04lX", first, address);
+        if (TooSoon(consumed, what))
+            return kGoOn;
         return HandleBlock(first, address, length, m_in.data() + kHeader);
     }
     default:
@@ -262,7 +285,7 @@ CSimulator::Outcome CSimulator::HandleBlock(unsigned char command, long address,
         ++m_nDropped;
         return kGoOn;
     }
-    const int delayMs = Hits(m_faults.nSlowAt, address) ? m_faults.nSlowMs : 0;
+    int delayMs = Hits(m_faults.nSlowAt, address) ? m_faults.nSlowMs : 0;
     if (Hits(m_faults.nLateAt, address) && !m_bLateDone) {
         m_bLateDone = true;
         m_nLateMsNext = m_faults.nLateMs;
@@ -313,6 +336,9 @@ CSimulator::Outcome CSimulator::HandleBlock(unsigned char command, long address,
                       serviceFault == kServiceNoStore;
     if (command != 'K' && !lost)
         std::memcpy(m_eeprom.data() + address, data, length);
+    // A radio that takes its time to store a block acknowledges it only then.
+    if (command == 'w')
+        delayMs = std::max(delayMs, m_faults.nStoreMs);
     Answer({kAck}, requestLength, delayMs);
     return kGoOn;
 }

@@ -57,6 +57,11 @@ public:
         int nWrongEchoCount = 1000000;   // for the first nWrongEchoCount answers
         long nWrongLengthAt = -1;        // read answer header gives another length (the
         int nWrongLengthCount = 1000000; // data stays whole), first nWrongLengthCount answers
+        // A slow radio: a request whose last byte arrives sooner than this
+        // after the last answer ended is ignored (0: off).
+        int nMinGapMs = 0;
+        // A block write is acknowledged this long after it arrived (0: at once).
+        int nStoreMs = 0;
     };
 
     // What to do after the bytes were taken in.
@@ -76,9 +81,9 @@ public:
     // Takes bytes from the PC and answers every request they complete.
     Outcome Feed(const unsigned char* data, std::size_t count);
 
-    // Milliseconds until a delayed answer is due (-1: none waiting), and
+    // Microseconds until a delayed answer is due (-1: none waiting), and
     // sending those that are due.
-    int MsUntilNextAnswer() const;
+    long long UsUntilNextAnswer() const;
     void SendDueAnswers();
 
     const std::vector<unsigned char>& Eeprom() const { return m_eeprom; }
@@ -103,13 +108,16 @@ private:
     void Send(const std::vector<unsigned char>& bytes);
     void Log(const char* format, ...);
     bool Hits(long faultAddress, long address) const { return faultAddress == address; }
+    // Whether a complete request of requestLength bytes came too soon after
+    // the last answer (--min-gap); such a request is logged and ignored.
+    bool TooSoon(std::size_t requestLength, const char* what);
 
     std::vector<unsigned char> m_eeprom;
     Faults m_faults;
     std::vector<unsigned char> m_in;
     std::vector<unsigned char> m_sent;
     struct Pending {
-        long long dueMs;
+        long long dueUs;
         std::vector<unsigned char> bytes;
     };
     std::deque<Pending> m_pending; // in due order: one delay for all
@@ -128,4 +136,5 @@ private:
     long m_nAdjustEnds = 0;  // those of them that end the adjustment
     int m_nOutFd = -1;
     std::FILE* m_pLog = nullptr;
+    long long m_nLastAnswerEndUs = -1; // when the last answer's last byte went out
 };

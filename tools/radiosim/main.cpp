@@ -68,6 +68,9 @@ const char kHelp[] =
     "  --wrong-length ADDR[:N] the first N read answers at ADDR give another length\n"
     "                          in their header, their 16 data bytes whole\n"
     "  --ack-without-store ADDR  0x06 to the write at ADDR, its bytes not stored\n"
+    "  --min-gap MS            ignore a request that arrives sooner than MS ms after\n"
+    "                          the last answer ended, as a slow radio would\n"
+    "  --store-ms MS           acknowledge a block write MS ms after it arrived\n"
     "Service command faults (N counts that command's requests from 1, each attempt\n"
     "included; M requests from the N-th are hit, default 1, 0 for all that follow):\n"
     "  --silent-tuning-read N[:M]  no answer to the reads at 0x08E0\n"
@@ -193,6 +196,14 @@ int ParseOptions(int argc, char** argv, Options& o) {
         {"--log", &o.log},     {"--identity", &o.identity}, {"--model", &o.model},
     };
 
+    const struct {
+        const char* name;
+        int* ms;
+    } msOptions[] = {
+        {"--min-gap", &f.nMinGapMs},
+        {"--store-ms", &f.nStoreMs},
+    };
+
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h")
@@ -217,6 +228,18 @@ int ParseOptions(int argc, char** argv, Options& o) {
                 *to.value = value;
                 known = true;
             }
+        }
+        for (const auto& mo : msOptions) {
+            if (arg != mo.name)
+                continue;
+            long ms = 0;
+            if (!ParseNumber(value, ms) || ms > 60000) {
+                std::fprintf(stderr, "radiosim: %s takes milliseconds from 0 to 60000, not %s\n",
+                             mo.name, value.c_str());
+                return -1;
+            }
+            *mo.ms = static_cast<int>(ms);
+            known = true;
         }
         for (const AddressOption& ao : addressOptions) {
             if (arg != ao.name)
@@ -334,7 +357,13 @@ int main(int argc, char** argv) {
     bool running = true;
     while (running) {
         pollfd fds[2] = {{master, POLLIN, 0}, {g_signalPipe[0], POLLIN, 0}};
-        int ready = ::poll(fds, 2, radio.MsUntilNextAnswer());
+        // Answers are due to the microsecond: the line time of one byte is
+        // 260 us, and a wait rounded to whole milliseconds would add to
+        // every answer.
+        const long long waitUs = radio.UsUntilNextAnswer();
+        timespec wait{static_cast<time_t>(waitUs / 1000000),
+                      static_cast<long>(waitUs % 1000000) * 1000};
+        int ready = ::ppoll(fds, 2, waitUs < 0 ? nullptr : &wait, nullptr);
         if (ready < 0) {
             if (errno == EINTR)
                 continue;

@@ -110,6 +110,7 @@ void FleetTransfer::Run(std::size_t index) {
     bool anyBlockWritten = false;
     std::string failure; // the engine's text of the event that ended it
     engine.SetVerify(write && m_options.verify);
+    engine.SetQuietNoPort(true); // the row says why, not a message box per port
     engine.SetEventHandler([&](int message, long lParam) {
         switch (message) {
         case TransferEngine::kMsgBlockRead:
@@ -145,7 +146,9 @@ void FleetTransfer::Run(std::size_t index) {
     if (result != TransferEngine::kIdle) {
         Update(index, [&](RadioStatus& s) {
             s.outcome = RadioStatus::kFailed;
-            s.detail = failure;
+            s.detail = result == TransferEngine::kNoPort && !engine.NoPortNote().empty()
+                           ? engine.NoPortNote()
+                           : failure;
         });
         return;
     }
@@ -175,7 +178,9 @@ void FleetTransfer::Run(std::size_t index) {
     }
     result = engine.RunBlocks();
     engine.Link().Close();
+    const std::string pacing = engine.PacingText(m_settings);
     Update(index, [&](RadioStatus& s) {
+        s.pacing = pacing;
         s.percent = result == TransferEngine::kComplete ? 100 : s.percent;
         switch (result) {
         case TransferEngine::kComplete:

@@ -47,6 +47,7 @@ struct RadioStatus {
     // holds part of the new image and part of its old one.
     bool partlyWritten = false;
     std::string detail; // what went wrong, as the single transfer says it
+    std::string pacing; // the pacing that ran ("Pacing: answer-paced", ...)
 
     bool Finished() const { return outcome != kWaiting && outcome != kRunning; }
     // Verified, or written without a verify, or read whole.

@@ -1,5 +1,8 @@
 #include "core/link/RadioLink.h"
 
+#include "core/settings/Settings.h"
+
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -16,8 +19,50 @@ int RadioLink::QuietMs() const {
     return kAnswerPauseMs + static_cast<int>(timeout);
 }
 
+RadioLink::Pacing RadioLink::PacingOf(const CSettings& settings) {
+    return settings.m_pacing == CSettings::LinkPacing::Documented ? kPaceDocumented : kPaceByAnswer;
+}
+
+void RadioLink::SetPacing(Pacing pacing) {
+    m_nPacing = pacing;
+    m_nFallBackAddress = -1;
+    TraceNote(pacing == kPaceByAnswer ? "pacing: answer-paced" : "pacing: documented");
+}
+
+void RadioLink::FallBack(const unsigned char* request, std::size_t requestLength) {
+    m_nFallBackAddress = requestLength >= 3 ? (static_cast<long>(request[1]) << 8) | request[2] : 0;
+    char note[64];
+    std::snprintf(note, sizeof note, "pacing: fell back to documented at 0x%04lX",
+                  m_nFallBackAddress);
+    TraceNote(note);
+}
+
+bool RadioLink::ExchangeByAnswer(const unsigned char* request, std::size_t requestLength,
+                                 unsigned char* answer, std::size_t answerLength,
+                                 std::size_t echoLength) {
+    PurgeInput();
+    Write(request, requestLength);
+    // The same total wait as the documented pause and read time-out, spent in
+    // poll() so that the answer is taken the moment its last byte is in.
+    const std::uint32_t timeout = ReadTimeout();
+    if (timeout != 0)
+        SetReadTimeout(timeout + kAnswerPauseMs);
+    const bool complete =
+        Read(answer, answerLength) == answerLength && std::memcmp(answer, request, echoLength) == 0;
+    SetReadTimeout(timeout);
+    if (!complete) {
+        // The rest of this transfer goes at the documented pacing: a radio
+        // that missed this answer may need the pause.
+        FallBack(request, requestLength);
+        DiscardUntilQuiet(QuietMs(), kMaxQuietWaitMs);
+    }
+    return complete;
+}
+
 bool RadioLink::Exchange(const unsigned char* request, std::size_t requestLength,
                          unsigned char* answer, std::size_t answerLength, std::size_t echoLength) {
+    if (m_bBlockCommand && AnswerPaced())
+        return ExchangeByAnswer(request, requestLength, answer, answerLength, echoLength);
     PurgeInput();
     Write(request, requestLength); // a failed write shows as a missing answer
     Pause(kAnswerPauseMs);
@@ -68,8 +113,11 @@ bool RadioLink::ReadBlock(std::uint16_t address, std::size_t n, unsigned char* d
     std::vector<unsigned char> answer(kHeaderLength + n);
     // The answer's header repeats the request: command, address, length. An
     // answer to another request (a late one) is as good as none.
-    if (!ExchangeWithRetries(request, sizeof request, answer.data(), answer.size(), kRetries,
-                             kHeaderLength))
+    m_bBlockCommand = true;
+    const bool answered = ExchangeWithRetries(request, sizeof request, answer.data(), answer.size(),
+                                              kRetries, kHeaderLength);
+    m_bBlockCommand = false;
+    if (!answered)
         return false;
     std::memcpy(dest, answer.data() + kHeaderLength, n);
     return true;
@@ -86,9 +134,14 @@ bool RadioLink::SendCommand(unsigned char command, unsigned char lengthByte, std
     request[2] = static_cast<unsigned char>(address & 0xFF);
     request[3] = lengthByte;
     std::memcpy(request.data() + kHeaderLength, source, n);
-    Pause(kWritePauseMs);
+    // Under answer pacing the next block goes as soon as the last one was
+    // acknowledged.
+    if (!AnswerPaced())
+        Pause(kWritePauseMs);
     unsigned char ack = 0;
+    m_bBlockCommand = true;
     const bool answered = ExchangeWithRetries(request.data(), request.size(), &ack, 1, kRetries);
+    m_bBlockCommand = false;
     m_bRefused = answered && ack != kAck;
     return answered && ack == kAck;
 }

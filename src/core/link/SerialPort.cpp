@@ -78,7 +78,7 @@ bool SerialPort::StartTrace(const std::string& path) {
         return false;
     std::lock_guard<std::mutex> lock(g_traceMutex);
     g_traceFile = f;
-    std::fprintf(f, "# TEV serial trace: monotonic ms, > sent, < received, x discarded\n");
+    std::fprintf(f, "# TEV serial trace: monotonic ms, > sent, < received, x discarded, # note\n");
     std::fflush(f);
     g_tracing = true;
     return true;

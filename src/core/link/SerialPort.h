@@ -109,6 +109,10 @@ public:
     static bool Tracing();
     const std::string& DevicePath() const { return m_strDevice; }
 
+protected:
+    // One line of its own in the trace: "<ms> # <device> <note>".
+    void TraceNote(const char* note) const { Trace("#", nullptr, 0, note); }
+
 private:
     bool Fail(int error, Failure failure);
     void Trace(const char* direction, const unsigned char* bytes, std::size_t count,

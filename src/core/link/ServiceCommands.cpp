@@ -27,7 +27,11 @@ std::string FillIn(const std::string& text, const std::vector<std::string>& valu
     return out;
 }
 
-ConnectResult HandshakeAndRead(RadioLink& link, TuningBytes& tuning, std::string* identity) {
+ConnectResult HandshakeAndRead(const CSettings& settings, RadioLink& link, TuningBytes& tuning,
+                               std::string* identity) {
+    // A service session paces its commands as a transfer does; a fall-back
+    // lasts until the next connect.
+    link.SetPacing(RadioLink::PacingOf(settings));
     if (!Handshake(link, identity)) {
         link.Close();
         return kNoHandshake;
@@ -82,7 +86,7 @@ ConnectResult Connect(const CSettings& settings, RadioLink& link, int& port, Tun
     port = link.OpenRadioPort(settings);
     if (port == 0)
         return kNoPort;
-    return HandshakeAndRead(link, tuning, identity);
+    return HandshakeAndRead(settings, link, tuning, identity);
 }
 
 ConnectResult ConnectDevice(const CSettings& settings, RadioLink& link, const std::string& device,
@@ -95,7 +99,7 @@ ConnectResult ConnectDevice(const CSettings& settings, RadioLink& link, const st
             ComPorts::FailureNote(settings, 0, device, link.LastFailure(), link.LastError())));
         return kNoPort;
     }
-    return HandshakeAndRead(link, tuning, identity);
+    return HandshakeAndRead(settings, link, tuning, identity);
 }
 
 bool Handshake(RadioLink& link, std::string* identity) {

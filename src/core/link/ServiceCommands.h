@@ -58,7 +58,7 @@ int MessageOf(ConnectResult result);
 // tuning bytes. port receives the port that opened (0 when none). On any
 // failure after the port opened the port is closed again; tuning changes only
 // on kConnected. identity, when given, receives the radio's six identity
-// characters on kConnected.
+// characters on kConnected. The link takes the pacing of the settings.
 ConnectResult Connect(const CSettings& settings, RadioLink& link, int& port, TuningBytes& tuning,
                       std::string* identity = nullptr);
 // The same on one device named by its path (1143 with the reason when it does

@@ -24,6 +24,23 @@ void TransferEngine::Send(int message, long lParam) {
         m_handler(message, lParam);
 }
 
+void TransferEngine::SendProgress(int message, int percent) {
+    if (message == m_nProgressMessage && percent == m_nProgressPercent)
+        return;
+    m_nProgressMessage = message;
+    m_nProgressPercent = percent;
+    Send(message, percent);
+}
+
+std::string TransferEngine::PacingText(const CSettings& settings) const {
+    if (m_nPacing == RadioLink::kPaceDocumented)
+        return settings.GetText(textid::kPacingDocumented);
+    const long address = m_link.FallBackAddress();
+    if (address < 0)
+        return settings.GetText(textid::kPacingAnswer);
+    return FormatWithNumber(settings.GetText(textid::kPacingFellBack), address);
+}
+
 bool TransferEngine::VerifyWanted(const CSettings& settings) {
     return Profile::GetInt(settings.m_strIniPath, "Setting", "VerifyWrite", 1) != 0;
 }
@@ -83,6 +100,7 @@ TransferEngine::Result TransferEngine::Handshake() {
 }
 
 TransferEngine::Result TransferEngine::Connect(CSettings& settings) {
+    m_nPacing = RadioLink::PacingOf(settings);
     m_nPort = m_link.OpenRadioPort(settings);
     m_strPortName = ComPorts::PortName(m_nPort, m_link.DevicePath());
     if (m_nPort == 0) {
@@ -96,14 +114,16 @@ TransferEngine::Result TransferEngine::Connect(CSettings& settings) {
 
 TransferEngine::Result TransferEngine::ConnectDevice(const CSettings& settings,
                                                      const std::string& device) {
+    m_nPacing = RadioLink::PacingOf(settings);
     m_nPort = 0;
     m_strPortName = device;
     if (!m_link.OpenDevice(device, SerialPort::kRadioBaud, SerialPort::kRadioByteSize,
                            SerialPort::kNoParity, SerialPort::kOneStopBit,
                            SerialPort::kRadioReadTimeoutMs)) {
-        messages::Show(ComPorts::NoPortMessage(
-            settings,
-            ComPorts::FailureNote(settings, 0, device, m_link.LastFailure(), m_link.LastError())));
+        m_strNoPortNote =
+            ComPorts::FailureNote(settings, 0, device, m_link.LastFailure(), m_link.LastError());
+        if (!m_bQuietNoPort)
+            messages::Show(ComPorts::NoPortMessage(settings, m_strNoPortNote));
         Send(kMsgNoPort, 0);
         return m_result = kNoPort;
     }
@@ -167,6 +187,9 @@ TransferEngine::Result TransferEngine::RunBlocks() {
         return m_result = kNoPort;
     m_nFailedAddress = -1;
     m_bRefused = false;
+    m_nProgressMessage = 0;
+    m_nProgressPercent = -1;
+    m_link.SetPacing(m_nPacing); // a transfer starts at its own pacing
     if (m_nMode == kRead)
         m_readBuffer.assign(kImageSize, 0);
     else if (!PrepareWrite())
@@ -189,7 +212,7 @@ TransferEngine::Result TransferEngine::RunBlocks() {
                 Send(kMsgReadFailed, address);
                 return m_result;
             }
-            Send(kMsgBlockRead, ReadPercent(address));
+            SendProgress(kMsgBlockRead, ReadPercent(address));
         } else {
             if (!m_link.WriteBlock(blockAddress, RadioLink::kBlockSize,
                                    m_writeImage.data() + address)) {
@@ -199,7 +222,7 @@ TransferEngine::Result TransferEngine::RunBlocks() {
                 Send(kMsgWriteFailed, address);
                 return m_result;
             }
-            Send(kMsgBlockWritten, WritePercent(i));
+            SendProgress(kMsgBlockWritten, WritePercent(i));
         }
     }
     if (m_nMode == kRead)
@@ -238,7 +261,7 @@ TransferEngine::Result TransferEngine::Verify() {
             if (block[b] != m_writeImage[static_cast<std::size_t>(address) + b])
                 return Stop(kVerifyFailed, kMsgVerifyFailed, address + static_cast<long>(b));
         }
-        Send(kMsgBlockVerified, WritePercent(i));
+        SendProgress(kMsgBlockVerified, WritePercent(i));
     }
     return m_result = kComplete;
 }

@@ -17,7 +17,11 @@ class CSettings;
 // transfer message numbers (1134 to 1139) and their lParam, so a dialog can
 // show them as they come. It runs on the caller's thread (Execute) or on a
 // worker of its own (Start); each event is delivered on the thread that runs
-// the transfer and the next block waits until the handler returned.
+// the transfer and the next block waits until the handler returned. Progress
+// comes at most once per percent of each pass.
+//
+// Engines share nothing: several can run at once, each on its own port and
+// worker (only the serial trace file is common, and it is locked).
 //
 // A read fills a buffer of its own; the caller's image receives it only when
 // all 512 blocks arrived, so a failed or cancelled read leaves it untouched.
@@ -104,6 +108,11 @@ public:
     void SetEventHandler(EventHandler handler) { m_handler = std::move(handler); }
     void SetModelCheck(ModelCheck check) { m_modelCheck = std::move(check); }
     void SetTuningCheck(TuningCheck check) { m_tuningCheck = std::move(check); }
+    // A device ConnectDevice cannot open is shown to the user (message 1143
+    // and why); a caller that reports each port itself (several radios at
+    // once) switches that off and reads NoPortNote.
+    void SetQuietNoPort(bool quiet) { m_bQuietNoPort = quiet; }
+    const std::string& NoPortNote() const { return m_strNoPortNote; }
     // Whether a write reads the radio back and compares (off until set).
     void SetVerify(bool verify) { m_bVerify = verify; }
     // What the user chose: VerifyWrite of section Setting in Settings.ini,
@@ -150,6 +159,16 @@ public:
         return EventText(settings, message, lParam, m_strPortName, m_bRefused);
     }
 
+    // Which pacing the last transfer ran ([Link] Pacing, taken by Connect):
+    // "Pacing: answer-paced", "Pacing: documented", or the address where it
+    // fell back to the documented pacing (language texts 2340 to 2342).
+    std::string PacingText(const CSettings& settings) const;
+    RadioLink::Pacing Pacing() const { return m_nPacing; }
+    // Sets the pacing of the next transfer (Connect sets the settings' own).
+    void SetPacing(RadioLink::Pacing pacing) { m_nPacing = pacing; }
+    // The block whose answer made the last transfer fall back, -1 for none.
+    long FallBackAddress() const { return m_link.FallBackAddress(); }
+
     static int ReadPercent(long address) { return static_cast<int>(address * 100 / 8176); }
     static int WritePercent(std::size_t block) {
         return static_cast<int>((block + 1) * 100 / kBlockCount);
@@ -188,6 +207,8 @@ private:
     Result Verify();
     Result Stop(Result result, int message, long lParam);
     void Send(int message, long lParam);
+    // A progress event, sent only when its percentage changed.
+    void SendProgress(int message, int percent);
     void Join();
     bool Launch(std::function<void()> work);
 
@@ -206,6 +227,11 @@ private:
     std::atomic<bool> m_bCancel{false};
     std::atomic<bool> m_bRunning{false};
     bool m_bVerify = false;
+    bool m_bQuietNoPort = false;
+    std::string m_strNoPortNote; // why ConnectDevice's device did not open
+    RadioLink::Pacing m_nPacing = RadioLink::kPaceByAnswer;
+    int m_nProgressMessage = 0; // the last progress event sent, and its percentage
+    int m_nProgressPercent = -1;
     Result m_result = kIdle;
     long m_nFailedAddress = -1;
     int m_nPort = 0;

@@ -74,6 +74,7 @@ constexpr int kFleetSummary = 2500;
 constexpr int kFleetPartlyList = 2501;
 constexpr int kFleetWriting = 2502;
 constexpr int kFleetVerifying = 2503;
+constexpr int kFleetPacing = 2504;
 constexpr int kFleetIntro = 2505;
 constexpr int kMenuFleetWrite = 2506;
 // Summaries of an import or a paste of channel lists
@@ -85,6 +86,10 @@ constexpr int kImportLocationsFrom0 = 2444; // Locations counted from 0 moved on
 constexpr int kImportNameClash = 2445;      // %1 the name rows were adapted into
 constexpr int kImportNothingYet = 2446;     // %1 the counts; nothing changes before Import
 constexpr int kImportSkippedNote = 2447;    // %1 why rows were skipped
+// The pacing a transfer ran (kPacingFellBack: printf format, the block address)
+constexpr int kPacingAnswer = 2340;
+constexpr int kPacingDocumented = 2341;
+constexpr int kPacingFellBack = 2342;
 
 // Channel grid column headers (also the report's table header), in column
 // order. The report prefixes each channel number with kColChannel's text.
@@ -280,11 +285,13 @@ constexpr int kAllTexts[] = {
     kFleetTitle, kFleetPort, kFleetRadio, kFleetProgress, kFleetResult, kFleetAniIds, kFleetForce,
     kFleetAddDevice, kFleetAdd, kFleetStart, kFleetCancel, kFleetClose, kFleetVerified,
     kFleetWritten, kFleetRefused, kFleetFailedAt, kFleetFailed, kFleetCancelled, kFleetPartly,
-    kFleetAniId, kFleetSummary, kFleetPartlyList, kFleetWriting, kFleetVerifying, kFleetIntro,
-    kMenuFleetWrite,
+    kFleetAniId, kFleetSummary, kFleetPartlyList, kFleetWriting, kFleetVerifying, kFleetPacing,
+    kFleetIntro, kMenuFleetWrite,
     // import and paste summaries
     kImportCounts, kImportCountsPlain, kImportOnLine, kImportOnLines, kImportLocationsFrom0,
-    kImportNameClash, kImportNothingYet, kImportSkippedNote};
+    kImportNameClash, kImportNothingYet, kImportSkippedNote,
+    // the pacing of a transfer
+    kPacingAnswer, kPacingDocumented, kPacingFellBack};
 
 constexpr int kAllMessages[] = {
     kMsgRangeChange, kMsgNotDataFile, kMsgConfirmExit, kMsgReadDone, kMsgWriteDone, kMsgReadFailed,

@@ -171,6 +171,7 @@ bool FleetDialog::AddDevice(const std::string& device, bool ticked) {
     port->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
     m_pTable->setItem(row, kPort, port);
     m_pTable->setItem(row, kRadio, new QTableWidgetItem);
+    m_pTable->setItem(row, kPacing, new QTableWidgetItem);
     m_pTable->setItem(row, kResult, new QTableWidgetItem);
     auto* bar = new QProgressBar(m_pTable);
     bar->setRange(0, 100);
@@ -232,6 +233,7 @@ void FleetDialog::OnStart() {
         bar->setFormat(QStringLiteral("%p%"));
         m_pTable->item(row, kResult)->setText(QString());
         m_pTable->item(row, kRadio)->setText(QString());
+        m_pTable->item(row, kPacing)->setText(QString());
         if (m_pTable->item(row, kPort)->checkState() != Qt::Checked)
             continue;
         devices.push_back(m_pTable->item(row, kPort)->text().toStdString());
@@ -308,6 +310,7 @@ void FleetDialog::OnUpdate(std::size_t index, const fleet::RadioStatus& s) {
                            : Text(textid::kFleetWriting, "Writing... %1%").arg(s.percent));
         return;
     }
+    m_pTable->item(row, kPacing)->setText(Utf8(s.pacing));
     const QString result = ResultText(s);
     m_pTable->item(row, kResult)->setText(result);
     m_pTable->item(row, kResult)->setToolTip(result);

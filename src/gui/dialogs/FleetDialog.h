@@ -18,7 +18,8 @@ class QTableWidget;
 
 // Device > Write to Several Radios: the serial ports with a tick box each;
 // Start writes the image into every ticked port at once, one worker per port,
-// and each row shows the radio's identity, a progress bar and the result
+// and each row shows the radio's identity, a progress bar, the pacing that
+// ran and the result
 // (verified, refused, failed at an address, partly written, cancelled).
 // Cancel stops every worker; the window never waits on a radio. Each radio
 // keeps its own tuning block and, when asked, gets its own ANI ID, in the
@@ -28,7 +29,7 @@ class FleetDialog : public QDialog {
 
 public:
     using ShownHook = std::function<void(FleetDialog*)>;
-    enum Column { kPort, kRadio, kProgress, kResult, kColumnCount };
+    enum Column { kPort, kRadio, kProgress, kPacing, kResult, kColumnCount };
 
     // image: the 8192 bytes written (the document's; unchanged, and it must
     // outlive the dialog).

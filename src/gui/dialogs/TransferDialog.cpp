@@ -19,6 +19,9 @@ constexpr int kIdOk = 1;
 constexpr int kIdCancel = 2;
 constexpr int kIdStatus = 1603;
 constexpr int kIdProgress = 1611;
+// The pacing line: between the progress bar and the buttons, as wide as the
+// status line (dialog units).
+constexpr int kPacingX = 7, kPacingY = 37, kPacingWidth = 186, kPacingHeight = 8;
 
 TransferDialog::ShownHook g_shownHook;
 
@@ -44,6 +47,12 @@ TransferDialog::TransferDialog(int mode, unsigned char* buffer, CSettings& setti
         m_pProgress->setRange(0, 100);
         m_pProgress->setValue(0);
     }
+    m_pPacing = new QLabel(this);
+    m_pPacing->setObjectName(QStringLiteral("pacing"));
+    m_pPacing->setGeometry(
+        CDialogBuilder::ToPixels(font(), kPacingX, kPacingY, kPacingWidth, kPacingHeight));
+    m_engine.SetPacing(RadioLink::PacingOf(m_settings));
+    ShowPacing();
     if (m_pOk)
         connect(m_pOk, &QPushButton::clicked, this, &TransferDialog::OnOk);
     if (m_pCancel)
@@ -187,11 +196,13 @@ void TransferDialog::OnTransferMessage(int message, long lParam) {
     case TransferEngine::kMsgBlockVerified:
         if (m_pStatus)
             m_pStatus->setText(text);
+        ShowPacing();
         if (m_pProgress)
             m_pProgress->setValue(static_cast<int>(lParam));
         break;
     case TransferEngine::kMsgReadComplete:
     case TransferEngine::kMsgWriteComplete:
+        ShowPacing();
         m_messages.Show(text, messages::kIconInformation);
         EndDialog(QDialog::Accepted);
         break;
@@ -207,6 +218,7 @@ void TransferDialog::OnTransferMessage(int message, long lParam) {
     case TransferEngine::kMsgVerifyReadFailed:
     case TransferEngine::kMsgVerifyCancelled:
     case TransferEngine::kMsgTuningReadFailed:
+        ShowPacing();
         m_messages.Show(text);
         EndDialog(QDialog::Rejected);
         break;
@@ -235,6 +247,13 @@ void TransferDialog::OnWorkerFinished() {
         EndDialog(QDialog::Rejected);
     else
         SetButtonsEnabled(true);
+}
+
+// Called on the user-interface thread while the worker waits for it (or
+// before it starts), so the link's state is read safely.
+void TransferDialog::ShowPacing() {
+    if (m_pPacing)
+        m_pPacing->setText(Utf8(m_engine.PacingText(m_settings)));
 }
 
 void TransferDialog::SetButtonsEnabled(bool enabled) {

@@ -25,7 +25,8 @@ class QThread;
 //
 // The worker reports by blocking sends into the dialog (each event handled on
 // the user-interface thread before the next block), so the buffer and the link
-// are never used by two threads at once.
+// are never used by two threads at once. A line under the progress bar tells
+// the pacing ("Pacing: answer-paced", or where it fell back).
 class TransferDialog : public QDialog {
     Q_OBJECT
 
@@ -58,6 +59,10 @@ public:
 
     QProgressBar* ProgressBar() const { return m_pProgress; }
     QLabel* StatusText() const { return m_pStatus; }
+    // The pacing of the transfer under the progress bar: the one chosen
+    // ([Link] Pacing) until the radio talks, then the one that runs, with the
+    // block where it fell back to the documented pacing.
+    QLabel* PacingText() const { return m_pPacing; }
     QPushButton* OkButton() const { return m_pOk; }
     QPushButton* CancelButton() const { return m_pCancel; }
 
@@ -80,6 +85,7 @@ private:
     // On the user-interface thread.
     void OnTransferMessage(int message, long lParam);
     void OnWorkerFinished();
+    void ShowPacing();
     void SetButtonsEnabled(bool enabled);
     void EndWaitCursor();
     void EndDialog(int result);
@@ -91,6 +97,7 @@ private:
     TransferEngine::TuningCheck m_tuningCheck;
     QThread* m_pThread = nullptr;
     QLabel* m_pStatus = nullptr;
+    QLabel* m_pPacing = nullptr;
     QProgressBar* m_pProgress = nullptr;
     QPushButton* m_pOk = nullptr;
     QPushButton* m_pCancel = nullptr;

@@ -193,6 +193,8 @@ private slots:
     void writeIntoAnotherModelIsAskedFirst();
     void builtByHandTalksThroughWhatItIsGiven_data();
     void builtByHandTalksThroughWhatItIsGiven();
+    void pacingLineTellsWhichPacingRan_data();
+    void pacingLineTellsWhichPacingRan();
 
 private:
     QTemporaryDir m_config;
@@ -254,7 +256,9 @@ void TransferDialogTest::readFillsTheFormAndKeepsABackup() {
     const Bytes radioImage = ImageOfFile(radioFile);
     QCOMPARE(radioImage.size(), std::size_t(8192));
 
-    SimProcess sim({"--image", radioFile});
+    // The radio takes the line time of 38400 baud: an answer-paced read
+    // lasts about 3.5 s.
+    SimProcess sim({"--line-time", "--image", radioFile});
     QVERIFY(!sim.Device().empty());
     // The stored port names nothing: the search finds the radio on COM3.
     const std::string ini = Ini(7, SimOnCom3(sim));
@@ -287,7 +291,7 @@ void TransferDialogTest::readFillsTheFormAndKeepsABackup() {
     QCOMPARE(s.settings->m_nComPort, kSimPort);
     QCOMPARE(s.app->MainFrame()->PortPane()->text(), QStringLiteral(" COM3 "));
 
-    // Progress: every block, in order, up to 100, with its text, while OK
+    // Progress: every percent, in order, up to 100, with its text, while OK
     // stayed disabled, Cancel stayed available and the window kept working.
     QVERIFY(driver.progress.size() >= 100);
     QCOMPARE(driver.progress.last(), 100);
@@ -296,7 +300,7 @@ void TransferDialogTest::readFillsTheFormAndKeepsABackup() {
     QVERIFY(!driver.okEnabledWhileRunning);
     QVERIFY(driver.cancelEnabledWhileRunning);
     QCOMPARE(s.boxes[0].type & messages::kIconMask, unsigned(messages::kIconInformation));
-    QVERIFY2(ticks > 40, qPrintable(QString::number(ticks)));
+    QVERIFY2(ticks > 20, qPrintable(QString::number(ticks)));
 
     // The backup is what was read, named after the model.
     const QStringList backups = BackupFiles(m_dataHome);
@@ -494,6 +498,11 @@ void TransferDialogTest::dialogDestroyedMidTransferStopsItsWorkerAndKeepsTheBuff
     bool otherCallDuringDelete = false;
     bool workerWaitedOnItsReport = false;
     int readsAtTen = -1;
+    // Progress comes once per percent: after the report of 10% the worker
+    // reads on to the first block at 11% and waits there.
+    int readsAtEleven = 1;
+    while (TransferEngine::ReadPercent((readsAtEleven - 1) * 16L) < 11)
+        ++readsAtEleven;
     TransferDialog::SetShownHook([&](TransferDialog* d) {
         QObject::connect(d->ProgressBar(), &QProgressBar::valueChanged, d, [&](int v) {
             if (v != 10)
@@ -512,9 +521,9 @@ void TransferDialogTest::dialogDestroyedMidTransferStopsItsWorkerAndKeepsTheBuff
                 // the report of it to be taken, which this busy event loop
                 // does not do.
                 const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-                while (reads() <= readsAtTen && std::chrono::steady_clock::now() < deadline)
+                while (reads() < readsAtEleven && std::chrono::steady_clock::now() < deadline)
                     QThread::msleep(1);
-                workerWaitedOnItsReport = worker != 0 && reads() == readsAtTen + 1 &&
+                workerWaitedOnItsReport = worker != 0 && reads() == readsAtEleven &&
                                           testsupport::WaitUntilBlockedIn(worker, {SYS_futex});
                 // A queued call for another window waits for the event loop;
                 // the dialog's end does not run it.
@@ -543,7 +552,8 @@ void TransferDialogTest::dialogDestroyedMidTransferStopsItsWorkerAndKeepsTheBuff
     QVERIFY(!otherCallDuringDelete);
     QVERIFY(std::all_of(buffer.begin(), buffer.end(), [](unsigned char b) { return b == 0x5A; }));
     // The block it waited with was the last one asked for.
-    QCOMPARE(reads(), readsAtTen + 1);
+    QVERIFY(readsAtTen > 0 && readsAtTen < readsAtEleven);
+    QCOMPARE(reads(), readsAtEleven);
     SerialPort again;
     QVERIFY(again.Open(sim.Device()));
 }
@@ -812,6 +822,65 @@ void TransferDialogTest::builtByHandTalksThroughWhatItIsGiven() {
     } else {
         QVERIFY(buffer == sent);
         QVERIFY(after == sent);
+    }
+}
+
+void TransferDialogTest::pacingLineTellsWhichPacingRan_data() {
+    QTest::addColumn<QString>("pacing"); // [Link] Pacing
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<QString>("before"); // the line before OK
+    QTest::addColumn<QString>("after");  // ... and once the transfer ended
+    QTest::addColumn<bool>("done");
+    // A radio silent from 0x0040 ends a read quickly, whatever its pacing.
+    QTest::newRow("answer") << "answer" << QStringList{} << "Pacing: answer-paced"
+                            << "Pacing: answer-paced" << true;
+    QTest::newRow("documented") << "documented" << QStringList{"--silent-from", "0x0040"}
+                                << "Pacing: documented"
+                                << "Pacing: documented" << false;
+    QTest::newRow("fell back") << "answer"
+                               << QStringList{"--min-gap", "15", "--silent-from", "0x0040"}
+                               << "Pacing: answer-paced"
+                               << "Pacing: answer-paced, fell back at 0x0010" << false;
+}
+
+// The line under the progress bar: the pacing chosen, then the one that ran.
+void TransferDialogTest::pacingLineTellsWhichPacingRan() {
+    QFETCH(QString, pacing);
+    QFETCH(QStringList, faults);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(bool, done);
+    std::vector<std::string> args;
+    for (const QString& fault : faults)
+        args.push_back(fault.toStdString());
+    RadioOnCom3 radio(args);
+    QVERIFY(!radio.sim->Device().empty());
+    OwnSettings own(radio.Ini() + "\n[Link]\nPacing=" + pacing.toStdString() + "\n");
+    RecordingMessages told;
+    Bytes buffer(8192, 0x00);
+
+    TransferDialog dialog(TransferEngine::kRead, buffer.data(), own.settings, told);
+    QVERIFY(dialog.PacingText());
+    QCOMPARE(dialog.PacingText()->text(), before);
+    QVERIFY(dialog.PacingText()->geometry().top() >= dialog.ProgressBar()->geometry().bottom());
+    QVERIFY(dialog.PacingText()->geometry().bottom() < dialog.OkButton()->geometry().top());
+    QStringList seen;
+    TransferDialog::SetShownHook([&seen](TransferDialog* d) {
+        QObject::connect(d->ProgressBar(), &QProgressBar::valueChanged, d,
+                         [&seen, d] { seen.append(d->PacingText()->text()); });
+        QTimer::singleShot(0, d, [d] { d->OkButton()->click(); });
+    });
+    const int result = dialog.exec();
+    TransferDialog::SetShownHook(nullptr);
+
+    QCOMPARE(result, int(done ? QDialog::Accepted : QDialog::Rejected));
+    QCOMPARE(dialog.PacingText()->text(), after);
+    QCOMPARE(told.boxes.size(), 1);
+    if (done) {
+        // The line follows the transfer while it runs.
+        QVERIFY(!seen.isEmpty());
+        QCOMPARE(seen.last(), after);
+        QVERIFY(buffer == radio.before);
     }
 }
 
