@@ -67,6 +67,20 @@ bool RadioDocument::Edit(const std::string& description, const Change& change,
     return step;
 }
 
+bool RadioDocument::ReplaceImage(const std::string& description, const MemoryImage& image) {
+    const MemoryImage before = Image();
+    MemoryImage next = image;
+    EditHistory::CopyServiceValues(before, next);
+    if (next == before)
+        return false;
+    m_radio.Image() = next;
+    m_radio.UnpackImage();
+    const bool step = m_history.Note(Image(), description);
+    Notify(DocumentChange::All());
+    Notify({DocumentChange::State, -1});
+    return step;
+}
+
 void RadioDocument::EditServiceValues(const Change& change) {
     const MemoryImage before = Image();
     change(Store());

@@ -76,6 +76,10 @@ public:
     // step named description, and the observers hear of it as what.
     bool Edit(const std::string& description, const Change& change,
               const DocumentChange& what = DocumentChange::All());
+    // Replaces the whole image by image (an imported configuration) but for
+    // the service values, which keep the document's: one undo step named
+    // description when a byte changed, heard as Everything.
+    bool ReplaceImage(const std::string& description, const MemoryImage& image);
     // The same for the tuning block and Manual Tune: no undo step.
     void EditServiceValues(const Change& change);
     // The bytes from before the last step (after the next one), with the

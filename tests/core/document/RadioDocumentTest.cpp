@@ -207,6 +207,36 @@ TEST_F(RadioDocumentTest, ServiceValuesStayOutsideTheHistory) {
     EXPECT_EQ(doc.Data().GetChannelName(1), "CH 02");
 }
 
+// An imported configuration replaces every byte, those no field owns too,
+// as one step; the service values stay the document's.
+TEST_F(RadioDocumentTest, ReplaceImageIsOneStepThatKeepsTheServiceValues) {
+    RadioDocument doc(m_settings);
+    doc.New();
+    const MemoryImage original = doc.Image();
+    MemoryImage imported = original;
+    imported[memmap::kChannels + 4 * memmap::kRecordSize + memmap::kRecRxTone] = 0x12;
+    imported[0x1F80] = static_cast<unsigned char>(imported[0x1F80] ^ 0x5A); // no field owns it
+    imported[memmap::kTuning + 2] = static_cast<unsigned char>(original[memmap::kTuning + 2] ^ 1);
+    Recorder recorder;
+    doc.AddObserver(&recorder);
+
+    ASSERT_TRUE(doc.ReplaceImage("Import Configuration", imported));
+    MemoryImage expected = imported;
+    expected[memmap::kTuning + 2] = original[memmap::kTuning + 2];
+    EXPECT_EQ(doc.Image(), expected);
+    EXPECT_EQ(doc.History().UndoCount(), 1u);
+    EXPECT_EQ(recorder.Count(DocumentChange::Everything), 1);
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(doc.Image(), original);
+    doc.RemoveObserver(&recorder);
+
+    // The same image again changes nothing and is no step.
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_FALSE(doc.ReplaceImage("Import Configuration", expected));
+    EXPECT_EQ(doc.History().UndoCount(), 1u);
+}
+
 TEST_F(RadioDocumentTest, OpenSaveAndReadSetNameAndModifiedState) {
     RadioDocument doc(m_settings);
     doc.New();
