@@ -487,8 +487,11 @@ void CTextTable::keyPressEvent(QKeyEvent* event) {
             ClearRowSelection();
         return;
     }
+    // Only printable characters are typed: Escape, Tab and Enter go on to
+    // the dialog or window (Escape closes a dialog whatever cell is current).
     const QString text = event->text();
-    if (!text.isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (!text.isEmpty() && text.at(0).isPrint() &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         emit KeyPress(text.at(0).unicode());
         event->accept();
         return;

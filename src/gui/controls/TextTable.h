@@ -10,7 +10,8 @@
 // are in pixels. Click fires when the mouse button goes up, after
 // the current cell has moved to the cell under the mouse (the release that
 // ends a double click is not a second Click); KeyPress carries each typed
-// character; Scroll fires whenever the cells move under the control;
+// printable character (control keys such as Escape, Tab and Enter go on to
+// the window); Scroll fires whenever the cells move under the control;
 // EnterCell when the current cell changes.
 //
 // Whole rows can be selected by their labels when the owner turns it on: a
