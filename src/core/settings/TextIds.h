@@ -49,6 +49,32 @@ constexpr int kUntitled = 2240;          // the title's name of a document witho
 constexpr int kTuningRadioValues = 2241; // label of the radio's own tuning bytes
 constexpr int kTuningDataValues = 2242;  // label of the data's tuning bytes
 constexpr int kTuningAnswers = 2243;     // what Yes, No and Cancel do in the question
+// The desktop program's newcomer texts: file names, banks, language, port
+// device, bulk edits (the menu entries' numbers are their command ids)
+constexpr int kFileFilter = 2380;      // "%1 data files (*.dat)", %1 the model
+constexpr int kBankFirst = 2381;       // the bank selector: channels 1-49 with VFO A
+constexpr int kBankSecond = 2382;      // channels 51-99 with VFO B
+constexpr int kBankAll = 2383;         // a range with one bank of 99 channels
+constexpr int kMenuLanguage = 2384;    // View > Language
+constexpr int kLanguageEnglish = 2385; // its entries, each in its own language
+constexpr int kLanguageChinese = 2386;
+constexpr int kPortDevice = 2387;     // port dialog: the device field's label
+constexpr int kPortDeviceHint = 2388; // what the device field takes
+constexpr int kCmdSetField = 2389;    // Edit > Set Field...
+constexpr int kCmdFillSeries = 2390;  // Edit > Fill Series...
+constexpr int kSetFieldCaption = 2391;
+constexpr int kSetFieldColumn = 2392;
+constexpr int kSetFieldValue = 2393;
+constexpr int kBulkChannels = 2394; // "%1 channels: %2", the count and the list
+constexpr int kFillCaption = 2395;
+constexpr int kFillFrequencies = 2396;
+constexpr int kFillFirst = 2397;
+constexpr int kFillStep = 2398;
+constexpr int kFillNames = 2399;
+constexpr int kFillPattern = 2400;
+constexpr int kFillFirstNumber = 2401;
+constexpr int kEditSetField = 2402;   // undo step: %1 the column, %2 the channel count
+constexpr int kEditFillSeries = 2403; // undo step: %1 the channel count
 
 // Channel grid column headers (also the report's table header), in column
 // order. The report prefixes each channel number with kColChannel's text.
@@ -204,6 +230,14 @@ constexpr int kMsgTuningBackupFailed = 2265; // a tuning backup could not be kep
 // The radio's own tuning block on a write
 constexpr int kMsgTuningDiffers = 2240;    // Yes/No/Cancel: write the data's tuning values
 constexpr int kMsgTuningReadFailed = 2241; // printf format: the tuning block's address
+// Bulk edits and the port dialog's device path
+constexpr int kMsgBulkEmpty = 2380;       // channels without a frequency were left (list follows)
+constexpr int kMsgBulkBadValue = 2381;    // the column takes no such value (list follows)
+constexpr int kMsgBulkOutOfBands = 2382;  // series frequencies outside the bands (list follows)
+constexpr int kMsgBulkNameTooLong = 2383; // series names over six characters (list follows)
+constexpr int kMsgFillNothing = 2384;     // Fill Series with neither part chosen
+constexpr int kMsgPortPathMissing = 2385; // Yes/No: use a device path that is not there now
+constexpr int kMsgPortPathBad = 2386;     // a device path must be absolute
 
 // --- Tables -------------------------------------------------------------------
 constexpr int kAllTexts[] = {
@@ -239,7 +273,12 @@ constexpr int kAllTexts[] = {
     3516, 3517, 3518, 3519, 3520, 3600, 3601, 3602, 3603, 3604, 3605, 3606, 3607, 3608, 3609, 3610,
     3611, 3612, 3613, 3614, 3615, 3616, 3617, 3618, 3619, 3620,
     // a document without a file, the tuning question
-    kUntitled, kTuningRadioValues, kTuningDataValues, kTuningAnswers};
+    kUntitled, kTuningRadioValues, kTuningDataValues, kTuningAnswers,
+    // file names, banks, language, port device, bulk edits
+    kFileFilter, kBankFirst, kBankSecond, kBankAll, kMenuLanguage, kLanguageEnglish,
+    kLanguageChinese, kPortDevice, kPortDeviceHint, kCmdSetField, kCmdFillSeries, kSetFieldCaption,
+    kSetFieldColumn, kSetFieldValue, kBulkChannels, kFillCaption, kFillFrequencies, kFillFirst,
+    kFillStep, kFillNames, kFillPattern, kFillFirstNumber, kEditSetField, kEditFillSeries};
 
 constexpr int kAllMessages[] = {
     kMsgRangeChange, kMsgNotDataFile, kMsgConfirmExit, kMsgReadDone, kMsgWriteDone, kMsgReadFailed,
@@ -254,6 +293,9 @@ constexpr int kAllMessages[] = {
     kMsgTuneDiffers, kMsgTuneNotReadBack, kMsgAdjustNotEnded, kMsgAdjustNotRestored,
     kMsgReloadTuning, kMsgTuningBackupFailed,
     // the radio's own tuning block on a write
-    kMsgTuningDiffers, kMsgTuningReadFailed};
+    kMsgTuningDiffers, kMsgTuningReadFailed,
+    // bulk edits and the port dialog's device path
+    kMsgBulkEmpty, kMsgBulkBadValue, kMsgBulkOutOfBands, kMsgBulkNameTooLong, kMsgFillNothing,
+    kMsgPortPathMissing, kMsgPortPathBad};
 
 } // namespace textid

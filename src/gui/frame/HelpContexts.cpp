@@ -30,6 +30,11 @@ const HelpTopic kTopics[] = {
     {commandid::kEditMoveDown, "channels.html", "rows"},
     {commandid::kEditSortRx, "channels.html", "rows"},
     {commandid::kEditSortName, "channels.html", "rows"},
+    // Edit menu: one field on many channels; View > Language
+    {commandid::kEditSetField, "channels.html", "bulk"},
+    {commandid::kEditFillSeries, "channels.html", "bulk"},
+    {commandid::kViewLanguageEnglish, "window.html", "language"},
+    {commandid::kViewLanguageChinese, "window.html", "language"},
     {commandid::kFilePrint, "printing.html", "print"},
     {commandid::kFilePrintPreview, "printing.html", "preview"},
     {commandid::kFilePrintSetup, "printing.html", "setup"},

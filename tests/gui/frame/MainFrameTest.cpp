@@ -168,7 +168,8 @@ void MainFrameTest::closeAsksAndOnlyYesCloses() {
     QCOMPARE(frame->isVisible(), !closes);
     QCOMPARE(s.boxes.size(), 1);
     QCOMPARE(s.boxes[0].text.toStdString(), s.settings->GetMessage(textid::kMsgConfirmExit));
-    QCOMPARE(s.boxes[0].type & messages::kButtonMask, unsigned(messages::kYesNoCancel));
+    // Nothing to save: Yes or No, no Cancel that would do what No does.
+    QCOMPARE(s.boxes[0].type & messages::kButtonMask, unsigned(messages::kYesNo));
 }
 
 void MainFrameTest::exitCommandAsksTheSameQuestion() {
