@@ -18,7 +18,8 @@
 // click on a label selects its row, Ctrl+click adds or removes a row,
 // Shift+click, a drag over the labels and Shift+Up/Down extend the selection
 // from the row last clicked. A click on a data cell and a move of the cursor
-// without Shift clear it. Selected rows are drawn highlighted.
+// without Shift clear it, and so does Escape (which otherwise goes on to the
+// window). Selected rows are drawn highlighted.
 class CTextTable : public QTableWidget {
     Q_OBJECT
 
