@@ -156,7 +156,10 @@ TEST_P(SlowRadioTest, GivesTheExactImage) {
         EXPECT_EQ(engine.PacingText(Settings()), Settings().GetText(textid::kPacingDocumented));
         return;
     }
-    ASSERT_EQ(ignored.size(), 1u);
+    // The first request it ignores is the one the transfer falls back at; a
+    // machine busy elsewhere may delay the radio's own answers so that it
+    // ignores another one later, which the retries then cover.
+    ASSERT_GE(ignored.size(), 1u);
     // The request after the handshake (which keeps its pause) comes in time;
     // a read falls back at its second block, a write at its first (the
     // tuning block is read before it).

@@ -69,6 +69,10 @@ private slots:
         const std::vector<unsigned char> master = RadioImage(40);
         FleetDialog dialog(master.data(), own.settings);
         QCOMPARE(dialog.RowCount(), 3);
+        QCOMPARE(dialog.Table()->horizontalHeaderItem(FleetDialog::kPacing)->text(),
+                 QStringLiteral("Pacing"));
+        QCOMPARE(dialog.Table()->horizontalHeaderItem(FleetDialog::kResult)->text(),
+                 QStringLiteral("Result"));
         QCOMPARE(dialog.Table()->item(0, FleetDialog::kPort)->text(),
                  QString::fromStdString(good.sim->Device()));
         QVERIFY(!dialog.StartButton()->isEnabled()); // nothing ticked yet

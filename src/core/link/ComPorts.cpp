@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -78,6 +79,41 @@ std::string ComPorts::DevicePath(const CSettings& settings, int number) {
     std::vector<std::string> detected = Detect();
     std::size_t index = static_cast<std::size_t>(number - 1);
     return index < detected.size() ? detected[index] : std::string();
+}
+
+bool ComPorts::SetDevicePath(const CSettings& settings, int number, const std::string& device) {
+    if (number < SerialPort::kFirstComPort || number > SerialPort::kLastComPort || device.empty())
+        return false;
+    return Profile::WriteString(settings.m_strIniPath, "Ports", "COM" + std::to_string(number),
+                                device);
+}
+
+std::string ComPorts::StableName(const std::string& device, const std::string& byIdDir) {
+    char target[PATH_MAX];
+    if (device.empty() || !::realpath(device.c_str(), target))
+        return device;
+    std::vector<std::string> links;
+    if (DIR* dir = ::opendir(byIdDir.c_str())) {
+        while (dirent* e = ::readdir(dir))
+            if (e->d_name[0] != '.')
+                links.push_back(byIdDir + "/" + e->d_name);
+        ::closedir(dir);
+    }
+    // The same name on every run: the first in name order.
+    std::sort(links.begin(), links.end());
+    char resolved[PATH_MAX];
+    for (const std::string& link : links)
+        if (::realpath(link.c_str(), resolved) && std::strcmp(resolved, target) == 0)
+            return link;
+    return device;
+}
+
+std::vector<std::string> ComPorts::StableNames(const std::string& devDir, const std::string& sysDir,
+                                               const std::string& byIdDir) {
+    std::vector<std::string> names;
+    for (const std::string& device : Detect(devDir, sysDir))
+        names.push_back(StableName(device, byIdDir));
+    return names;
 }
 
 std::vector<ComPorts::Entry> ComPorts::List(const CSettings& settings) {

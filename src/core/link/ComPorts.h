@@ -27,6 +27,20 @@ public:
                                            const std::string& sysDir = "/sys/class/tty");
     // Device of COM n, or empty.
     static std::string DevicePath(const CSettings& settings, int number);
+    // Makes COM n name device: key "COM<n>" of section Ports in
+    // Settings.ini, written where it stands (the file is replaced through a
+    // temporary file). False for a number outside 1 to 16, an empty device
+    // or a file that cannot be written.
+    static bool SetDevicePath(const CSettings& settings, int number, const std::string& device);
+    // The name of a device that stays the same whatever order the devices
+    // appear in: the link in byIdDir (/dev/serial/by-id) that leads to it,
+    // else the device's own path.
+    static std::string StableName(const std::string& device,
+                                  const std::string& byIdDir = "/dev/serial/by-id");
+    // The serial devices found (Detect), each by its stable name.
+    static std::vector<std::string> StableNames(const std::string& devDir = "/dev",
+                                                const std::string& sysDir = "/sys/class/tty",
+                                                const std::string& byIdDir = "/dev/serial/by-id");
     // COM1 to COM16 with their devices and whether each opens now (probed with
     // an exclusive open that is closed again at once).
     static std::vector<Entry> List(const CSettings& settings);

@@ -77,6 +77,14 @@ constexpr int kFleetVerifying = 2503;
 constexpr int kFleetPacing = 2504;
 constexpr int kFleetIntro = 2505;
 constexpr int kMenuFleetWrite = 2506;
+// File > Export and Import Configuration
+constexpr int kCmdExportConfig = 2507;
+constexpr int kCmdImportConfig = 2508;
+constexpr int kConfigFilter = 2509;
+constexpr int kEditImportConfig = 2510;
+constexpr int kConfigNotImported = 2511;
+constexpr int kConfigNotWritten = 2512;
+constexpr int kConfigNotRead = 2513;
 // Summaries of an import or a paste of channel lists
 constexpr int kImportCounts = 2440;         // %1 imported, %2 of them adapted, %3 skipped
 constexpr int kImportCountsPlain = 2441;    // %1 imported, %2 skipped (none adapted)
@@ -90,6 +98,32 @@ constexpr int kImportSkippedNote = 2447;    // %1 why rows were skipped
 constexpr int kPacingAnswer = 2340;
 constexpr int kPacingDocumented = 2341;
 constexpr int kPacingFellBack = 2342;
+// The desktop program's newcomer texts: file names, banks, language, port
+// device, bulk edits (the menu entries' numbers are their command ids)
+constexpr int kFileFilter = 2380;      // "%1 data files (*.dat)", %1 the model
+constexpr int kBankFirst = 2381;       // the bank selector: channels 1-49 with VFO A
+constexpr int kBankSecond = 2382;      // channels 51-99 with VFO B
+constexpr int kBankAll = 2383;         // a range with one bank of 99 channels
+constexpr int kMenuLanguage = 2384;    // View > Language
+constexpr int kLanguageEnglish = 2385; // its entries, each in its own language
+constexpr int kLanguageChinese = 2386;
+constexpr int kPortDevice = 2387;     // port dialog: the device field's label
+constexpr int kPortDeviceHint = 2388; // what the device field takes
+constexpr int kCmdSetField = 2389;    // Edit > Set Field...
+constexpr int kCmdFillSeries = 2390;  // Edit > Fill Series...
+constexpr int kSetFieldCaption = 2391;
+constexpr int kSetFieldColumn = 2392;
+constexpr int kSetFieldValue = 2393;
+constexpr int kBulkChannels = 2394; // "%1 channels: %2", the count and the list
+constexpr int kFillCaption = 2395;
+constexpr int kFillFrequencies = 2396;
+constexpr int kFillFirst = 2397;
+constexpr int kFillStep = 2398;
+constexpr int kFillNames = 2399;
+constexpr int kFillPattern = 2400;
+constexpr int kFillFirstNumber = 2401;
+constexpr int kEditSetField = 2402;   // undo step: %1 the column, %2 the channel count
+constexpr int kEditFillSeries = 2403; // undo step: %1 the channel count
 
 // Channel grid column headers (also the report's table header), in column
 // order. The report prefixes each channel number with kColChannel's text.
@@ -245,6 +279,14 @@ constexpr int kMsgTuningBackupFailed = 2265; // a tuning backup could not be kep
 // The radio's own tuning block on a write
 constexpr int kMsgTuningDiffers = 2240;    // Yes/No/Cancel: write the data's tuning values
 constexpr int kMsgTuningReadFailed = 2241; // printf format: the tuning block's address
+// Bulk edits and the port dialog's device path
+constexpr int kMsgBulkEmpty = 2380;       // channels without a frequency were left (list follows)
+constexpr int kMsgBulkBadValue = 2381;    // the column takes no such value (list follows)
+constexpr int kMsgBulkOutOfBands = 2382;  // series frequencies outside the bands (list follows)
+constexpr int kMsgBulkNameTooLong = 2383; // series names over six characters (list follows)
+constexpr int kMsgFillNothing = 2384;     // Fill Series with neither part chosen
+constexpr int kMsgPortPathMissing = 2385; // Yes/No: use a device path that is not there now
+constexpr int kMsgPortPathBad = 2386;     // a device path must be absolute
 
 // --- Tables -------------------------------------------------------------------
 constexpr int kAllTexts[] = {
@@ -286,12 +328,18 @@ constexpr int kAllTexts[] = {
     kFleetAddDevice, kFleetAdd, kFleetStart, kFleetCancel, kFleetClose, kFleetVerified,
     kFleetWritten, kFleetRefused, kFleetFailedAt, kFleetFailed, kFleetCancelled, kFleetPartly,
     kFleetAniId, kFleetSummary, kFleetPartlyList, kFleetWriting, kFleetVerifying, kFleetPacing,
-    kFleetIntro, kMenuFleetWrite,
+    kFleetIntro, kMenuFleetWrite, kCmdExportConfig, kCmdImportConfig, kConfigFilter,
+    kEditImportConfig, kConfigNotImported, kConfigNotWritten, kConfigNotRead,
     // import and paste summaries
     kImportCounts, kImportCountsPlain, kImportOnLine, kImportOnLines, kImportLocationsFrom0,
     kImportNameClash, kImportNothingYet, kImportSkippedNote,
     // the pacing of a transfer
-    kPacingAnswer, kPacingDocumented, kPacingFellBack};
+    kPacingAnswer, kPacingDocumented, kPacingFellBack,
+    // file names, banks, language, port device, bulk edits
+    kFileFilter, kBankFirst, kBankSecond, kBankAll, kMenuLanguage, kLanguageEnglish,
+    kLanguageChinese, kPortDevice, kPortDeviceHint, kCmdSetField, kCmdFillSeries, kSetFieldCaption,
+    kSetFieldColumn, kSetFieldValue, kBulkChannels, kFillCaption, kFillFrequencies, kFillFirst,
+    kFillStep, kFillNames, kFillPattern, kFillFirstNumber, kEditSetField, kEditFillSeries};
 
 constexpr int kAllMessages[] = {
     kMsgRangeChange, kMsgNotDataFile, kMsgConfirmExit, kMsgReadDone, kMsgWriteDone, kMsgReadFailed,
@@ -306,6 +354,9 @@ constexpr int kAllMessages[] = {
     kMsgTuneDiffers, kMsgTuneNotReadBack, kMsgAdjustNotEnded, kMsgAdjustNotRestored,
     kMsgReloadTuning, kMsgTuningBackupFailed,
     // the radio's own tuning block on a write
-    kMsgTuningDiffers, kMsgTuningReadFailed};
+    kMsgTuningDiffers, kMsgTuningReadFailed,
+    // bulk edits and the port dialog's device path
+    kMsgBulkEmpty, kMsgBulkBadValue, kMsgBulkOutOfBands, kMsgBulkNameTooLong, kMsgFillNothing,
+    kMsgPortPathMissing, kMsgPortPathBad};
 
 } // namespace textid

@@ -7,7 +7,10 @@
 #include "gui/dialogs/AniCodeDlg.h"
 #include "gui/dialogs/ComPortDialog.h"
 #include "gui/dialogs/EepromMapDialog.h"
+#include "gui/dialogs/FillSeriesDialog.h"
+#include "gui/dialogs/FleetDialog.h"
 #include "gui/dialogs/RadioDlg.h"
+#include "gui/dialogs/SetFieldDialog.h"
 #include "gui/dialogs/TransferDialog.h"
 #include "gui/frame/AboutDlg.h"
 #include "gui/frame/MainFrame.h"
@@ -22,6 +25,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -82,6 +86,24 @@ template <const char* kName> QDialog* PrintDialog(CTEVApp& app, QWidget*) {
                                        {*app.Radio(), app.Settings(), app.Messages()})
         .release();
 }
+// The bulk edits on channels 1 to 8, as if they were selected.
+std::vector<int> FirstChannels() {
+    return {0, 1, 2, 3, 4, 5, 6, 7};
+}
+QDialog* SetField(CTEVApp& app, QWidget* parent) {
+    return new CSetFieldDialog(app.Settings(), app.GetRadioData()->ToneList(), FirstChannels(),
+                               parent);
+}
+QDialog* FillSeries(CTEVApp& app, QWidget* parent) {
+    return new CFillSeriesDialog(app.Settings(), FirstChannels(), "446.00625", parent);
+}
+QDialog* Fleet(CTEVApp& app, QWidget* parent) {
+    auto* dialog = new FleetDialog(app.Image().data(), app.Settings(), parent);
+    // Two radios as a user would type them, the first ticked.
+    dialog->AddDevice("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K1-if00-port0", true);
+    dialog->AddDevice("/dev/ttyUSB1", false);
+    return dialog;
+}
 constexpr char kPrint[] = "print";
 constexpr char kPrintSetup[] = "printsetup";
 constexpr char kPrintPreview[] = "printpreview";
@@ -101,6 +123,9 @@ const ShotDialog kDialogs[] = {
     {"print", PrintDialog<kPrint>, nullptr},               // File > Print
     {"printsetup", PrintDialog<kPrintSetup>, nullptr},     // File > Print Setup
     {"printpreview", PrintDialog<kPrintPreview>, nullptr}, // File > Print View
+    {"setfield", SetField, nullptr},                       // Edit > Set Field
+    {"fillseries", FillSeries, nullptr},                   // Edit > Fill Series
+    {"fleet", Fleet, nullptr},                             // Device > Write to Several Radios
 };
 
 const ShotDialog* Find(const QString& name) {

@@ -1,17 +1,23 @@
 #include "gui/app/TEVApp.h"
 
 #include "core/codec/DisplayLists.h"
+#include "core/codec/FieldCodec.h"
 #include "core/codec/RadioData.h"
+#include "core/document/BulkEdit.h"
 #include "core/document/EditTexts.h"
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
+#include "gui/app/ConfigCommands.h"
 #include "gui/app/QtTranslations.h"
 #include "gui/controls/DialogBuilder.h"
 #include "gui/controls/Utf8.h"
 #include "gui/dialogs/AniCodeDlg.h"
 #include "gui/dialogs/EepromMapDialog.h"
+#include "gui/dialogs/FillSeriesDialog.h"
+#include "gui/dialogs/FleetDialog.h"
 #include "gui/dialogs/ImportDialog.h"
 #include "gui/dialogs/RadioDlg.h"
+#include "gui/dialogs/SetFieldDialog.h"
 #include "gui/frame/AboutDlg.h"
 #include "gui/frame/CommandIds.h"
 #include "gui/frame/HelpWindow.h"
@@ -20,11 +26,16 @@
 #include "gui/service/AdjustCommand.h"
 #include "gui/service/ServiceContext.h"
 #include "gui/service/ServiceReports.h"
+#include "gui/view/ChannelGrid.h"
 #include "gui/view/RowCommands.h"
 #include "gui/view/StatusNote.h"
 #include "gui/view/TEVView.h"
+#include "gui/view/VfoGroup.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -41,8 +52,6 @@ CTEVApp::MessageBoxHook g_messageBoxHook;
 CTEVApp::FileDialogHook g_fileDialogHook;
 
 const char* const kRecentGroup = "Recent File List";
-// The document type's name and its data files.
-const char* const kFileFilter = "VQD (*.dat)";
 
 // Message box buttons and the answers they give.
 struct ButtonAnswer {
@@ -216,9 +225,25 @@ void CTEVApp::RegisterCommands() {
         channelexchange::OnImportChannels(frame, *m_pRadio, m_settings, m_messages);
     });
     RegisterEditCommands();
+    RegisterBulkAndLanguageCommands();
     frame->SetCommandHandler(commandid::kFileExport, [this] {
         CommitEdits();
         channelexchange::OnExportChannels(*m_pRadio, m_settings, m_messages);
+    });
+    frame->SetCommandHandler(commandid::kFileExportConfig, [this] {
+        CommitEdits();
+        configcommands::Export(*m_pRadio, m_settings, m_messages);
+    });
+    frame->SetCommandHandler(commandid::kFileImportConfig, [this] {
+        CommitEdits();
+        configcommands::Import(*m_pRadio, m_settings, m_messages);
+    });
+    // The document stays as it is while the radios are written: the window
+    // is modal.
+    frame->SetCommandHandler(commandid::kDeviceWriteFleet, [this, frame] {
+        CommitEdits();
+        FleetDialog dialog(m_pRadio->Image().data(), m_settings, frame);
+        dialog.exec();
     });
 }
 
@@ -246,6 +271,157 @@ void CTEVApp::RegisterEditCommands() {
             if (m_pView)
                 run(*m_pView);
         });
+}
+
+// --- Bulk edits and the language ---------------------------------------------------
+
+void CTEVApp::RegisterBulkAndLanguageCommands() {
+    CMainFrame* frame = m_pMainWnd.get();
+    frame->SetCommandHandler(commandid::kEditSetField, [this] { OnSetField(); });
+    frame->SetCommandHandler(commandid::kEditFillSeries, [this] { OnFillSeries(); });
+    frame->SetCommandHandler(commandid::kViewLanguageEnglish, [this] { SetLanguage(0); });
+    frame->SetCommandHandler(commandid::kViewLanguageChinese, [this] { SetLanguage(1); });
+}
+
+namespace {
+
+freqrules::Bands ActiveBands(const CSettings& settings) {
+    const FreqRangeEntry& range = settings.ActiveRange();
+    return freqrules::BandsFromMhz(range.lo1, range.hi1, range.lo2, range.hi2);
+}
+
+// The channels a bulk edit left as they were, by why: a line of explanation
+// and their numbers each.
+QString RefusedText(const CSettings& settings, const bulkedit::Result& result) {
+    const struct {
+        bulkedit::Refusal why;
+        int message;
+    } kinds[] = {
+        {bulkedit::Refusal::EmptyChannel, textid::kMsgBulkEmpty},
+        {bulkedit::Refusal::BadValue, textid::kMsgBulkBadValue},
+        {bulkedit::Refusal::OutOfBands, textid::kMsgBulkOutOfBands},
+        {bulkedit::Refusal::NameTooLong, textid::kMsgBulkNameTooLong},
+    };
+    QStringList parts;
+    for (const auto& kind : kinds) {
+        std::vector<int> channels;
+        for (const bulkedit::Refused& r : result.refused)
+            if (r.why == kind.why)
+                channels.push_back(r.channel);
+        if (!channels.empty())
+            parts << Utf8(settings.GetMessage(kind.message)) + QLatin1Char('\n') +
+                         Utf8(bulkedit::ChannelList(channels));
+    }
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+} // namespace
+
+std::vector<int> CTEVApp::SelectedChannels() const {
+    if (!m_pView || !m_pView->ChannelGrid())
+        return {};
+    return m_pView->ChannelGrid()->SelectedChannels();
+}
+
+void CTEVApp::ShowBulkResult(const bulkedit::Result& result) {
+    const QString refused = RefusedText(m_settings, result);
+    if (!refused.isEmpty())
+        m_messages.Show(refused, messages::kOk | messages::kIconInformation);
+}
+
+void CTEVApp::OnSetField() {
+    CommitEdits();
+    const std::vector<int> channels = SelectedChannels();
+    if (channels.empty() || !m_pRadio)
+        return;
+    CSetFieldDialog dialog(m_settings, m_pRadio->Data().ToneList(), channels, m_pMainWnd.get());
+    if (m_pView && m_pView->ChannelGrid()) {
+        // The column of the cell the user stands on comes first.
+        const int col = m_pView->ChannelGrid()->Grid()->Col();
+        if (col >= 1)
+            dialog.SelectColumn(col);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const int column = dialog.Column();
+    const std::string value = dialog.Value();
+    const freqrules::Bands bands = ActiveBands(m_settings);
+    const QString header = dialog.ColumnList()->currentText();
+    const std::string description = ToStd(Utf8(m_settings.GetText(textid::kEditSetField))
+                                              .arg(header)
+                                              .arg(static_cast<int>(channels.size())));
+    bulkedit::Result result;
+    m_pRadio->Edit(description, [&](CRadioData& data) {
+        result = bulkedit::SetField(data, m_settings, channels, column, value, bands);
+    });
+    ShowBulkResult(result);
+}
+
+void CTEVApp::OnFillSeries() {
+    CommitEdits();
+    const std::vector<int> channels = SelectedChannels();
+    if (channels.empty() || !m_pRadio)
+        return;
+    ViewModel model;
+    m_pRadio->Data().DecodeChannel(channels.front(), model);
+    CFillSeriesDialog dialog(m_settings, channels,
+                             codec::BcdToFrequencyText(model.Channel(channels.front()).rxFreq),
+                             m_pMainWnd.get());
+    dialog.SetNotice([this](const QString& text) { m_messages.Show(text, messages::kOk); });
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const bulkedit::Series series = dialog.Series();
+    const freqrules::Bands bands = ActiveBands(m_settings);
+    const std::string description = ToStd(
+        Utf8(m_settings.GetText(textid::kEditFillSeries)).arg(static_cast<int>(channels.size())));
+    bulkedit::Result result;
+    m_pRadio->Edit(description, [&](CRadioData& data) {
+        result = bulkedit::FillSeries(data, m_settings, channels, series, bands);
+    });
+    ShowBulkResult(result);
+}
+
+// The language changes at once: the texts the program built from the
+// language file are built again (the tone and FM lists, the title, the
+// menus, the form as at start-up), and Settings.ini keeps the choice when
+// the program ends. The document's bytes stay as they are.
+void CTEVApp::SetLanguage(int language) {
+    const int wanted = language == 0 ? 0 : 1;
+    if (!m_pMainWnd)
+        return;
+    if (wanted == m_settings.m_nLanguage) {
+        m_pMainWnd->RelabelMenus();
+        return;
+    }
+    CommitEdits();
+    m_settings.SetLanguage(wanted);
+    qttranslations::Apply(wanted);
+    m_toneList = displaylists::BuildToneList(m_settings);
+    m_fmList = displaylists::BuildFmList(m_settings);
+    // The no-tone entry is a language text: the document shows tones from
+    // the new list. No byte changes, so this is no edit of the user's.
+    if (m_pRadio)
+        m_pRadio->Edit(std::string(), [this](CRadioData& data) { data.SetToneList(m_toneList); });
+    m_settings.m_strTitle = m_settings.ComposeTitle();
+
+    // The form as the start-up builds it, showing the bank it showed.
+    const bool vfoB = m_pView && !m_pView->IsVfoAShown();
+    if (m_pView)
+        m_pView->SetDocument(nullptr);
+    auto* view = new CTEVView(m_pMainWnd.get(), m_settings);
+    view->SetDocument(m_pRadio.get());
+    view->SetHost(m_pDoc.get());
+    m_pMainWnd->SetView(view);
+    m_pView = view;
+    view->OnInitialUpdate();
+    if (vfoB)
+        if (auto* button = view->Item<QAbstractButton>(CVfoGroup::kIdVfoB);
+            button && button->isEnabled())
+            button->click();
+
+    m_pMainWnd->RelabelMenus();
+    m_pMainWnd->RelabelPanes();
+    m_pMainWnd->UpdateFrameTitle();
 }
 
 void CTEVApp::CommitEdits() {
@@ -337,8 +513,9 @@ bool CTEVApp::QueryClose() {
             return false;
         }
     }
+    // Nothing to save: No and Cancel would do the same, so only Yes and No.
     return DoMessageBox(Utf8(settings.GetMessage(textid::kMsgConfirmExit)),
-                        messages::kYesNoCancel) == messages::kAnswerYes;
+                        messages::kYesNo | messages::kIconQuestion) == messages::kAnswerYes;
 }
 
 void CTEVApp::OnFileNew() {
@@ -362,12 +539,8 @@ bool CTEVApp::OnFileSave() {
 
 bool CTEVApp::OnFileSaveAs() {
     QString proposed = m_pDoc->GetPathName();
-    if (proposed.isEmpty()) {
-        proposed = m_pDoc->GetTitle();
-        if (proposed.trimmed().isEmpty())
-            proposed = QStringLiteral("VQD");
-        proposed += QStringLiteral(".dat");
-    }
+    if (proposed.isEmpty())
+        proposed = ProposedFileName(QDate::currentDate());
     QString path = PromptFileName(true, proposed);
     if (path.isEmpty())
         return false;
@@ -404,7 +577,28 @@ void CTEVApp::OnAppAbout() {
 }
 
 QString CTEVApp::PromptFileName(bool save, const QString& proposed) const {
-    return PromptFile(save, proposed, QString::fromLatin1(kFileFilter));
+    return PromptFile(save, proposed, DataFileFilter());
+}
+
+namespace {
+// The model as a file name takes: no folder separators, no blanks at the ends.
+QString ModelForFileName(const CSettings& settings) {
+    QString model = Utf8(settings.m_strModelName).trimmed();
+    model.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return model.isEmpty() ? QStringLiteral("TEV") : model;
+}
+} // namespace
+
+QString CTEVApp::DataFileFilter() const {
+    QString text = Utf8(m_settings.GetText(textid::kFileFilter));
+    if (!text.contains(QStringLiteral("%1")))
+        text = QStringLiteral("%1 data files (*.dat)");
+    return text.arg(ModelForFileName(m_settings));
+}
+
+QString CTEVApp::ProposedFileName(const QDate& date) const {
+    return ModelForFileName(m_settings) + QLatin1Char('-') +
+           date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".dat");
 }
 
 QString CTEVApp::PromptFile(bool save, const QString& proposed, const QString& filter) {

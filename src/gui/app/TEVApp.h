@@ -19,6 +19,10 @@ class CSettings;
 class CRadioData;
 class CTEVView;
 class QApplication;
+class QDate;
+namespace bulkedit {
+struct Result;
+}
 
 // The application object: owns the QApplication, the document and the shared
 // tone and FM lists; starts the program (main frame, form
@@ -80,11 +84,22 @@ public:
     bool OnFileSaveAs();
     void OnOpenRecentFile(int index);
     void OnAppAbout();
+    // Edit > Set Field... and Fill Series... on the channels selected in the
+    // grid: one undo step each; the channels left as they were are listed.
+    void OnSetField();
+    void OnFillSeries();
+    // View > Language: 0 English, 1 Chinese, at once and kept at the end.
+    void SetLanguage(int language);
     // Closing the main window: with unsaved edits, Save (Yes), Discard (No)
-    // or Cancel (message 2008); without, message 816. True to close.
+    // or Cancel (message 2008); without, message 816 with Yes and No. True
+    // to close.
     bool QueryClose();
 
     QStringList RecentFiles() const;
+    // "KV240 data files (*.dat)": the file dialogs' filter, with the model.
+    QString DataFileFilter() const;
+    // What Save As proposes for a document in no file: "KV240-2026-12-13.dat".
+    QString ProposedFileName(const QDate& date) const;
 
     // The message boxes and file dialogs above, for the parts the
     // application makes.
@@ -108,6 +123,9 @@ public:
 private:
     void RegisterCommands();
     void RegisterEditCommands();
+    void RegisterBulkAndLanguageCommands();
+    std::vector<int> SelectedChannels() const;
+    void ShowBulkResult(const bulkedit::Result& result);
     // Open editors commit before a command that uses the document.
     void CommitEdits();
     void AddToRecentFileList(const QString& path);

@@ -1,5 +1,7 @@
 #include "gui/app/TEVDoc.h"
 
+#include "core/link/ComPorts.h"
+
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"
 #include "gui/app/TEVApp.h"
@@ -122,8 +124,15 @@ void CTEVDoc::OnComPort() {
     CMainFrame* frame = m_app.MainFrame();
     ComPortDialog dialog(settings.m_nComPort, settings, frame);
     dialog.SetHelp([] { CHelpWindow::ShowHelp(ComPortDialog::kTemplateId); });
+    dialog.SetMessageService(&m_app.Messages());
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // A device typed or chosen for the port is kept in [Ports] of
+    // Settings.ini, where every transfer looks the port up.
+    if (dialog.DevicePort() > 0 &&
+        !ComPorts::SetDevicePath(settings, dialog.DevicePort(), dialog.DeviceChosen()))
+        m_app.Messages().Show(
+            Utf8(settings.FileMessage(textid::kMsgSettingsNotSaved, settings.m_strIniPath)));
     settings.m_nComPort = dialog.Selection() + 1;
     if (frame)
         frame->SetPortPane(settings.m_nComPort);

@@ -487,8 +487,18 @@ void CTextTable::keyPressEvent(QKeyEvent* event) {
             ClearRowSelection();
         return;
     }
+    // Escape drops a selection of rows first; without one it goes on.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+        !SelectedRows().empty()) {
+        ClearRowSelection();
+        event->accept();
+        return;
+    }
+    // Only printable characters are typed: Escape, Tab and Enter go on to
+    // the dialog or window (Escape closes a dialog whatever cell is current).
     const QString text = event->text();
-    if (!text.isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (!text.isEmpty() && text.at(0).isPrint() &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         emit KeyPress(text.at(0).unicode());
         event->accept();
         return;

@@ -10,14 +10,16 @@
 // are in pixels. Click fires when the mouse button goes up, after
 // the current cell has moved to the cell under the mouse (the release that
 // ends a double click is not a second Click); KeyPress carries each typed
-// character; Scroll fires whenever the cells move under the control;
+// printable character (control keys such as Escape, Tab and Enter go on to
+// the window); Scroll fires whenever the cells move under the control;
 // EnterCell when the current cell changes.
 //
 // Whole rows can be selected by their labels when the owner turns it on: a
 // click on a label selects its row, Ctrl+click adds or removes a row,
 // Shift+click, a drag over the labels and Shift+Up/Down extend the selection
 // from the row last clicked. A click on a data cell and a move of the cursor
-// without Shift clear it. Selected rows are drawn highlighted.
+// without Shift clear it, and so does Escape (which otherwise goes on to the
+// window). Selected rows are drawn highlighted.
 class CTextTable : public QTableWidget {
     Q_OBJECT
 

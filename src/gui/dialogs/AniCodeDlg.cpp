@@ -66,6 +66,8 @@ CAniCodeDlg::CAniCodeDlg(RadioDocument& document, const CSettings& settings, QWi
             m_pEditor->selectAll();
         },
         [this] { return m_pEditor->text().toUpper(); });
+    // Codes are typed one after the other: Tab and Enter go on to the next.
+    m_pCellEditor->SetAdvanceKeys(true);
     SetUpGrid();
     SetUpGroupList();
 
@@ -144,7 +146,7 @@ void CAniCodeDlg::OnGroupChanged(int position) {
     LoadGroup(group);
 }
 
-// An edit still open (OK chosen with Enter) counts; then every group shown
+// An edit still open (OK clicked while editing) counts; then every group shown
 // writes back the codes the user changed.
 void CAniCodeDlg::accept() {
     if (m_pCellEditor) {

@@ -1,11 +1,17 @@
 #include "gui/dialogs/ComPortDialog.h"
 
+#include "core/settings/Messages.h"
 #include "core/settings/Settings.h"
+#include "core/settings/TextIds.h"
 #include "gui/controls/DialogBuilder.h"
+#include "gui/controls/MessageService.h"
 #include "gui/controls/Relabel.h"
 #include "gui/controls/Utf8.h"
 
+#include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -34,12 +40,14 @@ void SetChecked(QRadioButton* button, bool checked) {
 } // namespace
 
 ComPortDialog::ComPortDialog(int port, const CSettings& settings, QWidget* parent)
-    : ComPortDialog(port, ComPorts::List(settings), settings, parent) {}
+    : ComPortDialog(port, ComPorts::List(settings), settings, parent, ComPorts::StableNames()) {}
 
 ComPortDialog::ComPortDialog(int port, const std::vector<ComPorts::Entry>& ports,
-                             const CSettings& settings, QWidget* parent)
+                             const CSettings& settings, QWidget* parent,
+                             const std::vector<std::string>& devices)
     : QDialog(parent), m_settings(settings),
-      m_nSelection(port >= 1 && port <= kPortCount ? port - 1 : -1) {
+      m_nSelection(port >= 1 && port <= kPortCount ? port - 1 : -1), m_ports(ports),
+      m_nInitialPort(port >= 1 && port <= kPortCount ? port : 1) {
     CDialogBuilder::Build(this, kTemplateId);
     relabel::RelabelDialog(this, kTemplateId, m_settings);
     if (QPushButton* ok = OkButton())
@@ -51,8 +59,82 @@ ComPortDialog::ComPortDialog(int port, const std::vector<ComPorts::Entry>& ports
             if (m_help)
                 m_help();
         });
+    CreateDeviceField(devices);
     ShowPorts(ports);
+    // The device of the port in use, even when it does not open now.
+    ShowDeviceOf(m_nSelection >= 0 ? m_nSelection + 1 : m_nInitialPort);
+    for (int n = 1; n <= kPortCount; ++n)
+        if (QRadioButton* button = PortButton(n))
+            connect(button, &QRadioButton::clicked, this, [this, n] { ShowDeviceOf(n); });
     setFixedSize(size());
+}
+
+// Under the port buttons, across the dialog: a label and the device field.
+void ComPortDialog::CreateDeviceField(const std::vector<std::string>& devices) {
+    const QRect left = CDialogBuilder::ToPixels(font(), kNoteLeft, 0, 0, 0);
+    const QRect gap = CDialogBuilder::ToPixels(font(), 0, 0, 0, kNoteGap);
+    auto* label = new QLabel(this);
+    label->setObjectName(QStringLiteral("PortDeviceLabel"));
+    const std::string text = m_settings.GetText(textid::kPortDevice);
+    label->setText(text.empty() ? QStringLiteral("&Device:") : Utf8(text));
+    m_pDevice = new QComboBox(this);
+    m_pDevice->setObjectName(QStringLiteral("PortDevice"));
+    m_pDevice->setEditable(true);
+    m_pDevice->setInsertPolicy(QComboBox::NoInsert);
+    for (const std::string& device : devices)
+        m_pDevice->addItem(Utf8(device));
+    const std::string hint = m_settings.GetText(textid::kPortDeviceHint);
+    m_pDevice->lineEdit()->setPlaceholderText(Utf8(hint));
+    m_pDevice->setToolTip(Utf8(hint));
+    label->setBuddy(m_pDevice);
+    const int width = size().width() - 2 * left.x();
+    const int labelWidth = label->sizeHint().width();
+    const int height = m_pDevice->sizeHint().height();
+    const int top = size().height();
+    label->setGeometry(left.x(), top, labelWidth, height);
+    m_pDevice->setGeometry(left.x() + labelWidth + 4, top, width - labelWidth - 4, height);
+    resize(size().width(), top + height + gap.height());
+}
+
+// The device the port stands for, in the device field.
+void ComPortDialog::ShowDeviceOf(int number) {
+    if (!m_pDevice)
+        return;
+    for (const ComPorts::Entry& e : m_ports)
+        if (e.number == number) {
+            m_pDevice->setEditText(Utf8(ComPorts::StableName(e.device)));
+            return;
+        }
+    m_pDevice->setEditText(QString());
+}
+
+// What the device field holds after OK: nothing to keep when it names the
+// device the port stands for already; a path that is not absolute is
+// refused; one that is not there now is asked about. False keeps the dialog.
+bool ComPortDialog::TakeDevice(int number) {
+    m_nDevicePort = 0;
+    m_strDevice.clear();
+    const std::string typed = ToStd(m_pDevice ? m_pDevice->currentText().trimmed() : QString());
+    if (typed.empty())
+        return true;
+    for (const ComPorts::Entry& e : m_ports)
+        if (e.number == number && !e.device.empty() &&
+            (e.device == typed || ComPorts::StableName(e.device) == typed))
+            return true;
+    if (typed[0] != '/') {
+        if (m_pMessages)
+            m_pMessages->Show(Utf8(m_settings.GetMessage(textid::kMsgPortPathBad)), messages::kOk);
+        return false;
+    }
+    if (!QFileInfo::exists(Utf8(typed)) && m_pMessages &&
+        m_pMessages->Show(Utf8(m_settings.GetMessage(textid::kMsgPortPathMissing)) +
+                              QStringLiteral("\n") + Utf8(typed),
+                          messages::kYesNo | messages::kIconQuestion | messages::kDefaultSecond) !=
+            messages::kAnswerYes)
+        return false;
+    m_nDevicePort = number;
+    m_strDevice = typed;
+    return true;
 }
 
 void ComPortDialog::SetShownHook(ShownHook hook) {
@@ -129,12 +211,21 @@ void ComPortDialog::UpdateButtons() {
 }
 
 void ComPortDialog::accept() {
-    m_nSelection = -1;
+    int selection = -1;
+    int checked = 0;
     for (int n = 1; n <= kPortCount; ++n) {
         QRadioButton* button = PortButton(n);
-        if (button && button->isChecked() && button->isEnabled())
-            m_nSelection = n - 1;
+        if (button && button->isChecked()) {
+            checked = n;
+            if (button->isEnabled())
+                selection = n - 1;
+        }
     }
+    // A typed device becomes the device of the checked port, else of the
+    // port in use when the dialog opened.
+    if (!TakeDevice(checked > 0 ? checked : m_nInitialPort))
+        return;
+    m_nSelection = m_nDevicePort > 0 ? m_nDevicePort - 1 : selection;
     QDialog::accept();
 }
 

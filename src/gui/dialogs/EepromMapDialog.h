@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QFont>
 
 #include <optional>
 #include <vector>
@@ -21,7 +22,9 @@ class QPushButton;
 // The EEPROM map (template 176): the whole memory image as a read-only
 // hexadecimal table, 16 bytes a row, with the bytes that changed since the
 // map was last opened in this run listed in address order and their cells in
-// the change colour. Entering a cell shows its address and value.
+// the change colour. Entering a cell shows its address and value; a line of
+// the change list leads to its byte. Beside the hex a column shows each row's
+// bytes as characters (printable ASCII, '.' for the rest).
 //
 // The snapshot the changes are measured against is kept in memory for the
 // run: the first opening lists nothing, every opening replaces it.
@@ -55,10 +58,13 @@ public:
     // "$08E3:" for a byte's address; the change line "$08E3:0x12 -> 0x34".
     static QString AddressLabel(int address);
     static QString ChangeLine(int address, int oldByte, int newByte);
+    // "AB.." for the bytes 0x41 0x42 0x00 0xFF.
+    static QString CharacterText(const unsigned char* bytes, int count);
 
     static constexpr int kTemplateId = 176;
     static constexpr int kBytesPerRow = 16;
     static constexpr int kRows = memmap::kImageSize / kBytesPerRow; // data rows
+    static constexpr int kCharsCol = kBytesPerRow + 1;              // the bytes as characters
     static constexpr QRgb kChangeColour = 0x7BEA32; // red 0x7B, green 0xEA, blue 0x32
 
 private:
@@ -68,6 +74,9 @@ private:
     void FillGrid(const MemoryImage& image);
     void ListChanges(const MemoryImage& image);
     void OnEnterCell();
+    void WidenForCharacters();
+    QFont CharacterFont() const;
+    void SelectChangedByte(int line);
 
     RadioDocument* m_pDocument = nullptr;
     std::optional<MemoryImage> m_baseline; // the snapshot this opening compares with
@@ -76,4 +85,6 @@ private:
     QLabel* m_pAddress = nullptr;
     QLineEdit* m_pValue = nullptr;
     QListWidget* m_pChanges = nullptr;
+    int m_nCharsWidth = 0;
+    bool m_bCharsFontSet = false;
 };

@@ -63,7 +63,8 @@ FleetDialog::FleetDialog(const unsigned char* image, const CSettings& settings, 
     m_pTable = new QTableWidget(0, kColumnCount, this);
     m_pTable->setHorizontalHeaderLabels(
         {Text(textid::kFleetPort, "Port"), Text(textid::kFleetRadio, "Radio"),
-         Text(textid::kFleetProgress, "Progress"), Text(textid::kFleetResult, "Result")});
+         Text(textid::kFleetProgress, "Progress"), Text(textid::kFleetPacing, "Pacing"),
+         Text(textid::kFleetResult, "Result")});
     m_pTable->verticalHeader()->hide();
     m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -5,6 +5,7 @@
 #include "gui/controls/TextTable.h"
 #include "gui/controls/Utf8.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -28,7 +29,11 @@ CGridCellEditor::CGridCellEditor(CTextTable* grid, QWidget* editor, int column, 
     connect(m_pGrid, &CTextTable::KeyPress, this, [this](int ch) {
         if (ch == ' ')
             Open(false);
+        else
+            TypeIntoCell(ch);
     });
+    // Tab and Enter on the grid move to the next value.
+    m_pGrid->installEventFilter(this);
     // The cells move under an open editor: it commits where it was opened.
     connect(m_pGrid, &CTextTable::Scroll, this, &CGridCellEditor::Commit);
 }
@@ -38,6 +43,8 @@ CGridCellEditor::CGridCellEditor(CTextTable* grid, QWidget* editor, int column, 
 CGridCellEditor::~CGridCellEditor() {
     if (m_pEditor)
         m_pEditor->removeEventFilter(this);
+    if (m_pGrid)
+        m_pGrid->removeEventFilter(this);
 }
 
 void CGridCellEditor::SetUpNumberedGrid(CTextTable* grid, int rows, int valuePixels, int headerText,
@@ -101,7 +108,53 @@ void CGridCellEditor::Close() {
         m_pGrid->setFocus(Qt::OtherFocusReason);
 }
 
+// A character typed on a value opens the editor and goes into it as if typed
+// there: it replaces the text (the editor opens with it selected) or picks
+// the first item it begins.
+void CGridCellEditor::TypeIntoCell(int ch) {
+    Open(false);
+    if (!IsOpen())
+        return;
+    const QChar character(ch);
+    // Key codes of printable Latin-1 characters are their upper-case codes.
+    QKeyEvent key(QEvent::KeyPress, character.toUpper().unicode(), Qt::NoModifier,
+                  QString(character));
+    QApplication::sendEvent(m_pEditor, &key);
+}
+
+// The next row's value becomes current; false at the last row.
+bool CGridCellEditor::MoveToNextRow() {
+    const int row = m_pGrid->Row();
+    if (row < 1 || row >= m_pGrid->Rows() - 1)
+        return false;
+    m_pGrid->SetCurrentCell(row + 1, m_nColumn);
+    if (QTableWidgetItem* item = m_pGrid->currentItem())
+        m_pGrid->scrollToItem(item, QAbstractItemView::EnsureVisible);
+    return true;
+}
+
+namespace {
+bool IsAdvanceKey(const QKeyEvent* key) {
+    return !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) &&
+           (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Return ||
+            key->key() == Qt::Key_Enter);
+}
+} // namespace
+
 bool CGridCellEditor::eventFilter(QObject* watched, QEvent* event) {
+    // Tab and Enter commit an open editor and go on to the next value; on
+    // the grid they move to the next value, and past the last one Tab
+    // leaves the grid and Enter reaches the dialog's default button.
+    if (m_bAdvanceKeys && event->type() == QEvent::KeyPress &&
+        IsAdvanceKey(static_cast<QKeyEvent*>(event))) {
+        if (watched == m_pEditor && IsOpen()) {
+            Commit();
+            MoveToNextRow();
+            return true;
+        }
+        if (watched == m_pGrid && !IsOpen())
+            return MoveToNextRow();
+    }
     if (watched == m_pEditor) {
         // A context menu or a drop-down list takes the focus only for a
         // moment: the edit goes on.

@@ -14,7 +14,8 @@ class QWidget;
 // cell under the mouse and the current cell hold a value, the space key when
 // the current cell does. It lies over the cell, commits into the cell it was
 // opened on when it loses the focus or the cells scroll, and Escape closes it
-// without taking its text.
+// without taking its text. A character typed on a value opens the editor with
+// that character typed; Tab and Enter may commit and move to the next value.
 class CGridCellEditor : public QObject {
     Q_OBJECT
 
@@ -35,6 +36,11 @@ public:
     static void SetUpNumberedGrid(CTextTable* grid, int rows, int valuePixels, int headerText,
                                   const CSettings& settings);
 
+    // Tab and Enter commit the editor and move to the next value, and move on
+    // along the grid (the ANI codes); otherwise Enter in the editor reaches
+    // the dialog's default button (the FM presets).
+    void SetAdvanceKeys(bool advance) { m_bAdvanceKeys = advance; }
+
     bool IsOpen() const;
     void Open(bool byMouse);
     void Commit();
@@ -44,10 +50,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void TypeIntoCell(int ch);
+    bool MoveToNextRow();
+
     QPointer<CTextTable> m_pGrid;
     QPointer<QWidget> m_pEditor;
     int m_nColumn;
     int m_nRow = 0; // the row the open editor writes into
+    bool m_bAdvanceKeys = false;
     Load m_load;
     Take m_take;
 };

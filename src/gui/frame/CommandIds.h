@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/document/EditTexts.h"
+#include "core/settings/TextIds.h"
 
 // The ids of the program's commands: menu entries, toolbar buttons and
 // accelerators. Each id is also the language number of its menu entry's text
@@ -34,10 +35,19 @@ constexpr int kEditMoveDown = edittext::kCmdMoveDown;
 constexpr int kEditSortRx = edittext::kCmdSortRx;
 constexpr int kEditSortName = edittext::kCmdSortName;
 
+// Edit menu: one field on many channels (the numbers are their texts')
+constexpr int kEditSetField = textid::kCmdSetField;
+constexpr int kEditFillSeries = textid::kCmdFillSeries;
+
 // Device menu
 constexpr int kDeviceRead = 32772;
 constexpr int kDeviceWrite = 32773;
 constexpr int kDeviceE2Map = 32783; // only at menu level 9
+// Device > Write to Several Radios, File > Export and Import Configuration
+// (the numbers are their texts')
+constexpr int kDeviceWriteFleet = textid::kMenuFleetWrite;
+constexpr int kFileExportConfig = textid::kCmdExportConfig;
+constexpr int kFileImportConfig = textid::kCmdImportConfig;
 
 // View menu
 constexpr int kViewToolBar = 59392;
@@ -45,6 +55,9 @@ constexpr int kViewStatusBar = 59393;
 constexpr int kViewRadio = 32786;
 constexpr int kViewAni = 32788;
 constexpr int kViewAdjust = 32787;
+// View > Language: the program's language, at once (the numbers are their texts')
+constexpr int kViewLanguageEnglish = textid::kLanguageEnglish;
+constexpr int kViewLanguageChinese = textid::kLanguageChinese;
 
 // Com Port menu
 constexpr int kComPort = 32771;

@@ -18,6 +18,9 @@ const HelpTopic kTopics[] = {
     {commandid::kFileSaveAs, "files.html", "save"},
     {commandid::kFileImport, "files.html", "csv-import"},
     {commandid::kFileExport, "files.html", "csv-export"},
+    {commandid::kFileExportConfig, "config.html", "keys"},
+    {commandid::kFileImportConfig, "config.html", "load"},
+    {commandid::kDeviceWriteFleet, "fleet.html", "dialog"},
     // Edit menu: undo, and the commands on whole channels
     {commandid::kEditUndo, "window.html", "undo"},
     {commandid::kEditRedo, "window.html", "undo"},
@@ -30,6 +33,11 @@ const HelpTopic kTopics[] = {
     {commandid::kEditMoveDown, "channels.html", "rows"},
     {commandid::kEditSortRx, "channels.html", "rows"},
     {commandid::kEditSortName, "channels.html", "rows"},
+    // Edit menu: one field on many channels; View > Language
+    {commandid::kEditSetField, "channels.html", "bulk"},
+    {commandid::kEditFillSeries, "channels.html", "bulk"},
+    {commandid::kViewLanguageEnglish, "window.html", "language"},
+    {commandid::kViewLanguageChinese, "window.html", "language"},
     {commandid::kFilePrint, "printing.html", "print"},
     {commandid::kFilePrintPreview, "printing.html", "preview"},
     {commandid::kFilePrintSetup, "printing.html", "setup"},

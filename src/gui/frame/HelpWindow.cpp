@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -30,6 +31,7 @@
 #include <QTextDocument>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -285,6 +287,8 @@ bool CHelpWindow::ShowHelp(int context) {
         g_window->setParent(modal, Qt::Window);
         modal->installEventFilter(g_window);
     }
+    if (!g_window->isVisible() && g_program.frame)
+        g_window->PlaceBeside(g_program.frame);
     g_window->show();
     g_window->raise();
     g_window->activateWindow();
@@ -376,9 +380,16 @@ CHelpWindow::CHelpWindow(const QString& languageDir) : m_strLanguageDir(language
     connect(m_pResults, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { OpenResult(m_pResults->row(item)); });
 
-    auto* tabs = new QTabWidget(this);
+    m_pTabs = new QTabWidget(this);
+    m_pTabs->setObjectName(QStringLiteral("HelpTabs"));
+    QTabWidget* tabs = m_pTabs;
     tabs->addTab(m_pContents, Text(kTextContents, "Contents"));
     tabs->addTab(searchPage, Text(kTextSearch, "Search"));
+    // The Search tab is for typing: its field takes the keyboard.
+    connect(tabs, &QTabWidget::currentChanged, this, [this, searchPage](int index) {
+        if (m_pTabs->widget(index) == searchPage)
+            m_pSearchField->setFocus(Qt::OtherFocusReason);
+    });
 
     auto* splitter = new QSplitter(this);
     splitter->addWidget(tabs);
@@ -420,6 +431,33 @@ CHelpWindow::CHelpWindow(const QString& languageDir) : m_strLanguageDir(language
                                  Text(kTextTitle, "TEV Help"));
     });
     LoadContents();
+}
+
+// Right of the main window where the screen has room for the manual, else
+// left of it; a main window that fills the screen keeps its left part free
+// (the form starts at the left) and the help takes the right third.
+void CHelpWindow::PlaceBeside(const QWidget* mainWindow) {
+    const QScreen* screen = mainWindow->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect main = mainWindow->frameGeometry();
+    const int minWidth = std::min(kMinBesideWidth, area.width());
+    const int height = std::min(this->height(), area.height());
+    const int top = std::clamp(main.top(), area.top(), area.bottom() - height + 1);
+    const int right = area.right() - main.right();
+    const int left = main.left() - area.left();
+    QRect place;
+    if (right >= minWidth)
+        place = QRect(main.right() + 1, top, std::min(width(), right), height);
+    else if (left >= minWidth)
+        place = QRect(main.left() - std::min(width(), left), top, std::min(width(), left), height);
+    else {
+        const int w = std::max(minWidth, area.width() / 3);
+        place = QRect(area.right() - w + 1, top, w, height);
+    }
+    resize(place.size());
+    move(place.topLeft());
 }
 
 bool CHelpWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -10,6 +10,7 @@ class CMainFrame;
 class CSettings;
 class MessageService;
 class QLineEdit;
+class QTabWidget;
 class QListWidget;
 class QTextBrowser;
 class QWidget;
@@ -73,6 +74,10 @@ public:
     QListWidget* ContentsList() const { return m_pContents; }
     QLineEdit* SearchField() const { return m_pSearchField; }
     QListWidget* SearchResults() const { return m_pResults; }
+    QTabWidget* Tabs() const { return m_pTabs; }
+    // Puts the window beside mainWindow on its screen rather than over it.
+    void PlaceBeside(const QWidget* mainWindow);
+    static constexpr int kMinBesideWidth = 420;
     // The page shown (file name) and its anchor.
     QString CurrentPage() const;
     QString CurrentAnchor() const;
@@ -103,4 +108,5 @@ private:
     QListWidget* m_pContents = nullptr;
     QLineEdit* m_pSearchField = nullptr;
     QListWidget* m_pResults = nullptr;
+    QTabWidget* m_pTabs = nullptr;
 };

@@ -15,6 +15,7 @@
 
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -193,6 +194,9 @@ CMainFrame::CMainFrame(CSettings& settings) : m_settings(settings) {
     setWindowIcon(icons::AppIcon());
     CreateMenus();
     CreateEditMenu();
+    CreateBulkEditEntries();
+    CreateLanguageMenu();
+    CreateConfigAndFleetEntries();
     CreateToolBar();
     CreateStatusBar();
     SetRangePane();
@@ -323,6 +327,116 @@ void CMainFrame::CreateEditMenu() {
         m_pEditMenu->addAction(action);
         m_menuActions.insert(e.id, action);
     }
+}
+
+// --- Bulk edits and the language -------------------------------------------------
+
+// Edit > Set Field... and Fill Series..., after the row commands.
+void CMainFrame::CreateBulkEditEntries() {
+    const MenuEntry entries[] = {
+        {0, commandid::kEditSetField, "Set &Field..."},
+        {0, commandid::kEditFillSeries, "Fill &Series..."},
+    };
+    m_pEditMenu->addSeparator();
+    for (const MenuEntry& e : entries) {
+        QAction* action = CommandAction(e.id, LanguageText(m_settings, e.id, e.text));
+        action->setEnabled(m_handlers.contains(e.id));
+        m_pEditMenu->addAction(action);
+        m_menuActions.insert(e.id, action);
+    }
+}
+
+// File > Export and Import Configuration after the channel lists, Device >
+// Write to Several Radios after Write.
+void CMainFrame::CreateConfigAndFleetEntries() {
+    const MenuEntry entries[] = {
+        {0, commandid::kFileExportConfig, "E&xport Configuration..."},
+        {0, commandid::kFileImportConfig, "I&mport Configuration..."},
+        {1, commandid::kDeviceWriteFleet, "Write to &Several Radios..."},
+    };
+    const int after[] = {commandid::kFileExport, commandid::kFileExport, commandid::kDeviceWrite};
+    for (std::size_t i = 0; i < std::size(entries); ++i) {
+        const MenuEntry& e = entries[i];
+        QMenu* menu = m_topMenus.value(e.menu);
+        if (!menu)
+            continue;
+        QAction* action = CommandAction(e.id, LanguageText(m_settings, e.id, e.text));
+        action->setEnabled(m_handlers.contains(e.id));
+        // Each goes after the last of the entries before it.
+        QAction* previous = m_menuActions.value(after[i], nullptr);
+        if (i == 1)
+            previous = m_menuActions.value(commandid::kFileExportConfig, nullptr);
+        const QList<QAction*> actions = menu->actions();
+        const int at = previous ? static_cast<int>(actions.indexOf(previous)) : -1;
+        if (at >= 0 && at + 1 < actions.size())
+            menu->insertAction(actions[at + 1], action);
+        else
+            menu->addAction(action);
+        m_menuActions.insert(e.id, action);
+    }
+}
+
+// View > Language: English and Chinese, each named in its own language, the
+// one in use checked.
+void CMainFrame::CreateLanguageMenu() {
+    QMenu* view = m_topMenus.value(2);
+    if (!view)
+        return;
+    view->addSeparator();
+    m_pLanguageMenu = view->addMenu(LanguageText(m_settings, textid::kMenuLanguage, "&Language"));
+    m_pLanguageMenu->setObjectName(QStringLiteral("LanguageMenu"));
+    auto* group = new QActionGroup(this);
+    group->setExclusive(true);
+    const MenuEntry entries[] = {
+        {2, commandid::kViewLanguageEnglish, "English"},
+        {2, commandid::kViewLanguageChinese, "ä¸­æ"},
+    };
+    for (const MenuEntry& e : entries) {
+        QAction* action = CommandAction(e.id, LanguageText(m_settings, e.id, e.text));
+        if (e.id == commandid::kViewLanguageChinese && m_settings.GetText(e.id).empty())
+            action->setText(QString::fromUtf8(e.text));
+        action->setCheckable(true);
+        action->setEnabled(m_handlers.contains(e.id));
+        group->addAction(action);
+        m_pLanguageMenu->addAction(action);
+        m_menuActions.insert(e.id, action);
+    }
+    CheckLanguage();
+}
+
+void CMainFrame::CheckLanguage() {
+    const int language = m_settings.m_nLanguage == 0 ? 0 : 1;
+    if (QAction* english = m_menuActions.value(commandid::kViewLanguageEnglish, nullptr))
+        english->setChecked(language == 0);
+    if (QAction* chinese = m_menuActions.value(commandid::kViewLanguageChinese, nullptr))
+        chinese->setChecked(language == 1);
+}
+
+void CMainFrame::RelabelBulkAndLanguage() {
+    for (int id :
+         {commandid::kEditSetField, commandid::kEditFillSeries, commandid::kViewLanguageEnglish,
+          commandid::kViewLanguageChinese, commandid::kFileExportConfig,
+          commandid::kFileImportConfig, commandid::kDeviceWriteFleet}) {
+        const std::string text = m_settings.GetText(id);
+        if (QAction* action = m_menuActions.value(id, nullptr); action && !text.empty())
+            action->setText(MenuText(text));
+    }
+    if (m_pLanguageMenu) {
+        const std::string title = m_settings.GetText(textid::kMenuLanguage);
+        if (!title.empty())
+            m_pLanguageMenu->setTitle(MenuText(title));
+    }
+    CheckLanguage();
+}
+
+// Texts the frame shows outside its menus, in the language now in use.
+void CMainFrame::RelabelPanes() {
+    m_pMessagePane->setText(LanguageText(m_settings, textid::kStatusReady, "Ready"));
+    m_pMessagePane->setToolTip(QString());
+    if (m_pRecentPlaceholder)
+        m_pRecentPlaceholder->setText(
+            LanguageText(m_settings, textid::kRecentFileEmpty, "Recently File"));
+    UpdatePanes();
 }
 
 // Keys of the channel rows, taken only while the grid has the keyboard focus:
@@ -489,10 +603,10 @@ void CMainFrame::ApplyMenuLevel(int level) {
     }
     if (level == 5)
         return;
-    // The separator that stood above E2 Map, now at position 3.
+    // The separator that stood above E2 Map, now the last entry.
     const QList<QAction*> actions = device->actions();
-    if (actions.size() > 3 && actions[3]->isSeparator())
-        device->removeAction(actions[3]);
+    if (!actions.isEmpty() && actions.last()->isSeparator())
+        device->removeAction(actions.last());
 }
 
 void CMainFrame::SetCommandHandler(int id, std::function<void()> handler) {
@@ -603,6 +717,7 @@ void CMainFrame::RelabelMenus() {
         if (QAction* action = m_menuActions.value(id, nullptr); action && !text.empty())
             action->setText(MenuText(text));
     }
+    RelabelBulkAndLanguage();
     UpdateEditActions();
     UpdateToolTips();
     menuBar()->update();

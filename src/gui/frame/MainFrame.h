@@ -62,6 +62,10 @@ public:
     // Menu titles (32790 + position) and entries (by command id) from the
     // language file; a missing text gives an empty title or entry.
     void RelabelMenus();
+    // The status bar's idle text, the recent-file placeholder and the panes
+    // in the language now in use (after View > Language).
+    void RelabelPanes();
+    QMenu* LanguageMenu() const { return m_pLanguageMenu; }
     // "name.dat – title": the document's file name (without a file, language
     // text 2240, "Untitled"), a '*' after it while there are unsaved edits,
     // then the window title. Refreshed after every command and every
@@ -103,6 +107,11 @@ private:
     void CreateStatusBar();
     void CreateAccelerators();
     void CreateEditMenu();
+    void CreateBulkEditEntries();
+    void CreateLanguageMenu();
+    void CreateConfigAndFleetEntries();
+    void CheckLanguage();
+    void RelabelBulkAndLanguage();
     void CreateGridShortcuts(QWidget* grid);
     void ApplyMenuLevel(int level);
     void UpdateToolTips();
@@ -121,7 +130,8 @@ private:
     QLabel* m_pPortPane = nullptr;
     QLabel* m_pRangePane = nullptr;
     QMenu* m_pFileMenu = nullptr;
-    QMenu* m_pEditMenu = nullptr; // beside the template menus, not one of them
+    QMenu* m_pEditMenu = nullptr;     // beside the template menus, not one of them
+    QMenu* m_pLanguageMenu = nullptr; // View > Language
     QAction* m_pRecentPlaceholder = nullptr;
     QList<QAction*> m_recentActions;
     QList<QMenu*> m_topMenus;

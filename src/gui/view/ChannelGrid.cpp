@@ -261,8 +261,9 @@ void CChannelGrid::FillGrid(int vfo) {
     m_pGrid->SetRows(count + 1);
     SetBandsFromRange();
     for (int row = 1; row <= count; ++row) {
-        SetCell(row, 0, std::to_string(row));
         const int c = ChannelOfRow(row, vfo);
+        // The radio's own channel numbers: 51 to 99 in the second bank.
+        SetCell(row, 0, std::to_string(c + 1));
         const ViewRecord& rec = m_model.Channel(c);
         // The stored frequencies as they are: the raster and the bands apply
         // to what the user types, not to what is shown.

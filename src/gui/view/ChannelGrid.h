@@ -25,7 +25,8 @@ struct ViewModel;
 // it. Whole channels are selected by their numbers (column 0). The cells are the newest
 // state of the channels: StoreGrid moves them into the view model, FillGrid
 // rebuilds them from it. In the VHF + UHF range the grid shows one bank of 49
-// channels, 1 to 49 with VFO A shown and 51 to 99 with VFO B.
+// channels, 1 to 49 with VFO A shown and 51 to 99 with VFO B; the row labels
+// are the channel numbers.
 class CChannelGrid : public QObject {
     Q_OBJECT
 

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 namespace {
@@ -33,6 +34,11 @@ namespace {
 constexpr int kIdGrid = 1703;
 
 constexpr const char* kGridSnapshotFile = "TempSaveGridData.tmp";
+constexpr int kRangeBoth = 2; // the VHF + UHF range: two banks of 49 channels
+
+QString Text(const CSettings& settings, int number) {
+    return Utf8(settings.GetText(number));
+}
 
 } // namespace
 
@@ -58,6 +64,7 @@ CTEVView::CTEVView(QWidget* parent, CSettings& settings)
         // The grid shows the bank of the VFO on screen, which a VFO button
         // changes only after the other VFO's values have been stored.
         m_pChannelGrid->SetShownVfoSource([this] { return IsVfoAShown() ? 0 : 1; });
+        CreateBankSelector(grid);
     }
     // A taller window shows more channel rows, not an empty strip.
     SetStretchControl(kIdGrid);
@@ -225,6 +232,51 @@ bool CTEVView::IsVfoAShown() const {
 void CTEVView::FillGrid(int vfo) {
     if (m_pChannelGrid)
         m_pChannelGrid->FillGrid(vfo);
+    ShowBank(vfo);
+}
+
+// --- Bank selector ----------------------------------------------------------------
+
+// Above the grid, where the grid's top was: the grid gives up that strip.
+void CTEVView::CreateBankSelector(QWidget* grid) {
+    m_pBankSelector = new QComboBox(Page());
+    m_pBankSelector->setObjectName(QStringLiteral("BankSelector"));
+    m_pBankSelector->setFocusPolicy(Qt::StrongFocus);
+    m_pBankSelector->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int height = m_pBankSelector->sizeHint().height();
+    constexpr int kGap = 3;
+    const QRect at = grid->geometry();
+    m_pBankSelector->move(at.x(), at.y());
+    grid->setGeometry(at.x(), at.y() + height + kGap, at.width(), at.height() - height - kGap);
+    // Before the grid in the tab order, as it stands above it.
+    QWidget::setTabOrder(m_pBankSelector, grid);
+    // The same as a click on the VFO button of the bank.
+    connect(m_pBankSelector, &QComboBox::activated, this, [this](int index) {
+        const int vfo = m_pBankSelector->itemData(index).toInt();
+        auto* button = Item<QAbstractButton>(vfo == 0 ? CVfoGroup::kIdVfoA : CVfoGroup::kIdVfoB);
+        if (button && button->isEnabled() && !button->isChecked())
+            button->click();
+        ShowBank(IsVfoAShown() ? 0 : 1);
+    });
+}
+
+// The bank the grid shows, in the selector: two banks in the VHF + UHF range,
+// else one that there is nothing to switch to.
+void CTEVView::ShowBank(int vfo) {
+    if (!m_pBankSelector)
+        return;
+    const QSignalBlocker quiet(m_pBankSelector);
+    const bool banks = m_settings.m_nFreqRange == kRangeBoth;
+    m_pBankSelector->clear();
+    if (banks) {
+        m_pBankSelector->addItem(Text(m_settings, textid::kBankFirst), 0);
+        m_pBankSelector->addItem(Text(m_settings, textid::kBankSecond), 1);
+        m_pBankSelector->setCurrentIndex(vfo == 1 ? 1 : 0);
+    } else {
+        m_pBankSelector->addItem(Text(m_settings, textid::kBankAll), 0);
+    }
+    m_pBankSelector->setEnabled(banks);
+    m_pBankSelector->adjustSize();
 }
 
 void CTEVView::StoreGrid(int vfo) {
@@ -282,10 +334,6 @@ void CTEVView::CommitEditors() {
 // --- Undo steps -----------------------------------------------------------------
 
 namespace {
-
-QString Text(const CSettings& settings, int number) {
-    return Utf8(settings.GetText(number));
-}
 
 // A label as the menu names it: no mnemonic, no line break.
 QString MenuLabel(QString text) {

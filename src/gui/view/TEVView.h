@@ -10,6 +10,7 @@
 class CChannelGrid;
 class MessageService;
 class CSettings;
+class QComboBox;
 class QLabel;
 class COptionPanel;
 class CTypeGroup;
@@ -99,6 +100,10 @@ public:
     QTableWidget* Grid() const;
     CChannelGrid* ChannelGrid() const { return m_pChannelGrid; }
     bool IsVfoAShown() const;
+    // Above the grid: which bank of channels it shows ("Channels 51-99 (VFO
+    // B)"); choosing a bank there is a click on its VFO button, and either
+    // shows the other's choice. Disabled in a range with one bank.
+    QComboBox* BankSelector() const { return m_pBankSelector; }
 
     static constexpr int kTemplateId = 101;
 
@@ -136,6 +141,8 @@ private:
 
     void FillGrid(int vfo);
     void StoreGrid(int vfo);
+    void CreateBankSelector(QWidget* grid);
+    void ShowBank(int vfo);
     int CheckedVfo() const;
 
     // SelectText and SetCheck remember what they showed; TakeText and
@@ -160,6 +167,7 @@ private:
     const CRadioData* m_pRadioData = nullptr; // the document's, read-only
     ViewModel m_model;
     CChannelGrid* m_pChannelGrid = nullptr; // child of the view
+    QComboBox* m_pBankSelector = nullptr;   // on the page, above the grid
     bool m_bFirstUpdate = true;
     bool m_bNoting = false;  // an edit of the form is going into the document
     bool m_bShowing = false; // ShowDocument is putting values into the controls

@@ -77,6 +77,40 @@ TEST(ComPortsDetectTest, OrdersUsbThenAcmThenRealUartsNumerically) {
     EXPECT_EQ(ComPorts::Detect(d, s), expected);
 }
 
+// A device with a by-id link is listed by the link, which names the same
+// adapter whatever order the kernel numbered it in; one without, by itself.
+TEST(ComPortsDetectTest, StableNamesPreferTheByIdLink) {
+    TempDir dev;
+    TempDir sys;
+    TempDir byId;
+    for (const char* name : {"ttyUSB0", "ttyUSB1"})
+        WriteText(dev.File(name), "");
+    const std::string d = dev.Path().substr(0, dev.Path().size() - 1);
+    const std::string b = byId.Path().substr(0, byId.Path().size() - 1);
+    ASSERT_EQ(::symlink((d + "/ttyUSB1").c_str(), byId.File("usb-FTDI_Cable_A1-if00").c_str()), 0);
+    ASSERT_EQ(::symlink((d + "/ttyUSB9").c_str(), byId.File("usb-Gone-if00").c_str()), 0);
+    const std::string s = sys.Path().substr(0, sys.Path().size() - 1);
+    const std::vector<std::string> expected = {d + "/ttyUSB0", b + "/usb-FTDI_Cable_A1-if00"};
+    EXPECT_EQ(ComPorts::StableNames(d, s, b), expected);
+    EXPECT_EQ(ComPorts::StableName(d + "/ttyUSB0", b + "/missing"), d + "/ttyUSB0");
+    EXPECT_EQ(ComPorts::StableName("", b), "");
+}
+
+// A device path the user typed becomes the device of its number, in
+// Settings.ini, where the transfer code looks it up.
+TEST(ComPortsTest, SetDevicePathStoresTheDeviceOfANumber) {
+    TestSettings settings("[Setting]\nComPort=2\n; a note that stays\n");
+    EXPECT_TRUE(ComPorts::SetDevicePath(settings.Get(), 2, "/dev/rfcomm0"));
+    EXPECT_EQ(ComPorts::DevicePath(settings.Get(), 2), "/dev/rfcomm0");
+    EXPECT_TRUE(ComPorts::SetDevicePath(settings.Get(), 2, "/tmp/sim link"));
+    EXPECT_EQ(ComPorts::DevicePath(settings.Get(), 2), "/tmp/sim link");
+    EXPECT_FALSE(ComPorts::SetDevicePath(settings.Get(), 17, "/dev/ttyUSB0"));
+    EXPECT_FALSE(ComPorts::SetDevicePath(settings.Get(), 2, ""));
+    const std::string ini = testsupport::ReadText(settings.Get().m_strIniPath);
+    EXPECT_NE(ini.find("; a note that stays"), std::string::npos);
+    EXPECT_EQ(ini.find("COM17"), std::string::npos);
+}
+
 TEST(ComPortsTest, PortsSectionNamesTheDeviceOfANumber) {
     TestSettings settings("[Setting]\nComPort=3\n[Ports]\nCOM3=/dev/my-radio\n");
     EXPECT_EQ(ComPorts::DevicePath(settings.Get(), 3), "/dev/my-radio");

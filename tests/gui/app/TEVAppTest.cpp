@@ -10,6 +10,7 @@
 #include "gui/view/TEVView.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QSettings>
 #include <QTableWidget>
@@ -36,6 +37,8 @@ private slots:
     void exitWithEditsAsksToSave_data();
     void exitWithEditsAsksToSave();
     void readWithEditsAsksToSaveFirst();
+    void saveAsProposesModelAndDate_data();
+    void saveAsProposesModelAndDate();
 
 private:
     QTemporaryDir m_config;
@@ -250,7 +253,9 @@ void TEVAppTest::exitWithEditsAsksToSave() {
     QCOMPARE(s.boxes.size(), 1);
     QCOMPARE(s.boxes[0].text.toStdString(),
              s.settings->GetMessage(edited ? textid::kMsgSaveChanges : textid::kMsgConfirmExit));
-    QCOMPARE(s.boxes[0].type & messages::kButtonMask, unsigned(messages::kYesNoCancel));
+    // Cancel only where it differs from No: with edits to save.
+    QCOMPARE(s.boxes[0].type & messages::kButtonMask,
+             unsigned(edited ? messages::kYesNoCancel : messages::kYesNo));
 }
 
 void TEVAppTest::readWithEditsAsksToSaveFirst() {
@@ -264,6 +269,31 @@ void TEVAppTest::readWithEditsAsksToSaveFirst() {
     QCOMPARE(s.boxes.size(), 1);
     QCOMPARE(s.boxes[0].text.toStdString(), s.settings->GetMessage(textid::kMsgSaveChanges));
     QVERIFY(std::memcmp(&before, &s.app->GetRadioData()->GetStore(), sizeof before) == 0);
+}
+
+void TEVAppTest::saveAsProposesModelAndDate_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("English") << 0 << QStringLiteral("KV240 data files (*.dat)");
+    QTest::newRow("Chinese") << 1 << QStringLiteral("KV240 数据文件 (*.dat)");
+}
+
+// An untitled document is proposed as "<model>-<date>.dat"; the filter
+// names the model's data files in the user's language.
+void TEVAppTest::saveAsProposesModelAndDate() {
+    QFETCH(int, language);
+    QFETCH(QString, filter);
+    const std::string ini = GuiSession::ShippedIniWith("Language", std::to_string(language));
+    GuiSession s(ini.c_str());
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    QVERIFY(!s.app->OnFileSaveAs()); // the hook answers Cancel
+    QCOMPARE(s.proposedNames,
+             QStringList{QStringLiteral("KV240-") + today + QStringLiteral(".dat")});
+    QCOMPARE(s.app->DataFileFilter(), filter);
+    QCOMPARE(s.app->ProposedFileName(QDate(2027, 1, 5)), QStringLiteral("KV240-2027-01-05.dat"));
+    // A model name with a folder separator still makes one file name.
+    s.settings->m_strModelName = "KV/240";
+    QCOMPARE(s.app->ProposedFileName(QDate(2027, 1, 5)), QStringLiteral("KV-240-2027-01-05.dat"));
 }
 
 QTEST_MAIN(TEVAppTest)

@@ -1,4 +1,4 @@
-foreach(suite NoEditNoChangeGuiTest QtTranslationsTest ScreenshotDialogsTest TEVAppTest TEVDocTest UndoTest
+foreach(suite ConfigCommandsTest NoEditNoChangeGuiTest QtTranslationsTest ScreenshotDialogsTest TEVAppTest TEVDocTest UndoTest
               TevProgramTest)
     tev_gui_test(${suite} ${suite}.cpp)
 endforeach()

@@ -11,6 +11,7 @@
 #include "gui/frame/CommandIds.h"
 #include "gui/view/TEVView.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -95,9 +96,12 @@ private slots:
     void editorTakesCodeCharactersAndCommitsCapitals();
     void editorOpensOnlyOverCodeCells();
     void escapeLeavesTheCodeAsItWas();
+    void escapeClosesWhateverHasTheFocus_data();
+    void escapeClosesWhateverHasTheFocus();
+    void typingOnACodeEditsItAndTabOrEnterMoveOn();
     void groupsKeepTheirEditsUntilOk();
     void cancelDiscardsTheEditsOfEveryGroup();
-    void enterWithTheEditorOpenKeepsTheEdit();
+    void enterWithTheEditorOpenKeepsTheEditAndMovesOn();
     void untouchedCodesKeepTheirStoredBytes();
     void languageListsTooShort();
     void commandStoresTheFormFirst();
@@ -224,6 +228,74 @@ void AniCodeDlgTest::escapeLeavesTheCodeAsItWas() {
     QCOMPARE(f.Cell(2), QStringLiteral("2ND"));
 }
 
+// Escape closes the dialog as Cancel does from wherever the keyboard is;
+// an open editor first only cancels its edit.
+void AniCodeDlgTest::escapeClosesWhateverHasTheFocus_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("a selected code") << QStringLiteral("grid");
+    QTest::newRow("the group list") << QStringLiteral("group");
+    QTest::newRow("an open editor") << QStringLiteral("editor");
+}
+
+void AniCodeDlgTest::escapeClosesWhateverHasTheFocus() {
+    QFETCH(QString, focus);
+    AniFixture f(1);
+    QVERIFY(f.Open());
+    const Bytes before = f.Table();
+    QWidget* target = f.dlg->Grid();
+    if (focus == QStringLiteral("grid")) {
+        dialogdriver::ClickCell(f.dlg->Grid(), 3, 0);
+        QVERIFY(f.dlg->Grid()->hasFocus());
+    } else if (focus == QStringLiteral("group")) {
+        target = f.dlg->GroupList();
+        target->setFocus(Qt::TabFocusReason);
+    } else {
+        f.Type(2, QStringLiteral("99"));
+        target = f.dlg->Editor();
+        QTest::keyClick(target, Qt::Key_Escape);
+        QVERIFY(f.dlg->isVisible());
+        QVERIFY(f.dlg->Editor()->isHidden());
+        QCOMPARE(f.Cell(2), QStringLiteral("2ND"));
+        target = QApplication::focusWidget();
+        QCOMPARE(target, static_cast<QWidget*>(f.dlg->Grid()));
+    }
+    QTest::keyClick(target, Qt::Key_Escape);
+    QVERIFY(!f.dlg->isVisible());
+    QCOMPARE(f.dlg->result(), int(QDialog::Rejected));
+    QVERIFY(f.Table() == before);
+}
+
+// A character typed on a selected code opens the editor with it, as in the
+// channel grid; Tab and Enter keep the edit and go on to the next code, on
+// which typing edits again.
+void AniCodeDlgTest::typingOnACodeEditsItAndTabOrEnterMoveOn() {
+    AniFixture f(1);
+    QVERIFY(f.Open());
+    CTextTable* grid = f.dlg->Grid();
+    grid->setFocus();
+    QVERIFY(grid->SetCurrentCell(3, 1));
+    QTest::keyClick(grid, Qt::Key_A);
+    QVERIFY(f.dlg->IsEditorOpen());
+    QCOMPARE(f.dlg->Editor()->text(), QStringLiteral("a"));
+    QTest::keyClicks(f.dlg->Editor(), QStringLiteral("b1"));
+    QTest::keyClick(f.dlg->Editor(), Qt::Key_Tab);
+    QVERIFY(!f.dlg->IsEditorOpen());
+    QCOMPARE(f.Cell(3), QStringLiteral("AB1"));
+    QCOMPARE(grid->Row(), 4);
+    QVERIFY(grid->hasFocus());
+    QTest::keyClick(grid, Qt::Key_7);
+    QTest::keyClick(f.dlg->Editor(), Qt::Key_Return);
+    QCOMPARE(f.Cell(4), QStringLiteral("7"));
+    QCOMPARE(grid->Row(), 5);
+    // Enter on the grid moves on too: the dialog stays.
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(grid->Row(), 6);
+    QVERIFY(f.dlg->isVisible());
+    f.dlg->OkButton()->click();
+    QCOMPARE(f.StoredCode(0, 2), std::string("AB1"));
+    QCOMPARE(f.StoredCode(0, 3), std::string("7"));
+}
+
 // Group 1 edited, group 2 chosen and edited, group 1 chosen again: its edit
 // is still there; OK stores both.
 void AniCodeDlgTest::groupsKeepTheirEditsUntilOk() {
@@ -271,15 +343,23 @@ void AniCodeDlgTest::cancelDiscardsTheEditsOfEveryGroup() {
     QVERIFY(!f.Modified());
 }
 
-void AniCodeDlgTest::enterWithTheEditorOpenKeepsTheEdit() {
+// Enter in an open editor keeps the edit and goes on to the next code (the
+// dialog stays); OK then stores it, as it stores an edit still open.
+void AniCodeDlgTest::enterWithTheEditorOpenKeepsTheEditAndMovesOn() {
     AniFixture f(1);
     QVERIFY(f.Open());
     f.Type(5, QStringLiteral("x1"));
     QVERIFY(!f.dlg->Editor()->isHidden());
     QTest::keyClick(f.dlg->Editor(), Qt::Key_Return);
-    QVERIFY(!f.dlg->isVisible());
+    QVERIFY(f.dlg->isVisible());
+    QVERIFY(f.dlg->Editor()->isHidden());
+    QCOMPARE(f.Cell(5), QStringLiteral("X1"));
+    QCOMPARE(f.dlg->Grid()->Row(), 6);
+    f.Type(6, QStringLiteral("y2"));
+    f.dlg->OkButton()->click();
     QCOMPARE(f.dlg->result(), int(QDialog::Accepted));
     QCOMPARE(f.StoredCode(0, 4), std::string("X1"));
+    QCOMPARE(f.StoredCode(0, 5), std::string("Y2"));
 }
 
 // Tables of codes a radio may hold, also codes with bytes that name no

@@ -6,13 +6,16 @@
 #include "SimProcess.h"
 
 #include "core/link/SerialPort.h"
+#include "core/settings/TextIds.h"
 #include "gui/controls/DialogBuilder.h"
 #include "gui/dialogs/ComPortDialog.h"
 #include "gui/frame/CommandIds.h"
 #include "gui/frame/MainFrame.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -86,6 +89,9 @@ private slots:
     void storedPortThatDoesNotOpenLeavesNoneChecked();
     void cancelAndHelpChangeNothing();
     void refusedPortIsExplainedWithItsGroup();
+    void typedDevicePathIsStoredAndUsed();
+    void typedDevicePathsThatCannotBeUsed();
+    void deviceFieldListsTheDevicesFoundAndFollowsThePort();
     void builtByHandProbesThePortsItsSettingsName_data();
     void builtByHandProbesThePortsItsSettingsName();
 
@@ -210,6 +216,91 @@ void ComPortDialogTest::refusedPortIsExplainedWithItsGroup() {
     dialog.PortButton(1)->click();
     dialog.accept();
     QCOMPARE(dialog.Selection(), 0);
+}
+
+// A simulator's link typed into the device field: OK makes it the device of
+// the port in use (none of whose buttons opens), in [Ports] of Settings.ini,
+// and the port search of a transfer opens it there.
+void ComPortDialogTest::typedDevicePathIsStoredAndUsed() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const std::string link = folder.filePath(QStringLiteral("kv240 link")).toStdString();
+    SimProcess radio({"--link", link});
+    QVERIFY(!radio.Device().empty());
+    const std::string ports = PortsIni(2, {});
+    const std::string ini =
+        GuiSession::ShippedIniWith("ComPort", "2") + "\n" + ports.substr(ports.find("[Ports]"));
+    GuiSession s(ini.c_str());
+    QList<int> checked;
+    QString shown;
+    RunPortCommand(s, [&](ComPortDialog* d) {
+        checked = CheckedPorts(d);
+        shown = d->DeviceField()->currentText();
+        d->DeviceField()->setFocus();
+        d->DeviceField()->lineEdit()->selectAll();
+        QTest::keyClicks(d->DeviceField(), QString::fromStdString(link));
+        d->OkButton()->click();
+    });
+    QVERIFY(checked.isEmpty());
+    // The port in use shows its device though it does not open now.
+    QCOMPARE(shown, QStringLiteral("/nonexistent/tev-no-port-2"));
+    QVERIFY(s.boxes.isEmpty());
+    QCOMPARE(s.settings->m_nComPort, 2);
+    QCOMPARE(ComPorts::DevicePath(*s.settings, 2), link);
+    QVERIFY(s.app->MainFrame()->PortPane()->toolTip().contains(QString::fromStdString(link)));
+    SerialPort port;
+    QCOMPARE(port.OpenRadioPort(*s.settings), 2);
+}
+
+// A path that is not absolute is refused with a message; one that is not
+// there now is asked about, and No keeps the dialog open. Nothing is stored.
+void ComPortDialogTest::typedDevicePathsThatCannotBeUsed() {
+    const std::string ini = Ini(1, {});
+    GuiSession s(ini.c_str());
+    const std::string before = testsupport::ReadText(s.Path("Settings.ini"));
+    s.answers = {messages::kAnswerOk, messages::kAnswerNo};
+    QList<bool> open;
+    RunPortCommand(s, [&](ComPortDialog* d) {
+        d->DeviceField()->setEditText(QStringLiteral("ttyUSB0"));
+        d->OkButton()->click();
+        open << d->isVisible();
+        d->DeviceField()->setEditText(QStringLiteral("/dev/rfcomm-not-paired"));
+        d->OkButton()->click();
+        open << d->isVisible();
+        d->CancelButton()->click();
+    });
+    QCOMPARE(open, (QList<bool>{true, true}));
+    QCOMPARE(s.boxes.size(), 2);
+    QCOMPARE(s.boxes[0].text.toStdString(), s.settings->GetMessage(textid::kMsgPortPathBad));
+    QVERIFY(s.boxes[1].text.startsWith(
+        QString::fromStdString(s.settings->GetMessage(textid::kMsgPortPathMissing))));
+    QCOMPARE(s.boxes[1].type & messages::kButtonMask, unsigned(messages::kYesNo));
+    QCOMPARE(testsupport::ReadText(s.Path("Settings.ini")), before);
+    QCOMPARE(s.settings->m_nComPort, 1);
+}
+
+void ComPortDialogTest::deviceFieldListsTheDevicesFoundAndFollowsThePort() {
+    OwnSettings own;
+    std::vector<ComPorts::Entry> ports(16);
+    for (int n = 1; n <= 16; ++n)
+        ports[n - 1].number = n;
+    ports[2].device = "/dev/ttyUSB0";
+    ports[2].state = ComPorts::kOpens;
+    ports[4].device = "/dev/ttyACM0";
+    ports[4].state = ComPorts::kOpens;
+    ComPortDialog d(3, ports, own.settings, nullptr,
+                    {"/dev/serial/by-id/usb-FTDI-if00", "/dev/ttyACM0"});
+    QCOMPARE(d.DeviceField()->count(), 2);
+    QCOMPARE(d.DeviceField()->itemText(0), QStringLiteral("/dev/serial/by-id/usb-FTDI-if00"));
+    QVERIFY(d.DeviceField()->isEditable());
+    QCOMPARE(d.DeviceField()->currentText(), QStringLiteral("/dev/ttyUSB0"));
+    d.show();
+    d.PortButton(5)->click();
+    QCOMPARE(d.DeviceField()->currentText(), QStringLiteral("/dev/ttyACM0"));
+    // The device the port stands for already is nothing new to keep.
+    d.OkButton()->click();
+    QCOMPARE(d.Selection(), 4);
+    QCOMPARE(d.DevicePort(), 0);
 }
 
 void ComPortDialogTest::builtByHandProbesThePortsItsSettingsName_data() {

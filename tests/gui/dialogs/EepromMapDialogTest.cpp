@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include <cstring>
+
 using namespace formdriver;
 
 namespace {
@@ -83,6 +85,10 @@ private slots:
     void enteringACellShowsItsAddressAndValue();
     void changesListedAgainstThePreviousOpening();
     void openingsOfTheMapKeepNoScratchFile();
+    void characterColumnShowsEachRowsBytes();
+    void aChangeLineLeadsToItsByte();
+    void escapeClosesWhateverHasTheFocus_data();
+    void escapeClosesWhateverHasTheFocus();
     void menuEntryAndF5ByLevel_data();
     void menuEntryAndF5ByLevel();
 };
@@ -94,7 +100,7 @@ void EepromMapDialogTest::tableShowsEveryByteUnderItsLabels() {
     CTextTable* grid = map.Grid();
     QVERIFY(grid);
     QCOMPARE(grid->Rows(), 513);
-    QCOMPARE(grid->Cols(), 17);
+    QCOMPARE(grid->Cols(), 18);
     QCOMPARE(grid->TextMatrix(0, 0), QStringLiteral("Addr."));
     QCOMPARE(grid->TextMatrix(0, 1), QStringLiteral("__0"));
     QCOMPARE(grid->TextMatrix(0, 11), QStringLiteral("__A"));
@@ -222,6 +228,83 @@ void EepromMapDialogTest::openingsOfTheMapKeepNoScratchFile() {
     const QStringList left = QDir(s.QPath("")).entryList({QStringLiteral("*.tmp")}, QDir::Files);
     QDir::setCurrent(cwd);
     QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
+}
+
+// Beside the hex, each row's sixteen bytes as characters: printable ASCII
+// as it is, every other byte as a dot; the column fits beside the bytes.
+void EepromMapDialogTest::characterColumnShowsEachRowsBytes() {
+    GuiSession s(GuiSession::ShippedIni().c_str());
+    MemoryImage image{};
+    image.fill(0xFF);
+    const char text[] = "KV240 Tessa~\x7f";
+    std::memcpy(image.data() + 0x20, text, 14);
+    image[0x2E] = 0x00;
+    image[0x2F] = 0x20;
+    EepromMapDialog map(image, *s.settings);
+    QVERIFY(dialogdriver::ShowActive(&map));
+    CTextTable* grid = map.Grid();
+    QCOMPARE(grid->TextMatrix(0, EepromMapDialog::kCharsCol), QStringLiteral("0123456789ABCDEF"));
+    QCOMPARE(grid->TextMatrix(3, EepromMapDialog::kCharsCol), QStringLiteral("KV240 Tessa~... "));
+    QCOMPARE(grid->TextMatrix(1, EepromMapDialog::kCharsCol), QString(16, QLatin1Char('.')));
+    QCOMPARE(EepromMapDialog::CharacterText(reinterpret_cast<const unsigned char*>("A\x1f"), 2),
+             QStringLiteral("A."));
+    int total = 0;
+    for (int c = 0; c <= EepromMapDialog::kCharsCol; ++c)
+        total += grid->columnWidth(c);
+    QVERIFY(total <= grid->viewport()->width());
+    QVERIFY(!grid->horizontalScrollBar()->isVisible());
+    // Its cells name no byte: entering one leaves the address shown.
+    QVERIFY(grid->SetCurrentCell(3, 2));
+    QCOMPARE(map.AddressText()->text(), QStringLiteral("$0021:"));
+    QVERIFY(grid->SetCurrentCell(3, EepromMapDialog::kCharsCol));
+    QCOMPARE(map.AddressText()->text(), QStringLiteral("$0021:"));
+}
+
+// A click on a line of the change list makes its byte the current cell,
+// scrolled into view, with its address and value shown.
+void EepromMapDialogTest::aChangeLineLeadsToItsByte() {
+    GuiSession s(GuiSession::ShippedIni().c_str());
+    MemoryImage image = Pattern();
+    EepromMapDialog::TakeSnapshot(image);
+    image[0x0011] ^= 0xFF;
+    image[0x1E42] = 0x5A;
+    EepromMapDialog map(image, *s.settings);
+    QVERIFY(dialogdriver::ShowActive(&map));
+    QListWidget* list = map.ChangeList();
+    QCOMPARE(list->count(), 2);
+    QListWidgetItem* line = list->item(1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(line).center());
+    CTextTable* grid = map.Grid();
+    QCOMPARE(grid->Row(), 0x1E4 + 1);
+    QCOMPARE(grid->Col(), 0x2 + 1);
+    QCOMPARE(map.AddressText()->text(), QStringLiteral("$1E42:"));
+    QCOMPARE(map.ValueText()->text(), QStringLiteral("0x5A"));
+    QVERIFY(grid->viewport()->rect().intersects(grid->visualRect(grid->model()->index(0x1E4, 3))));
+    // The keyboard in the list goes the same way.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(map.AddressText()->text(), QStringLiteral("$0011:"));
+}
+
+void EepromMapDialogTest::escapeClosesWhateverHasTheFocus_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("a selected byte") << QStringLiteral("grid");
+    QTest::newRow("the change list") << QStringLiteral("list");
+}
+
+void EepromMapDialogTest::escapeClosesWhateverHasTheFocus() {
+    QFETCH(QString, focus);
+    GuiSession s(GuiSession::ShippedIni().c_str());
+    EepromMapDialog map(Pattern(), *s.settings);
+    QVERIFY(dialogdriver::ShowActive(&map));
+    QWidget* target = map.Grid();
+    if (focus == QStringLiteral("grid"))
+        dialogdriver::ClickCell(map.Grid(), 5, 5);
+    else
+        target = map.ChangeList();
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Escape);
+    QVERIFY(!map.isVisible());
 }
 
 void EepromMapDialogTest::menuEntryAndF5ByLevel_data() {

@@ -8,6 +8,7 @@
 #include "gui/dialogs/RadioDlg.h"
 #include "gui/frame/CommandIds.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -80,6 +81,8 @@ private slots:
     void theEntryForNoFrequencyStores255();
     void editorOpensOnlyOverPresetCells();
     void vfoFreqChoiceStoresItsIndex();
+    void escapeClosesWhateverHasTheFocus_data();
+    void escapeClosesWhateverHasTheFocus();
     void typedMegahertzPickTheirEntry_data();
     void typedMegahertzPickTheirEntry();
     void vfoFreqWithoutEntrySelectsNothingAndKeepsItsByte_data();
@@ -183,6 +186,42 @@ void RadioDlgTest::editorOpensOnlyOverPresetCells() {
     QVERIFY(grid->SetCurrentCell(9, 1));
     QTest::keyClick(grid, Qt::Key_Space);
     QVERIFY(!editor->isHidden());
+}
+
+// Escape closes the dialog as Cancel does from the grid and the list; an
+// open drop-down over a preset first only cancels its choice.
+void RadioDlgTest::escapeClosesWhateverHasTheFocus_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("a selected preset") << QStringLiteral("grid");
+    QTest::newRow("the VFOFREQ list") << QStringLiteral("list");
+    QTest::newRow("an open editor") << QStringLiteral("editor");
+}
+
+void RadioDlgTest::escapeClosesWhateverHasTheFocus() {
+    QFETCH(QString, focus);
+    RadioFixture f(Filled(20, 5));
+    QVERIFY(f.Open());
+    QWidget* target = f.dlg->Grid();
+    if (focus == QStringLiteral("grid")) {
+        dialogdriver::ClickCell(f.dlg->Grid(), 4, 0);
+        QVERIFY(f.dlg->Grid()->hasFocus());
+    } else if (focus == QStringLiteral("list")) {
+        target = f.dlg->VfoFreqList();
+        target->setFocus(Qt::TabFocusReason);
+    } else {
+        dialogdriver::ClickCell(f.dlg->Grid(), 4, 1);
+        QVERIFY(f.dlg->IsEditorOpen());
+        QTest::keyClick(f.dlg->Editor(), Qt::Key_Down);
+        QTest::keyClick(f.dlg->Editor(), Qt::Key_Escape);
+        QVERIFY(f.dlg->isVisible());
+        QVERIFY(!f.dlg->IsEditorOpen());
+        QCOMPARE(f.Cell(4), QStringLiteral("87.5"));
+        target = QApplication::focusWidget();
+    }
+    QTest::keyClick(target, Qt::Key_Escape);
+    QVERIFY(!f.dlg->isVisible());
+    QCOMPARE(f.dlg->result(), int(QDialog::Rejected));
+    QVERIFY(f.Stored() == Filled(20, 5));
 }
 
 void RadioDlgTest::vfoFreqChoiceStoresItsIndex() {

@@ -2,6 +2,10 @@ foreach(suite AniCodeDlgTest ComPortDialogTest EepromMapDialogTest ImportDialogT
               TransferDialogTest)
     tev_gui_test(${suite} ${suite}.cpp)
 endforeach()
+# Bulk edits of the channel grid
+foreach(suite SetFieldDialogTest FillSeriesDialogTest)
+    tev_gui_test(${suite} ${suite}.cpp)
+endforeach()
 
 # How long the EEPROM map takes to open with its 8192 cells: a benchmark that
 # prints its figures, not a test.

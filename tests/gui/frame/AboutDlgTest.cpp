@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -19,6 +20,8 @@ private slots:
     void showsTitleAndCompanyLine_data();
     void showsTitleAndCompanyLine();
     void closeButtonEndsTheBox();
+    void versionIsTheBuildsInBothLanguages_data();
+    void versionIsTheBuildsInBothLanguages();
 
 private:
     QTemporaryDir m_config;
@@ -69,6 +72,32 @@ void AboutDlgTest::closeButtonEndsTheBox() {
     close->click();
     QVERIFY(!about.isVisible());
     QCOMPARE(about.result(), int(QDialog::Accepted));
+}
+
+void AboutDlgTest::versionIsTheBuildsInBothLanguages_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("English") << 0 << QStringLiteral("Version");
+    QTest::newRow("Chinese") << 1 << QStringLiteral("版本");
+}
+
+// The version shown is the one "tev --version" prints; the language files
+// word the label and carry no number; the box says Linux and the rights.
+void AboutDlgTest::versionIsTheBuildsInBothLanguages() {
+    QFETCH(int, language);
+    QFETCH(QString, label);
+    const std::string ini = GuiSession::ShippedIniWith("Language", std::to_string(language));
+    GuiSession s(ini.c_str());
+    CAboutDlg about(*s.settings, s.app->MainFrame());
+    auto* version = qobject_cast<QLabel*>(CDialogBuilder::Find(&about, 1101));
+    auto* platform = qobject_cast<QLabel*>(CDialogBuilder::Find(&about, 1104));
+    auto* rights = qobject_cast<QLabel*>(CDialogBuilder::Find(&about, 1103));
+    QVERIFY(version && platform && rights);
+    QCOMPARE(version->text(), label + QStringLiteral(" " TEV_VERSION));
+    QVERIFY(!QString::fromStdString(s.settings->GetText(1101)).contains(QRegularExpression("\\d")));
+    QVERIFY(platform->text().contains(QStringLiteral("Linux")));
+    QVERIFY(rights->text().contains(QStringLiteral("Tessaline")));
+    QVERIFY(!rights->text().contains(QStringLiteral("Windows")));
 }
 
 QTEST_MAIN(AboutDlgTest)

@@ -16,6 +16,7 @@
 #include "gui/view/TEVView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -25,13 +26,18 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -97,6 +103,8 @@ private slots:
     void helpOverAModalDialogStaysUsableAndOutlivesIt();
     void chineseSettingOpensTheChineseManual();
     void searchListsThePagesWithEveryWord();
+    void searchTabPutsTheKeyboardInItsField();
+    void helpOpensBesideTheMainWindow();
 
 private:
     QTemporaryDir m_config;
@@ -517,6 +525,47 @@ void HelpWindowTest::searchListsThePagesWithEveryWord() {
         const QString first = QString::fromUtf8(c.words).split(QLatin1Char(' ')).first();
         QCOMPARE(help->Browser()->textCursor().selectedText().toLower(), first.toLower());
     }
+}
+
+void HelpWindowTest::searchTabPutsTheKeyboardInItsField() {
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    QVERIFY(CHelpWindow::ShowHelp(commandid::kHelpIndex));
+    CHelpWindow* help = CHelpWindow::Instance();
+    QApplication::setActiveWindow(help);
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    help->Tabs()->setCurrentIndex(0);
+    help->ContentsList()->setFocus();
+    help->Tabs()->setCurrentIndex(1);
+    QVERIFY(help->SearchField()->hasFocus());
+    QTest::keyClicks(help->SearchField(), QStringLiteral("dialout"));
+    QTest::keyClick(help->SearchField(), Qt::Key_Return);
+    QVERIFY(help->SearchResults()->count() > 0);
+}
+
+// The help window takes the room beside the main window; a main window that
+// fills the screen keeps its left two thirds, where the form begins.
+void HelpWindowTest::helpOpensBesideTheMainWindow() {
+    const std::string ini = GuiSession::ShippedIni();
+    GuiSession s(ini.c_str());
+    CMainFrame* frame = s.app->MainFrame();
+    const QRect screen = frame->screen()->availableGeometry();
+    frame->showNormal();
+    frame->setGeometry(screen.x(), screen.y(), screen.width() / 3, screen.height() / 2);
+    if (CHelpWindow* old = CHelpWindow::Instance())
+        old->hide();
+    QVERIFY(CHelpWindow::ShowHelp(commandid::kHelpIndex));
+    CHelpWindow* help = CHelpWindow::Instance();
+    QVERIFY(!help->frameGeometry().intersects(frame->frameGeometry()));
+    QVERIFY(screen.contains(help->geometry().center()));
+
+    help->hide();
+    frame->setGeometry(screen);
+    help->PlaceBeside(frame);
+    // At the screen's right edge (the window frame may add a pixel or two).
+    QVERIFY(std::abs(help->geometry().right() - screen.right()) <= 4);
+    QVERIFY(help->x() >=
+            screen.right() - std::max(CHelpWindow::kMinBesideWidth, screen.width() / 3));
 }
 
 QTEST_MAIN(HelpWindowTest)

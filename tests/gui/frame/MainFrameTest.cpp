@@ -87,8 +87,10 @@ void MainFrameTest::initTestCase() {
 void MainFrameTest::menuLevel_data() {
     QTest::addColumn<int>("level");
     QTest::addColumn<QString>("device");
-    const QString readWrite =
-        QStringLiteral("%1 - %2").arg(commandid::kDeviceRead).arg(commandid::kDeviceWrite);
+    const QString readWrite = QStringLiteral("%1 - %2 %3")
+                                  .arg(commandid::kDeviceRead)
+                                  .arg(commandid::kDeviceWrite)
+                                  .arg(commandid::kDeviceWriteFleet);
     QTest::newRow("no level") << -1 << readWrite;
     QTest::newRow("level 0") << 0 << readWrite;
     QTest::newRow("level 5") << 5 << readWrite + QStringLiteral(" -");
@@ -168,7 +170,8 @@ void MainFrameTest::closeAsksAndOnlyYesCloses() {
     QCOMPARE(frame->isVisible(), !closes);
     QCOMPARE(s.boxes.size(), 1);
     QCOMPARE(s.boxes[0].text.toStdString(), s.settings->GetMessage(textid::kMsgConfirmExit));
-    QCOMPARE(s.boxes[0].type & messages::kButtonMask, unsigned(messages::kYesNoCancel));
+    // Nothing to save: Yes or No, no Cancel that would do what No does.
+    QCOMPARE(s.boxes[0].type & messages::kButtonMask, unsigned(messages::kYesNo));
 }
 
 void MainFrameTest::exitCommandAsksTheSameQuestion() {

@@ -408,7 +408,8 @@ void ChannelGridTest::secondBankWithVfoB() {
     Click(fs.s, kVfoB);
     QVERIFY(!fs.s.app->View()->IsVfoAShown());
     QCOMPARE(f.grid->Rows(), 50);
-    QCOMPARE(f.Cell(1, 0), QStringLiteral("1"));
+    // The row is labelled with the radio's channel number.
+    QCOMPARE(f.Cell(1, 0), QStringLiteral("51"));
     QCOMPARE(f.Cell(1, kColRx), QStringLiteral("440.00000"));
     QCOMPARE(f.Cell(1, kColName), QStringLiteral("B51"));
 

@@ -15,6 +15,7 @@
 #include "gui/frame/CommandIds.h"
 #include "gui/service/ServiceReports.h"
 
+#include <QDate>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -170,7 +171,10 @@ void DeviceRoundTripTest::readLeavesTheOpenFileAloneAndAsksForAName() {
     QVERIFY(s.app->MainFrame()->OnCommand(commandid::kFileSave));
     QCOMPARE(s.savedDialogs, QList<bool>{true});
     QCOMPARE(s.proposedNames.size(), 1);
-    QVERIFY(s.proposedNames[0].startsWith(untitled));
+    // A read is named after the model and the day, never "Untitled.dat".
+    QCOMPARE(s.proposedNames[0], QStringLiteral("KV240-") +
+                                     QDate::currentDate().toString(Qt::ISODate) +
+                                     QStringLiteral(".dat"));
     QVERIFY(testsupport::ReadBytes(s.Path("fleet.dat")) == onDisk);
     QVERIFY(s.app->Document()->IsModified());
 

@@ -1,0 +1,3 @@
+foreach(suite BulkEditTest)
+    tev_core_test(${suite} ${suite}.cpp)
+endforeach()
