@@ -163,3 +163,11 @@ int OpenDataFile(CRadioImage& radio, const std::string& path, const CSettings& s
     DataFileResult result = radio.Open(path);
     return result == DataFileResult::Ok ? kExitOk : FailDataFile(path, result, settings);
 }
+
+int ReadImageFile(const std::string& path, MemoryImage& image, const CSettings& settings) {
+    if (int status = RefuseSpecialFile(path))
+        return status;
+    CDataFile file;
+    DataFileResult result = file.Read(path, image);
+    return result == DataFileResult::Ok ? kExitOk : FailDataFile(path, result, settings);
+}

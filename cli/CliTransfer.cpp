@@ -1,4 +1,5 @@
 #include "CliTransfer.h"
+#include "Interrupt.h"
 
 #include "core/link/ComPorts.h"
 #include "core/link/RadioIdentity.h"
@@ -16,37 +17,6 @@
 namespace {
 
 constexpr int kBarWidth = 30;
-
-// The transfer Ctrl+C stops. Cancel only sets an atomic flag, which a signal
-// handler may do; a second Ctrl+C ends the program at once (SA_RESETHAND).
-std::atomic<TransferEngine*> g_running{nullptr};
-
-void OnInterrupt(int) {
-    if (TransferEngine* engine = g_running.load())
-        engine->Cancel();
-}
-
-// Ctrl+C goes to the engine while it lives.
-class InterruptGuard {
-public:
-    explicit InterruptGuard(TransferEngine& engine) {
-        g_running = &engine;
-        struct sigaction action {};
-        action.sa_handler = OnInterrupt;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESETHAND; // no SA_RESTART: a waiting poll() wakes up
-        sigaction(SIGINT, &action, &m_previous);
-    }
-    ~InterruptGuard() {
-        sigaction(SIGINT, &m_previous, nullptr);
-        g_running = nullptr;
-    }
-    InterruptGuard(const InterruptGuard&) = delete;
-    InterruptGuard& operator=(const InterruptGuard&) = delete;
-
-private:
-    struct sigaction m_previous {};
-};
 
 } // namespace
 
@@ -152,7 +122,7 @@ bool CliTransfer::Run(CliContext& context, int mode, unsigned char* image) {
     TransferEngine engine(mode, image);
     engine.SetVerify(mode == TransferEngine::kWrite && !m_bNoVerify &&
                      TransferEngine::VerifyWanted(settings));
-    InterruptGuard interrupt(engine);
+    InterruptGuard<TransferEngine> interrupt(engine);
     long shown = -1;
     int shownMessage = 0;
     bool running = false; // the blocks are under way: the end tells the pacing

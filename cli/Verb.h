@@ -83,6 +83,10 @@ bool TakeOption(std::vector<std::string>& args, const std::string& name, std::st
 // Removes every "--name" from args; answers whether there was one.
 bool TakeFlag(std::vector<std::string>& args, const std::string& name);
 
+// Reads a data file's image exactly as the file stores it, after refusing a
+// path that is not a regular file: 0, or the exit status after the message.
+int ReadImageFile(const std::string& path, MemoryImage& image, const CSettings& settings);
+
 class CRadioImage;
 // Opens a data file as the desktop program does, after refusing a path that is
 // not a regular file: 0, or the exit status after the message.

@@ -24,12 +24,8 @@ int RunDiff(CliContext& context) {
         return UsageError(kVerb);
     MemoryImage images[2];
     for (int i = 0; i < 2; ++i) {
-        if (int status = RefuseSpecialFile(args[i]))
+        if (int status = ReadImageFile(args[i], images[i], context.settings))
             return status;
-        CDataFile file;
-        DataFileResult result = file.Read(args[i], images[i]);
-        if (result != DataFileResult::Ok)
-            return FailDataFile(args[i], result, context.settings);
     }
     if (byField) {
         // Settings in the English words of the text form, whatever the

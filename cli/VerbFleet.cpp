@@ -1,3 +1,4 @@
+#include "Interrupt.h"
 #include "Verb.h"
 
 #include "core/codec/MemoryMap.h"
@@ -51,36 +52,6 @@ const VerbInfo kVerb = {
     &PrintFleetDetails,
 };
 VerbRegistrar reg(kVerb);
-
-// Ctrl+C stops every radio's worker between two blocks; a second one ends
-// the program at once.
-std::atomic<fleet::FleetTransfer*> g_fleet{nullptr};
-
-void OnInterrupt(int) {
-    if (fleet::FleetTransfer* f = g_fleet.load())
-        f->Cancel();
-}
-
-class InterruptGuard {
-public:
-    explicit InterruptGuard(fleet::FleetTransfer& f) {
-        g_fleet = &f;
-        struct sigaction action {};
-        action.sa_handler = OnInterrupt;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESETHAND;
-        sigaction(SIGINT, &action, &m_previous);
-    }
-    ~InterruptGuard() {
-        sigaction(SIGINT, &m_previous, nullptr);
-        g_fleet = nullptr;
-    }
-    InterruptGuard(const InterruptGuard&) = delete;
-    InterruptGuard& operator=(const InterruptGuard&) = delete;
-
-private:
-    struct sigaction m_previous {};
-};
 
 std::string JsonString(const std::string& text) {
     std::string out = "\"";
@@ -175,7 +146,8 @@ bool RunWorkers(fleet::FleetTransfer& transfer, bool json) {
         std::printf("%s\n", ResultLine(s, json).c_str());
         std::fflush(stdout);
     });
-    InterruptGuard interrupt(transfer);
+    // Ctrl+C stops every radio between two blocks.
+    InterruptGuard<fleet::FleetTransfer> interrupt(transfer);
     transfer.Start();
     const bool all = transfer.Wait();
     return all;
@@ -234,13 +206,9 @@ int FleetWrite(CliContext& context, std::vector<std::string> args) {
         options.firstAniId = first;
     }
     const std::string& input = args[0];
-    if (int status = RefuseSpecialFile(input))
-        return status;
     MemoryImage image{};
-    CDataFile file;
-    DataFileResult result = file.Read(input, image);
-    if (result != DataFileResult::Ok)
-        return FailDataFile(input, result, context.settings);
+    if (int status = ReadImageFile(input, image, context.settings))
+        return status;
 
     fleet::FleetTransfer transfer(TransferEngine::kWrite, context.settings, devices, image.data());
     transfer.SetOptions(options);
@@ -298,12 +266,8 @@ int FleetRead(CliContext& context, std::vector<std::string> args) {
         return Fail("a device is named twice", kExitUsage);
     MemoryImage master{};
     if (haveMaster) {
-        if (int status = RefuseSpecialFile(masterPath))
+        if (int status = ReadImageFile(masterPath, master, context.settings))
             return status;
-        CDataFile file;
-        DataFileResult result = file.Read(masterPath, master);
-        if (result != DataFileResult::Ok)
-            return FailDataFile(masterPath, result, context.settings);
     }
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0 && ::mkdir(folder.c_str(), 0777) != 0)

@@ -24,15 +24,11 @@ int RunHexdump(CliContext& context) {
     if (context.args.size() != 1)
         return UsageError(kVerb);
     const std::string& path = context.args[0];
-    if (int status = RefuseSpecialFile(path))
-        return status;
     // The file's bytes as stored, not unpacked and packed again: what the
     // desktop program writes back for a file nobody edited is the same.
-    CDataFile file;
     MemoryImage image;
-    DataFileResult result = file.Read(path, image);
-    if (result != DataFileResult::Ok)
-        return FailDataFile(path, result, context.settings);
+    if (int status = ReadImageFile(path, image, context.settings))
+        return status;
 
     // Header row "Addr." and __0 to __F, then one row per 16 bytes labelled
     // with the upper three digits of the address.

@@ -40,16 +40,11 @@ int RunWrite(CliContext& context) {
     if (args.size() != 1 || args[0].empty() || args[0][0] == '-')
         return UsageError(kVerb);
     const std::string& input = args[0];
-    if (int status = RefuseSpecialFile(input))
-        return status;
-
     // The image goes to the radio exactly as the file stores it, but for the
     // radio's own tuning block unless --tuning file.
     MemoryImage image{};
-    CDataFile file;
-    DataFileResult result = file.Read(input, image);
-    if (result != DataFileResult::Ok)
-        return FailDataFile(input, result, context.settings);
+    if (int status = ReadImageFile(input, image, context.settings))
+        return status;
 
     if (!transfer.Run(context, TransferEngine::kWrite, image.data()))
         return kExitLink;
