@@ -2,8 +2,8 @@
 #include "Verb.h"
 
 #include "core/codec/MemoryMap.h"
-#include "core/config/ConfigText.h"
 #include "core/document/DataFile.h"
+#include "core/exchange/ConfigText.h"
 #include "core/fleet/FleetTransfer.h"
 #include "core/link/RadioIdentity.h"
 #include "core/link/TransferEngine.h"

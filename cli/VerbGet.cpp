@@ -1,7 +1,7 @@
 #include "Verb.h"
 
-#include "core/config/ConfigText.h"
 #include "core/document/RadioImage.h"
+#include "core/exchange/ConfigText.h"
 #include "core/settings/Settings.h"
 
 #include <cstdio>

@@ -3,9 +3,9 @@
 #include "core/codec/FieldCodec.h"
 #include "core/codec/FieldTables.h"
 #include "core/codec/FrequencyRules.h"
-#include "core/config/ConfigText.h"
-#include "core/config/ToneNames.h"
 #include "core/document/RadioImage.h"
+#include "core/exchange/ConfigText.h"
+#include "core/exchange/ToneNames.h"
 #include "core/settings/Settings.h"
 
 #include <cctype>

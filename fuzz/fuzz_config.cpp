@@ -3,8 +3,8 @@
 // accepted one dumps to a text that loads to the same image.
 #include "FuzzSupport.h"
 
-#include "core/config/ConfigText.h"
 #include "core/document/RadioImage.h"
+#include "core/exchange/ConfigText.h"
 #include "core/settings/Settings.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "gui/app/ConfigCommands.h"
 
-#include "core/config/ConfigText.h"
 #include "core/document/RadioDocument.h"
+#include "core/exchange/ConfigText.h"
 #include "core/platform/Files.h"
 #include "core/settings/Settings.h"
 #include "core/settings/TextIds.h"

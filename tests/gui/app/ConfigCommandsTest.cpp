@@ -3,8 +3,8 @@
 #include "TestSupport.h"
 
 #include "core/codec/MemoryMap.h"
-#include "core/config/ConfigText.h"
 #include "core/document/RadioDocument.h"
+#include "core/exchange/ConfigText.h"
 #include "gui/app/ConfigCommands.h"
 
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "core/config/ToneNames.h"
+#include "core/exchange/ToneNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "core/config/ConfigText.h"
+#include "core/exchange/ConfigText.h"
 
 #include "core/codec/FieldCodec.h"
 #include "core/codec/FieldTables.h"
 #include "core/codec/FrequencyRules.h"
 #include "core/codec/RadioData.h"
 #include "core/codec/RangeRules.h"
-#include "core/config/ToneNames.h"
+#include "core/exchange/ToneNames.h"
 #include "core/platform/Profile.h"
 #include "core/settings/ItemList.h"
 #include "core/settings/Settings.h"

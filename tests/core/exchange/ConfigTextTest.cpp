@@ -1,4 +1,4 @@
-#include "core/config/ConfigText.h"
+#include "core/exchange/ConfigText.h"
 #include "ImageGenerator.h"
 #include "TestSupport.h"
 #include "core/codec/FieldCodec.h"

@@ -1,4 +1,4 @@
-#include "core/config/ToneNames.h"
+#include "core/exchange/ToneNames.h"
 
 #include "core/codec/DisplayLists.h"
 #include "core/codec/ToneTables.h"
