@@ -4,7 +4,7 @@
 #include "core/codec/MemoryMap.h"
 #include "core/document/DataFile.h"
 #include "core/exchange/ConfigText.h"
-#include "core/fleet/FleetTransfer.h"
+#include "core/link/FleetTransfer.h"
 #include "core/link/RadioIdentity.h"
 #include "core/link/TransferEngine.h"
 #include "core/platform/Files.h"

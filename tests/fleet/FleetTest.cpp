@@ -3,7 +3,7 @@
 
 #include "core/codec/MemoryMap.h"
 #include "core/document/DataFile.h"
-#include "core/fleet/FleetTransfer.h"
+#include "core/link/FleetTransfer.h"
 #include "core/link/TransferEngine.h"
 #include "core/settings/Settings.h"
 

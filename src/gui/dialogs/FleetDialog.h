@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/fleet/FleetTransfer.h"
+#include "core/link/FleetTransfer.h"
 
 #include <QDialog>
 #include <functional>

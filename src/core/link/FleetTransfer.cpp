@@ -1,4 +1,4 @@
-#include "core/fleet/FleetTransfer.h"
+#include "core/link/FleetTransfer.h"
 
 #include "core/codec/MemoryMap.h"
 #include "core/link/RadioIdentity.h"
