@@ -1,6 +1,7 @@
 #include "Verb.h"
 
 #include "core/document/RadioImage.h"
+#include "core/report/ChannelReport.h"
 #include "core/settings/Settings.h"
 
 #include <algorithm>
@@ -111,27 +112,7 @@ void PrintWrapped(const std::string& text, std::size_t indent, std::size_t width
 }
 
 std::size_t DisplayWidth(const std::string& text) {
-    std::size_t columns = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const std::size_t length = c < 0x80             ? 1
-                                   : (c & 0xE0) == 0xC0 ? 2
-                                   : (c & 0xF0) == 0xE0 ? 3
-                                                        : 4;
-        unsigned long code = length == 1 ? c : c & (0x7Fu >> length);
-        for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
-            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
-        // East Asian wide and fullwidth ranges: Hangul Jamo, CJK and its
-        // punctuation, Hangul syllables, compatibility forms, fullwidth forms.
-        const bool wide =
-            (code >= 0x1100 && code <= 0x115F) || (code >= 0x2E80 && code <= 0xA4CF) ||
-            (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF) ||
-            (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFF60) ||
-            (code >= 0xFFE0 && code <= 0xFFE6) || (code >= 0x20000 && code <= 0x3FFFD);
-        columns += wide ? 2 : 1;
-        i += length;
-    }
-    return columns;
+    return CChannelReport::DisplayWidth(text);
 }
 
 bool TakeOption(std::vector<std::string>& args, const std::string& name, std::string& value,
