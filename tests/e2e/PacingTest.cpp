@@ -117,6 +117,32 @@ TEST_F(PacingTest, StoringLongerThanTheTimeOutFailsTheFirstBlock) {
     }
 }
 
+// A byte behind a whole answer is none the radio sends: the answer is not
+// taken, the transfer falls back at that block and asks it again, and the
+// image comes out exact. Read and write alike.
+TEST_F(PacingTest, AStrayByteBehindAnAnswerMakesTheTransferFallBack) {
+    for (int mode : {TransferEngine::kRead, TransferEngine::kWrite}) {
+        Radio& radio = StartRadio({"--stray-byte", "0x0100"});
+        std::vector<unsigned char> image = mode == TransferEngine::kRead
+                                               ? std::vector<unsigned char>(8192, 0x00)
+                                               : PatternImage(66);
+        if (mode == TransferEngine::kWrite)
+            std::copy_n(radio.image.begin() + TransferEngine::kTuningAddress,
+                        TransferEngine::kTuningSize,
+                        image.begin() + TransferEngine::kTuningAddress);
+        const std::vector<unsigned char> sent = image;
+        TransferEngine engine(mode, image.data());
+        engine.SetVerify(true);
+        ASSERT_EQ(engine.Execute(Settings()), TransferEngine::kComplete) << mode;
+        EXPECT_EQ(engine.FallBackAddress(), 0x0100) << mode;
+        engine.Link().Close();
+        EXPECT_EQ(radio.Afterwards(), mode == TransferEngine::kRead ? radio.image : sent) << mode;
+        if (mode == TransferEngine::kRead) {
+            EXPECT_EQ(image, radio.image);
+        }
+    }
+}
+
 // A radio that needs 15 ms after its answer before it takes the next request:
 // answer-paced, the first request it ignores makes the transfer fall back and
 // the block is asked again; from there on the documented pacing leaves it

@@ -49,8 +49,13 @@ static long long NowUs() {
     return static_cast<long long>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
 
-void CSimulator::Answer(const std::vector<unsigned char>& bytes, std::size_t requestLength,
+void CSimulator::Answer(const std::vector<unsigned char>& answer, std::size_t requestLength,
                         int delayMs) {
+    std::vector<unsigned char> bytes = answer;
+    if (m_bStrayNext) {
+        bytes.push_back(kAck); // sent with the answer, as a line glitch would
+        m_bStrayNext = false;
+    }
     // The request and the answer take their time on a real line; the answer
     // is due when its last byte would have arrived. The receiver is never
     // blocked meanwhile: answers wait in a queue, so requests arriving in the
@@ -286,6 +291,10 @@ CSimulator::Outcome CSimulator::HandleBlock(unsigned char command, long address,
         return kGoOn;
     }
     int delayMs = Hits(m_faults.nSlowAt, address) ? m_faults.nSlowMs : 0;
+    if (Hits(m_faults.nStrayByteAt, address) && !m_bStrayDone) {
+        m_bStrayDone = true;
+        m_bStrayNext = true;
+    }
     if (Hits(m_faults.nLateAt, address) && !m_bLateDone) {
         m_bLateDone = true;
         m_nLateMsNext = m_faults.nLateMs;

@@ -31,6 +31,7 @@ public:
         long nCloseAt = -1;           // the line closes when this block is asked for
         long nLineErrorAt = -1;       // a break and garbage instead of the answer
         long nAckWithoutStoreAt = -1; // 0x06 to the write at this address, bytes not stored
+        long nStrayByteAt = -1;       // one more 0x06 right behind the first answer here
         // Service commands, counted from 1 in the order they arrive (every
         // attempt counts): requests nFrom to nFrom + nCount - 1 are hit, all
         // from nFrom on when nCount is 0; nFrom -1 is off.
@@ -123,6 +124,8 @@ private:
     std::deque<Pending> m_pending; // in due order: one delay for all
     std::deque<Pending> m_late;    // late answers, each on its own time
     int m_nLateMsNext = 0;         // the answer being built comes this late
+    bool m_bStrayNext = false;     // the next answer gets a stray byte behind it
+    bool m_bStrayDone = false;
     bool m_bLateDone = false;
     int m_nWrongEchoes = 0;
     int m_nWrongLengths = 0;

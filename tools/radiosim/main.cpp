@@ -68,6 +68,7 @@ const char kHelp[] =
     "  --wrong-length ADDR[:N] the first N read answers at ADDR give another length\n"
     "                          in their header, their 16 data bytes whole\n"
     "  --ack-without-store ADDR  0x06 to the write at ADDR, its bytes not stored\n"
+    "  --stray-byte ADDR       the first answer to ADDR has one more 0x06 behind it\n"
     "  --min-gap MS            ignore a request that arrives sooner than MS ms after\n"
     "                          the last answer ended, as a slow radio would\n"
     "  --store-ms MS           acknowledge a block write MS ms after it arrived\n"
@@ -169,6 +170,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
         {"--wrong-echo", &f.nWrongEchoAt, &f.nWrongEchoCount},
         {"--wrong-length", &f.nWrongLengthAt, &f.nWrongLengthCount},
         {"--ack-without-store", &f.nAckWithoutStoreAt, nullptr},
+        {"--stray-byte", &f.nStrayByteAt, nullptr},
         {"--silent-tuning-read", &f.silentTuningRead.nFrom, &f.silentTuningRead.nCount},
         {"--silent-tune", &f.silentTune.nFrom, &f.silentTune.nCount},
         {"--refuse-tune", &f.refuseTune.nFrom, &f.refuseTune.nCount},

@@ -47,8 +47,11 @@ bool RadioLink::ExchangeByAnswer(const unsigned char* request, std::size_t reque
     const std::uint32_t timeout = ReadTimeout();
     if (timeout != 0)
         SetReadTimeout(timeout + kAnswerPauseMs);
-    const bool complete =
-        Read(answer, answerLength) == answerLength && std::memcmp(answer, request, echoLength) == 0;
+    // Bytes already behind a whole answer are none a radio sends: a line
+    // that carries strays is one where a stray could pass for the next
+    // answer, so the answer is not taken and the pause comes back.
+    const bool complete = Read(answer, answerLength) == answerLength &&
+                          std::memcmp(answer, request, echoLength) == 0 && !InputWaiting();
     SetReadTimeout(timeout);
     if (!complete) {
         // The rest of this transfer goes at the documented pacing: a radio

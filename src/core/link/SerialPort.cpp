@@ -278,6 +278,11 @@ void SerialPort::SetReadTimeout(std::uint32_t milliseconds) {
     m_nReadTimeoutMs = milliseconds;
 }
 
+bool SerialPort::InputWaiting() const {
+    int queued = 0;
+    return IsOpen() && ::ioctl(m_fd, FIONREAD, &queued) == 0 && queued > 0;
+}
+
 void SerialPort::PurgeInput() {
     if (!IsOpen())
         return;

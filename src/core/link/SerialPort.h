@@ -56,6 +56,8 @@ public:
     std::uint32_t ReadTimeout() const { return m_nReadTimeoutMs; }
     // Forgets pending line errors and discards what has been received.
     virtual void PurgeInput();
+    // Whether bytes are waiting to be read now (without waiting for any).
+    virtual bool InputWaiting() const;
     // Reads and discards until nothing arrived for quietMs, at most maxMs in
     // all; answers false when the line never went quiet. A late answer that
     // comes after an exchange gave up ends here, not in the next exchange.
