@@ -1,5 +1,6 @@
 #include "core/document/BulkEdit.h"
 
+#include "core/codec/CharacterFilter.h"
 #include "core/codec/FieldCodec.h"
 #include "core/codec/FieldTables.h"
 #include "core/codec/RadioData.h"
@@ -13,8 +14,6 @@
 #include <memory>
 
 namespace bulkedit {
-
-const char kNameCharacters[] = "0123456789_ ABCDEFGHIJKLMNOPQRSTUVWXYZ+*";
 
 namespace {
 
@@ -41,8 +40,9 @@ std::string UpperName(const std::string& text) {
 bool IsName(const std::string& name) {
     if (name.size() > static_cast<std::size_t>(kNameLength))
         return false;
-    return std::all_of(name.begin(), name.end(),
-                       [](char c) { return c != '\0' && std::strchr(kNameCharacters, c); });
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return c != '\0' && std::strchr(charfilter::kChannelNameCharacters, c);
+    });
 }
 
 // The new RX frequency of a channel as typing it in its cell stores it.

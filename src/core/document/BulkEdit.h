@@ -34,8 +34,8 @@ struct Result {
     std::vector<Refused> refused;
 };
 
-// The characters a channel name takes (lower case is raised first) and its length.
-extern const char kNameCharacters[];
+// The length of a channel name; its characters are charfilter's
+// kChannelNameCharacters (lower case is raised first).
 constexpr int kNameLength = 6;
 
 // The value as the column stores it: a frequency on the raster and inside

@@ -1,5 +1,6 @@
 #include "core/exchange/ConfigText.h"
 
+#include "core/codec/CharacterFilter.h"
 #include "core/codec/FieldCodec.h"
 #include "core/codec/FieldTables.h"
 #include "core/codec/FrequencyRules.h"
@@ -82,8 +83,6 @@ struct Shown {
     bool operator!=(const Shown& other) const { return text != other.text; }
 };
 
-constexpr const char* kNameCharacters =
-    "0123456789_ abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ+*";
 constexpr std::uint32_t kMaxOffsetUnits = 6999500; // 69.995 MHz, the FREQSTEP field's limit
 constexpr int kFmFirstTenths = 870;
 constexpr int kFmLastIndex = 210;
@@ -304,7 +303,7 @@ bool IsNameText(const std::string& text) {
     if (text.size() > static_cast<std::size_t>(memmap::kNameSize))
         return false;
     for (char c : text)
-        if (c == '\0' || std::string(kNameCharacters).find(c) == std::string::npos)
+        if (c == '\0' || std::string(charfilter::kChannelNameTyped).find(c) == std::string::npos)
             return false;
     return true;
 }

@@ -1,5 +1,6 @@
 #include "gui/dialogs/SetFieldDialog.h"
 
+#include "core/codec/CharacterFilter.h"
 #include "core/codec/FieldTables.h"
 #include "core/document/BulkEdit.h"
 #include "core/settings/Settings.h"
@@ -61,7 +62,7 @@ CSetFieldDialog::CSetFieldDialog(const CSettings& settings,
     DropDownList::Limit(m_pList);
     m_pName = new FilteredEdit(m_pValue);
     m_pName->setObjectName(QStringLiteral("SetFieldName"));
-    m_pName->SetAllowed(std::string(bulkedit::kNameCharacters) + "abcdefghijklmnopqrstuvwxyz");
+    m_pName->SetAllowed(charfilter::kChannelNameTyped);
     m_pName->setMaxLength(bulkedit::kNameLength);
     m_pValue->insertWidget(kFrequencyPage, m_pFrequency);
     m_pValue->insertWidget(kListPage, m_pList);

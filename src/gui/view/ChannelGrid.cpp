@@ -1,5 +1,6 @@
 #include "gui/view/ChannelGrid.h"
 
+#include "core/codec/CharacterFilter.h"
 #include "core/codec/FieldCodec.h"
 #include "core/codec/FieldTables.h"
 #include "core/codec/RadioData.h"
@@ -35,9 +36,6 @@ constexpr int kBankSize = 49;
 constexpr int kSecondBankFirst = 50; // channel index of channel 51
 constexpr int kKeySpace = 32;
 constexpr int kNameLength = 6;
-// Characters the name editor takes; lower case is raised when it commits.
-constexpr const char kNameCharacters[] =
-    "0123456789_ abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ+*";
 // Room beside a text so that no cell or header cuts it.
 constexpr int kTextMarginPixels = 12;
 
@@ -146,7 +144,7 @@ void CChannelGrid::CreateEditors() {
     m_pFrequencyEdit = new FrequencyEdit(host);
     m_pToneEdit = new QComboBox(host);
     m_pNameEdit = new FilteredEdit(host);
-    m_pNameEdit->SetAllowed(kNameCharacters);
+    m_pNameEdit->SetAllowed(charfilter::kChannelNameTyped);
     m_pNameEdit->setMaxLength(kNameLength);
     m_pToneEdit->resize(90, 250);
     DropDownList::Limit(m_pToneEdit);
