@@ -314,9 +314,7 @@ TEST_F(CliTuneTest, RestoreWritesTheKeptValuesBack) {
     EXPECT_EQ(refused.status, 4);
     EXPECT_NE(refused.err.find("--force"), std::string::npos) << refused.err;
     std::vector<std::string> log = LogLines(m_dir.File("log"));
-    EXPECT_EQ(std::count_if(log.begin() + static_cast<long>(sent), log.end(),
-                            [](const std::string& l) { return l[0] == 't'; }),
-              0);
+    EXPECT_EQ(CountRequests(log, 't', sent), 0);
     RunResult forced = Tevcli("tune restore " + Quote(other) + " --force --port 2");
     EXPECT_EQ(forced.status, 0) << forced.err;
     std::vector<unsigned char> expected = m_image;

@@ -70,12 +70,7 @@ protected:
         settings.LoadLanguage();
         return settings.GetMessage(number);
     }
-    int Requests(char command) const {
-        const std::vector<std::string> lines = LogLines(m_dir.File("log"));
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [command](const auto& l) {
-            return l.size() > 1 && l[0] == command && l[1] == ' ';
-        }));
-    }
+    int Requests(char command) const { return CountRequests(LogLines(m_dir.File("log")), command); }
     Bytes RadioAfterwards() {
         m_sim->Stop();
         return ReadBytes(m_dir.File("after.bin"));

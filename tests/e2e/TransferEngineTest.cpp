@@ -69,13 +69,6 @@ protected:
 constexpr std::size_t kTuning = TransferEngine::kTuningAddress;
 constexpr std::size_t kTuningSize = TransferEngine::kTuningSize;
 
-// Requests of one command in the radio's log ("R 0130 10").
-int CountRequests(const std::vector<std::string>& log, char command) {
-    return static_cast<int>(std::count_if(log.begin(), log.end(), [command](const std::string& l) {
-        return l.size() > 1 && l[0] == command && l[1] == ' ';
-    }));
-}
-
 std::vector<long> Percentages(const std::vector<Event>& events, int message) {
     std::vector<long> values;
     for (const Event& e : events)

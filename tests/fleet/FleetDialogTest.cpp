@@ -170,5 +170,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(FleetDialogTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(FleetDialogTest)
 #include "FleetDialogTest.moc"

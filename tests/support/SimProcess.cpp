@@ -93,6 +93,13 @@ std::vector<std::string> LogLines(const std::string& path) {
     return lines;
 }
 
+int CountRequests(const std::vector<std::string>& log, char command, std::size_t from) {
+    int count = 0;
+    for (std::size_t n = from; n < log.size(); ++n)
+        count += log[n].size() > 1 && log[n][0] == command && log[n][1] == ' ' ? 1 : 0;
+    return count;
+}
+
 int CountLines(const std::vector<std::string>& lines, const std::string& line) {
     int count = 0;
     for (const std::string& l : lines)

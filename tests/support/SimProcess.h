@@ -50,3 +50,6 @@ std::vector<unsigned char> PatternImage(unsigned seed);
 // Lines of a radiosim request log.
 std::vector<std::string> LogLines(const std::string& path);
 int CountLines(const std::vector<std::string>& lines, const std::string& line);
+// Requests of one command in a radiosim request log ("R 0130 10" is a read of
+// 0x0130), counted from line `from` on.
+int CountRequests(const std::vector<std::string>& log, char command, std::size_t from = 0);

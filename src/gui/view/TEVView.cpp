@@ -21,8 +21,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -33,7 +31,6 @@ namespace {
 // The channel grid; the panel's groups know their own controls.
 constexpr int kIdGrid = 1703;
 
-constexpr const char* kGridSnapshotFile = "TempSaveGridData.tmp";
 constexpr int kRangeBoth = 2; // the VHF + UHF range: two banks of 49 channels
 
 QString Text(const CSettings& settings, int number) {
@@ -80,7 +77,6 @@ CTEVView::~CTEVView() {
     // the model goes before the form's widgets, so the grid goes first.
     delete m_pChannelGrid;
     m_pChannelGrid = nullptr;
-    QFile::remove(QDir::current().filePath(QString::fromLatin1(kGridSnapshotFile)));
 }
 
 QTableWidget* CTEVView::Grid() const {

@@ -89,5 +89,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(ConfigCommandsTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(ConfigCommandsTest)
 #include "ConfigCommandsTest.moc"

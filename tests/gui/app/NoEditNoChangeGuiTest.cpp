@@ -192,5 +192,6 @@ void NoEditNoChangeGuiTest::gridEditsChangeOnlyTheirFields() {
             QVERIFY2(saved[a] == image[a], qPrintable(QString::number(a, 16)));
 }
 
-QTEST_MAIN(NoEditNoChangeGuiTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(NoEditNoChangeGuiTest)
 #include "NoEditNoChangeGuiTest.moc"

@@ -111,5 +111,6 @@ void QtTranslationsTest::englishAgainRemovesTheTranslator() {
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }
 
-QTEST_MAIN(QtTranslationsTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(QtTranslationsTest)
 #include "QtTranslationsTest.moc"

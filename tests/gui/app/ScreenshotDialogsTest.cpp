@@ -88,5 +88,6 @@ void ScreenshotDialogsTest::mapShowsWhatTheDataFileChanged() {
     }
 }
 
-QTEST_MAIN(ScreenshotDialogsTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(ScreenshotDialogsTest)
 #include "ScreenshotDialogsTest.moc"

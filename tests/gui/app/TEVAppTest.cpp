@@ -296,5 +296,6 @@ void TEVAppTest::saveAsProposesModelAndDate() {
     QCOMPARE(s.app->ProposedFileName(QDate(2027, 1, 5)), QStringLiteral("KV-240-2027-01-05.dat"));
 }
 
-QTEST_MAIN(TEVAppTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(TEVAppTest)
 #include "TEVAppTest.moc"

@@ -543,5 +543,6 @@ void TEVDocTest::failedOpenAfterNoKeepsTheEdits() {
     QCOMPARE(s.app->Document()->GetPathName(), s.QPath("a.dat"));
 }
 
-QTEST_MAIN(TEVDocTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(TEVDocTest)
 #include "TEVDocTest.moc"

@@ -219,5 +219,6 @@ void TevProgramTest::chineseTextsHaveAFontWithTheirGlyphs() {
     QVERIFY2(hanTexts >= 20, qPrintable(QString::number(hanTexts)));
 }
 
-QTEST_MAIN(TevProgramTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(TevProgramTest)
 #include "TevProgramTest.moc"

@@ -594,5 +594,6 @@ void UndoTest::editMenuSpeaksBothLanguages() {
         MenuText(s, commandid::kEditUndo).contains(Text(s, edittext::kEditCell).arg(power).arg(1)));
 }
 
-QTEST_MAIN(UndoTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(UndoTest)
 #include "UndoTest.moc"

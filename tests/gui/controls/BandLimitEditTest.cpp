@@ -81,5 +81,6 @@ private:
     std::unique_ptr<CSettings> m_pSettings;
 };
 
-QTEST_MAIN(BandLimitEditTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(BandLimitEditTest)
 #include "BandLimitEditTest.moc"

@@ -187,5 +187,6 @@ void DialogBuilderTest::unknownTemplateBuildsNothing() {
     QVERIFY(page.children().isEmpty());
 }
 
-QTEST_MAIN(DialogBuilderTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(DialogBuilderTest)
 #include "DialogBuilderTest.moc"

@@ -184,5 +184,6 @@ void DropDownListTest::narrowListsWidenIntoFreeRoom() {
     QVERIFY(first->geometry().right() < group->geometry().right());
 }
 
-QTEST_MAIN(DropDownListTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(DropDownListTest)
 #include "DropDownListTest.moc"

@@ -214,5 +214,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(FilteredEditTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(FilteredEditTest)
 #include "FilteredEditTest.moc"

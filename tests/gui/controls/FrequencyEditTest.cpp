@@ -185,5 +185,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(FrequencyEditTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(FrequencyEditTest)
 #include "FrequencyEditTest.moc"

@@ -155,5 +155,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(NumericRangeEditTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(NumericRangeEditTest)
 #include "NumericRangeEditTest.moc"

@@ -199,5 +199,6 @@ void RelabelTest::missingLanguageFileKeepsTheTemplate() {
     QCOMPARE(qobject_cast<QComboBox*>(CDialogBuilder::Find(m_dialog.get(), 3010))->count(), 0);
 }
 
-QTEST_MAIN(RelabelTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(RelabelTest)
 #include "RelabelTest.moc"

@@ -247,5 +247,6 @@ void TextTableTest::rowLabelsSelectOnlyWhenTurnedOn() {
     QVERIFY(g.SelectedRows().empty());
 }
 
-QTEST_MAIN(TextTableTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(TextTableTest)
 #include "TextTableTest.moc"

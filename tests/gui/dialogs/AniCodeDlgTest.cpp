@@ -444,5 +444,6 @@ void AniCodeDlgTest::commandStoresTheFormFirst() {
     QCOMPARE(shownGroup, 2);
 }
 
-QTEST_MAIN(AniCodeDlgTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(AniCodeDlgTest)
 #include "AniCodeDlgTest.moc"

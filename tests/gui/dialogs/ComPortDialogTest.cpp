@@ -335,5 +335,6 @@ void ComPortDialogTest::builtByHandProbesThePortsItsSettingsName() {
     QCOMPARE(own.settings.m_nComPort, 3);
 }
 
-QTEST_MAIN(ComPortDialogTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(ComPortDialogTest)
 #include "ComPortDialogTest.moc"

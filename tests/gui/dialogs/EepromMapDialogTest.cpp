@@ -333,5 +333,6 @@ void EepromMapDialogTest::menuEntryAndF5ByLevel() {
     }
 }
 
-QTEST_MAIN(EepromMapDialogTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(EepromMapDialogTest)
 #include "EepromMapDialogTest.moc"

@@ -130,5 +130,6 @@ void FillSeriesDialogTest::neitherPartChosenKeepsTheDialogOpen() {
     QVERIFY(Packed(s) == before);
 }
 
-QTEST_MAIN(FillSeriesDialogTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(FillSeriesDialogTest)
 #include "FillSeriesDialogTest.moc"

@@ -307,5 +307,6 @@ void ImportDialogTest::menuEntriesSpeakBothLanguages() {
     }
 }
 
-QTEST_MAIN(ImportDialogTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(ImportDialogTest)
 #include "ImportDialogTest.moc"

@@ -390,5 +390,6 @@ void RadioDlgTest::commandOpensTheDialog() {
     QCOMPARE(shown, QStringLiteral("95.5"));
 }
 
-QTEST_MAIN(RadioDlgTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(RadioDlgTest)
 #include "RadioDlgTest.moc"

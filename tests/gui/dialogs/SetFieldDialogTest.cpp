@@ -200,5 +200,6 @@ void SetFieldDialogTest::cancelChangesNothing() {
     QVERIFY(entry && entry->isEnabled() && entry->text().contains(QLatin1Char('&')));
 }
 
-QTEST_MAIN(SetFieldDialogTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(SetFieldDialogTest)
 #include "SetFieldDialogTest.moc"

@@ -484,11 +484,7 @@ void TransferDialogTest::dialogDestroyedMidTransferStopsItsWorkerAndKeepsTheBuff
     GuiSession s(ini.c_str());
     MemoryImage buffer{};
     buffer.fill(0x5A);
-    const auto reads = [&] {
-        const std::vector<std::string> log = LogLines(work.File("log"));
-        return static_cast<int>(std::count_if(
-            log.begin(), log.end(), [](const std::string& l) { return l.rfind("R ", 0) == 0; }));
-    };
+    const auto reads = [&] { return CountRequests(LogLines(work.File("log")), 'R'); };
     const std::vector<int> threadsBefore = testsupport::ThreadIds();
     QPointer<TransferDialog> dialog =
         new TransferDialog(TransferEngine::kRead, buffer.data(), *s.settings, s.app->Messages());
@@ -578,12 +574,7 @@ struct RadioOnCom3 {
         sim->Stop();
         return ReadBytes(work.File("after.bin"));
     }
-    int Requests(char command) const {
-        int n = 0;
-        for (const std::string& line : LogLines(work.File("log")))
-            n += line.size() > 1 && line[0] == command && line[1] == ' ';
-        return n;
-    }
+    int Requests(char command) const { return CountRequests(LogLines(work.File("log")), command); }
 };
 
 void TransferDialogTest::cancelStopsBetweenBlocks_data() {
@@ -884,5 +875,6 @@ void TransferDialogTest::pacingLineTellsWhichPacingRan() {
     }
 }
 
-QTEST_MAIN(TransferDialogTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(TransferDialogTest)
 #include "TransferDialogTest.moc"

@@ -100,5 +100,6 @@ void AboutDlgTest::versionIsTheBuildsInBothLanguages() {
     QVERIFY(!rights->text().contains(QStringLiteral("Windows")));
 }
 
-QTEST_MAIN(AboutDlgTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(AboutDlgTest)
 #include "AboutDlgTest.moc"

@@ -121,5 +121,6 @@ void FrameTitleTest::timerMarksAnEditWithoutBeingAsked() {
                               10 * CMainFrame::kTitleRefreshMs);
 }
 
-QTEST_MAIN(FrameTitleTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(FrameTitleTest)
 #include "FrameTitleTest.moc"

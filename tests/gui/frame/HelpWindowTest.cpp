@@ -568,5 +568,6 @@ void HelpWindowTest::helpOpensBesideTheMainWindow() {
             screen.right() - std::max(CHelpWindow::kMinBesideWidth, screen.width() / 3));
 }
 
-QTEST_MAIN(HelpWindowTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(HelpWindowTest)
 #include "HelpWindowTest.moc"

@@ -144,5 +144,6 @@ void LanguageMenuTest::theEntriesSayWhichLanguageIsInUse() {
     QVERIFY(english->isChecked() && !chinese->isChecked());
 }
 
-QTEST_MAIN(LanguageMenuTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(LanguageMenuTest)
 #include "LanguageMenuTest.moc"

@@ -424,5 +424,6 @@ void MainFrameTest::enterAnswersNoWhereNoIsTheDefault() {
     }
 }
 
-QTEST_MAIN(MainFrameTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(MainFrameTest)
 #include "MainFrameTest.moc"

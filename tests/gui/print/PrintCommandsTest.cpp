@@ -380,5 +380,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(PrintCommandsTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(PrintCommandsTest)
 #include "PrintCommandsTest.moc"

@@ -68,5 +68,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(PrintPreviewDlgTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(PrintPreviewDlgTest)
 #include "PrintPreviewDlgTest.moc"

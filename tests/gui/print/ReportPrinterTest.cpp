@@ -547,5 +547,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(ReportPrinterTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(ReportPrinterTest)
 #include "ReportPrinterTest.moc"

@@ -344,5 +344,6 @@ void AdjustDialogTest::buildsWithoutARadio() {
     QVERIFY(told.boxes.isEmpty());
 }
 
-QTEST_MAIN(AdjustDialogTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(AdjustDialogTest)
 #include "AdjustDialogTest.moc"

@@ -519,5 +519,6 @@ void AdjustLoginDialogTest::failedConnectTellsWhyAndKeepsTheLogin() {
         QVERIFY(PortReleased(radio.Device()));
 }
 
-QTEST_MAIN(AdjustLoginDialogTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(AdjustLoginDialogTest)
 #include "AdjustLoginDialogTest.moc"

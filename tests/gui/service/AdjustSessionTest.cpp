@@ -190,5 +190,6 @@ void AdjustSessionTest::noteStaysUntilTheRadioAnswersAgain() {
     QCOMPARE(pane->text(), ready);
 }
 
-QTEST_MAIN(AdjustSessionTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(AdjustSessionTest)
 #include "AdjustSessionTest.moc"

@@ -53,5 +53,6 @@ void LinkJobTest::quickJobAnswersItsResult() {
     QVERIFY(!linkjob::Busy());
 }
 
-QTEST_MAIN(LinkJobTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(LinkJobTest)
 #include "LinkJobTest.moc"

@@ -151,5 +151,6 @@ void ServiceReportsTest::keptTuningFailureIsToldThroughTheMessagesGiven() {
     qputenv("XDG_DATA_HOME", dataHome);
 }
 
-QTEST_MAIN(ServiceReportsTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(ServiceReportsTest)
 #include "ServiceReportsTest.moc"

@@ -337,5 +337,6 @@ void TuneParamDialogTest::enterEndsWithOkAndKeepsTheBlock() {
     QVERIFY(b.radio.Log().empty());
 }
 
-QTEST_MAIN(TuneParamDialogTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(TuneParamDialogTest)
 #include "TuneParamDialogTest.moc"

@@ -137,5 +137,6 @@ void BankSelectorTest::aRangeWithOneBankHasNothingToSelect() {
     QCOMPARE(selector->x(), grid.x());
 }
 
-QTEST_MAIN(BankSelectorTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(BankSelectorTest)
 #include "BankSelectorTest.moc"

@@ -639,5 +639,6 @@ void ChannelGridTest::storingKeepsChannelsTheGridDoesNotShow() {
     QCOMPARE(fs.s.app->GetRadioData()->ProgrammedChannelCount(), 3);
 }
 
-QTEST_MAIN(ChannelGridTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(ChannelGridTest)
 #include "ChannelGridTest.moc"

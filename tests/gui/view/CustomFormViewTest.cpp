@@ -91,5 +91,6 @@ void CustomFormViewTest::gridTakesTheHeightOfATallerWindow() {
     QTRY_VERIFY(!view->verticalScrollBar()->isVisible());
 }
 
-QTEST_MAIN(CustomFormViewTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(CustomFormViewTest)
 #include "CustomFormViewTest.moc"

@@ -258,5 +258,6 @@ void DeviceRoundTripTest::writeKeepsTheRadiosTuningUnlessTold() {
     QVERIFY2(after == expected, testsupport::DifferingAddresses(expected, after).c_str());
 }
 
-QTEST_MAIN(DeviceRoundTripTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(DeviceRoundTripTest)
 #include "DeviceRoundTripTest.moc"

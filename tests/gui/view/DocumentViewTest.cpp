@@ -139,5 +139,6 @@ void DocumentViewTest::openMapRedrawsAndListsTheChange() {
     EepromMapDialog::ForgetSnapshot();
 }
 
-QTEST_MAIN(DocumentViewTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(DocumentViewTest)
 #include "DocumentViewTest.moc"

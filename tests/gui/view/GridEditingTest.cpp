@@ -457,5 +457,6 @@ void GridEditingTest::channelOneIsShownAfterNewOpenAndRead() {
     channelOneShown("Read");
 }
 
-QTEST_MAIN(GridEditingTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(GridEditingTest)
 #include "GridEditingTest.moc"

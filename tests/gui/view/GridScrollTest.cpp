@@ -178,5 +178,6 @@ void GridScrollTest::wheelOverTheCellsMovesTheRows() {
     QCOMPARE(f.FirstShownRow(), 1);
 }
 
-QTEST_MAIN(GridScrollTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(GridScrollTest)
 #include "GridScrollTest.moc"

@@ -335,5 +335,6 @@ void GridSelectionTest::ctrlASelectsTheBankShown() {
     QCOMPARE(f.channels->SelectedChannels().size(), std::size_t(99));
 }
 
-QTEST_MAIN(GridSelectionTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(GridSelectionTest)
 #include "GridSelectionTest.moc"

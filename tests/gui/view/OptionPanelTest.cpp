@@ -288,5 +288,6 @@ void OptionPanelTest::editedOptionsReachTheSavedFile() {
     QCOMPARE(int(edited[o + 0x08B2]), 2);
 }
 
-QTEST_MAIN(OptionPanelTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(OptionPanelTest)
 #include "OptionPanelTest.moc"

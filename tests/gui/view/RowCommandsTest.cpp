@@ -567,5 +567,6 @@ void RowCommandsTest::deletedRowTypedAgainStartsClean() {
     QVERIFY(channelrows::GetRow(*s.app->GetRadioData(), channel) == next);
 }
 
-QTEST_MAIN(RowCommandsTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(RowCommandsTest)
 #include "RowCommandsTest.moc"

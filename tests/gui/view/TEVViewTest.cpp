@@ -50,7 +50,7 @@ private slots:
     void aniAndPrioScanEnableTheirLists();
     void vfoButtonsSwapBanksAndKeepTheShownValues();
     void singleBandRangeDisablesSecondVfo();
-    void closingDeletesTheMapSnapshot();
+    void closingLeavesTheUsersFilesAlone();
     void formTextsShowWhole_data();
     void formTextsShowWhole();
 
@@ -161,7 +161,9 @@ void TEVViewTest::singleBandRangeDisablesSecondVfo() {
     QCOMPARE(view->Grid()->rowCount(), 99);
 }
 
-void TEVViewTest::closingDeletesTheMapSnapshot() {
+void TEVViewTest::closingLeavesTheUsersFilesAlone() {
+    // Nothing in the program writes a grid snapshot; a user's file of the
+    // old snapshot's name in the working folder is the user's own.
     QTemporaryDir work;
     QVERIFY(work.isValid());
     const QString previous = QDir::currentPath();
@@ -169,12 +171,13 @@ void TEVViewTest::closingDeletesTheMapSnapshot() {
     const std::string ini = GuiSession::ShippedIni();
     {
         GuiSession s(ini.c_str());
-        testsupport::WriteText("TempSaveGridData.tmp", "snapshot");
+        testsupport::WriteText("TempSaveGridData.tmp", "the user's notes");
         testsupport::WriteText("Other.tmp", "kept");
-        QVERIFY(QFile::exists(QStringLiteral("TempSaveGridData.tmp")));
     }
-    QVERIFY(!QFile::exists(QStringLiteral("TempSaveGridData.tmp")));
-    QVERIFY(QFile::exists(QStringLiteral("Other.tmp")));
+    QCOMPARE(testsupport::ReadText("TempSaveGridData.tmp"), std::string("the user's notes"));
+    QCOMPARE(testsupport::ReadText("Other.tmp"), std::string("kept"));
+    QCOMPARE(QDir(work.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList({QStringLiteral("Other.tmp"), QStringLiteral("TempSaveGridData.tmp")}));
     QVERIFY(QDir::setCurrent(previous));
 }
 
@@ -228,5 +231,6 @@ void TEVViewTest::formTextsShowWhole() {
     QVERIFY(checked > 600);
 }
 
-QTEST_MAIN(TEVViewTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(TEVViewTest)
 #include "TEVViewTest.moc"

@@ -441,5 +441,6 @@ void TypeGroupTest::unusableLimitsShowTheDefaultBands() {
              QString::fromStdString(s.settings->GetText(textid::kStatusReady)));
 }
 
-QTEST_MAIN(TypeGroupTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(TypeGroupTest)
 #include "TypeGroupTest.moc"

@@ -256,5 +256,6 @@ void VfoGroupTest::editedVfoReachesTheSavedFile() {
     QCOMPARE(codec::Get32(file.data() + kFileHeader + memmap::kVfoAOffset), 0x00500000u);
 }
 
-QTEST_MAIN(VfoGroupTest)
+#include "GuiTestMain.h"
+TEV_GUI_TEST_MAIN(VfoGroupTest)
 #include "VfoGroupTest.moc"
