@@ -11,13 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 using testsupport::Quote;
@@ -131,6 +129,31 @@ TEST_F(CliWriteChecksTest, VerifyCatchesABlockTheRadioDidNotStore) {
     EXPECT_EQ(unchecked.err.find("Verifying..."), std::string::npos);
 }
 
+// The radio takes every block but then stops answering the reads of its
+// tuning block (the write reads it once first, to keep the radio's values):
+// the read-back fails at 0x08E0. The user learns the radio was written but
+// not checked; the radio holds the whole file.
+TEST_F(CliWriteChecksTest, AReadBackThatFailsSaysTheRadioWasWrittenButNotChecked) {
+    StartSim({"--silent-tuning-read", "2:0"});
+    const std::string input = MakeDataFile();
+    RunResult r = Tevcli("write " + Quote(input));
+    EXPECT_EQ(r.status, 4) << r.err;
+    std::string expected = Message(2193);
+    ASSERT_NE(expected.find("%04X"), std::string::npos);
+    expected.replace(expected.find("%04X"), 4, "08E0");
+    EXPECT_NE(r.err.find(expected), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Verifying..."), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(Message(1137)), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(Message(2192).substr(0, 20)), std::string::npos) << r.err;
+    // Every block was written, and read back up to the one that failed:
+    // 0x08E0 was asked for once before the write and four times after it.
+    const std::vector<std::string> log = LogLines(m_dir.File("log"));
+    EXPECT_EQ(CountRequests(log, 'w'), 512);
+    EXPECT_EQ(CountLines(log, "R 08E0 10"), 5);
+    EXPECT_EQ(CountLines(log, "R 08F0 10"), 0);
+    EXPECT_EQ(RadioAfterwards(), m_file);
+}
+
 // tevcli started in the background, its standard error in a file.
 class Background {
 public:
@@ -170,40 +193,49 @@ class CliInterruptTest : public CliWriteChecksTest,
                          public ::testing::WithParamInterface<InterruptCase> {};
 
 // Ctrl+C stops the transfer between two blocks: a read writes no file, a
-// write says the radio is partly written; the port is free afterwards.
-TEST_P(CliInterruptTest, CtrlCStopsBetweenBlocks) {
+// write says the radio is partly written; the port is free afterwards. The
+// radio holds its answer to block 0x0270 until the test has sent SIGINT, so
+// the interrupt always comes while tevcli waits for that block.
+TEST_P(CliInterruptTest, CtrlCStopsAfterTheBlockInHand) {
     const InterruptCase& c = GetParam();
-    // At the line speed of the radio a block takes about 6 ms answer-paced,
-    // so the interrupt lands a few blocks after the 40th.
-    StartSim({"--line-time"});
+    constexpr long kHeld = 0x0270;
+    const char command = c.write ? 'w' : 'R';
+    char held[8];
+    std::snprintf(held, sizeof held, "%c %04lX", command, kHeld);
+    SimEvents events(m_dir.File("events"));
+    SimControl control(m_dir.File("control"));
+    StartSim({"--line-time", "--events", events.Path(), "--control", control.Path(),
+              "--hold-answer", std::to_string(kHeld) + ":event"});
     const std::string input = MakeDataFile();
     const std::string output = m_dir.File("got.dat");
     Background tevcli(CommandLine(c.write ? "write " + Quote(input) : "read -o " + Quote(output)),
                       m_dir.File("err"));
     ASSERT_GT(tevcli.Pid(), 0);
-    // Waits for the radio to have taken 40 blocks (the log is the radio's).
-    const char command = c.write ? 'w' : 'R';
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (Requests(command) < 40 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_GE(Requests(command), 40);
+    ASSERT_TRUE(events.WaitFor(std::string("hold ") + held));
     ASSERT_EQ(::kill(tevcli.Pid(), SIGINT), 0);
+    ASSERT_TRUE(control.Send("sigint"));
     EXPECT_EQ(tevcli.Wait(), 4); // the transfer did not complete
 
     SerialPort again;
     EXPECT_TRUE(again.Open(m_sim->Device()));
     again.Close();
     const std::string err = testsupport::ReadText(m_dir.File("err"));
-    const int blocks = Requests(command);
-    EXPECT_LT(blocks, 200);
     const Bytes after = RadioAfterwards();
+    // The answer went out after the signal, and no block after it was asked for.
+    const std::vector<std::string> log = LogLines(m_dir.File("log"));
+    EXPECT_EQ(CountLines(log, std::string("held answer to ") + held + " sent on event sigint"), 1);
+    long last = -1;
+    for (const std::string& line : log)
+        if (line.size() > 6 && line[0] == command && line[1] == ' ')
+            last = std::max(last, std::strtol(line.substr(2, 4).c_str(), nullptr, 16));
+    EXPECT_EQ(last, kHeld);
     if (c.write) {
+        // "Writing was cancelled at address 0x0280 ... partly written".
         std::string expected = Message(c.message);
-        char address[8];
-        std::snprintf(address, sizeof address, "%04X", blocks * 16);
-        expected.replace(expected.find("%04X"), 4, address);
+        expected.replace(expected.find("%04X"), 4, "0280");
         EXPECT_NE(err.find(expected), std::string::npos) << err;
-        const auto split = static_cast<long>(blocks) * 16;
+        EXPECT_EQ(err.find(Message(1137)), std::string::npos) << err;
+        const long split = kHeld + 16;
         EXPECT_TRUE(std::equal(after.begin(), after.begin() + split, m_file.begin()));
         EXPECT_TRUE(std::equal(after.begin() + split, after.end(), m_radio.begin() + split));
     } else {

@@ -1,7 +1,10 @@
 // Answers that come late or answer another request, against radiosim with the
 // line timing of 38400 baud: every transfer gives either the radio's exact
 // bytes or a clear failure naming the block, never a shifted image or a false
-// "complete".
+// "complete". A late answer is held back by radiosim (--hold-answer) until the
+// next request, or the next one that is no repeat, has come in: it always
+// lands after the link cleared its input for that request, and radiosim's log
+// tells which request it followed.
 #include "core/link/RadioLink.h"
 #include "core/link/TransferEngine.h"
 
@@ -21,15 +24,18 @@ using testsupport::WriteBytes;
 
 namespace {
 
-// An answer is awaited 30 ms + 80 ms after the request; these come a little
-// earlier and a little later than that. The later ones are timed to land
-// right after the purge of the request that follows the repeated one: 137 ms
-// for a read (repeat at 110 ms, next request at 140 ms), 147 ms for a write
-// (which pauses 10 ms before each block).
-constexpr int kLittleLessMs = 85;
-constexpr int kLittleMoreMs = 140;
-constexpr int kIntoNextReadMs = 137;
-constexpr int kIntoNextWriteMs = 147;
+// What ends a hold: the next request (a repeat of the one unanswered) or the
+// next other request (the following block, the repeat answered meanwhile).
+struct Hold {
+    const char* name;
+    const char* until; // radiosim's --hold-answer suffix
+};
+const Hold kNextRequest{"NextRequest", "next"};
+const Hold kOtherRequest{"OtherRequest", "other"};
+
+std::string HeldLine(const char* held, const char* after) {
+    return std::string("held answer to ") + held + " sent after request " + after;
+}
 
 class LateAnswerTest : public ::testing::Test {
 protected:
@@ -52,6 +58,8 @@ protected:
         return ReadBytes(m_dir.File("after.bin"));
     }
     int Requests(const std::string& line) { return CountLines(LogLines(m_dir.File("log")), line); }
+    // The log line that shows the race was run.
+    int Held(const char* held, const char* after) { return Requests(HeldLine(held, after)); }
 
     TempDir m_dir;
     std::vector<unsigned char> m_radio = PatternImage(5);
@@ -59,32 +67,38 @@ protected:
     RadioLink m_link;
 };
 
-std::string Ms(int ms) {
-    return std::to_string(ms);
-}
-
 // The cases below run at both pacings: a late or wrong answer makes the
 // answer-paced link fall back, and the outcome is the same.
 const auto kBothPacings = ::testing::Values(RadioLink::kPaceByAnswer, RadioLink::kPaceDocumented);
 
 // Blocks 0x0100 to 0x0170 read one after the other, the answer to 0x0130 late.
-// A late answer taken for the next block's would shift every block after it.
+// A late answer taken for the next block's would shift every block after it;
+// taken for the repeat's it holds the right bytes, and the repeat's own answer
+// must not pass for the next block's.
 class LateReadTest : public LateAnswerTest,
-                     public ::testing::WithParamInterface<std::tuple<int, RadioLink::Pacing>> {};
+                     public ::testing::WithParamInterface<std::tuple<Hold, RadioLink::Pacing>> {};
 
 TEST_P(LateReadTest, EveryBlockHoldsItsOwnBytes) {
-    Start({"--late", "0x0130:" + Ms(std::get<0>(GetParam()))}, std::get<1>(GetParam()));
+    const Hold& hold = std::get<0>(GetParam());
+    Start({"--hold-answer", std::string("0x0130:") + hold.until}, std::get<1>(GetParam()));
     for (std::uint16_t address = 0x0100; address <= 0x0170; address += 16) {
         unsigned char block[16] = {};
         ASSERT_TRUE(m_link.ReadBlock(address, 16, block)) << std::hex << address;
         EXPECT_EQ(std::memcmp(block, m_radio.data() + address, 16), 0) << std::hex << address;
     }
+    EXPECT_EQ(Held("R 0130", std::strcmp(hold.until, "next") == 0 ? "R 0130" : "R 0140"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(LittleLessAndMoreThanTheTimeOut, LateReadTest,
-                         ::testing::Combine(::testing::Values(kLittleLessMs, kIntoNextReadMs,
-                                                              kLittleMoreMs),
-                                            kBothPacings));
+std::string
+HoldAndPacingName(const ::testing::TestParamInfo<std::tuple<Hold, RadioLink::Pacing>>& info) {
+    return std::string(std::get<0>(info.param).name) +
+           (std::get<1>(info.param) == RadioLink::kPaceByAnswer ? "Answer" : "Documented");
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, LateReadTest,
+                         ::testing::Combine(::testing::Values(kNextRequest, kOtherRequest),
+                                            kBothPacings),
+                         HoldAndPacingName);
 
 // An answer whose header echoes another address or another length is no
 // answer: asked again, or, when it never comes right, the block fails.
@@ -125,44 +139,43 @@ INSTANTIATE_TEST_SUITE_P(
                (std::get<1>(info.param) == RadioLink::kPaceByAnswer ? "Answer" : "Documented");
     });
 
-// The acknowledgement of 0x0030 comes late and the radio refuses 0x0040: the
-// late 0x06 must not pass for the acknowledgement of 0x0040.
+// The acknowledgement of 0x0030 comes late, after the repeat of 0x0030 was
+// sent, and the radio refuses 0x0040: neither the late 0x06 nor the repeat's
+// own may pass for the acknowledgement of 0x0040.
 class StaleAckTest : public LateAnswerTest,
-                     public ::testing::WithParamInterface<std::tuple<int, RadioLink::Pacing>> {};
+                     public ::testing::WithParamInterface<RadioLink::Pacing> {};
 
 TEST_P(StaleAckTest, ARefusedBlockIsNeverAcknowledgedByAnEarlierOne) {
-    Start({"--late", "0x0030:" + Ms(std::get<0>(GetParam())), "--refuse-write", "0x0040"},
-          std::get<1>(GetParam()));
+    Start({"--hold-answer", "0x0030", "--refuse-write", "0x0040"}, GetParam());
     const std::vector<unsigned char> data = PatternImage(99);
     for (std::uint16_t address = 0x0000; address <= 0x0030; address += 16)
         ASSERT_TRUE(m_link.WriteBlock(address, 16, data.data() + address)) << address;
     EXPECT_FALSE(m_link.WriteBlock(0x0040, 16, data.data() + 0x0040));
     EXPECT_TRUE(m_link.LastCommandRefused());
+    EXPECT_EQ(Held("w 0030", "w 0030"), 1);
     std::vector<unsigned char> radio = RadioAfterwards();
     ASSERT_EQ(radio.size(), 8192u);
     EXPECT_TRUE(std::equal(radio.begin(), radio.begin() + 0x40, data.begin()));
     EXPECT_TRUE(std::equal(radio.begin() + 0x40, radio.end(), m_radio.begin() + 0x40));
 }
 
-INSTANTIATE_TEST_SUITE_P(LittleLessAndMoreThanTheTimeOut, StaleAckTest,
-                         ::testing::Combine(::testing::Values(kLittleLessMs, kIntoNextWriteMs,
-                                                              kLittleMoreMs),
-                                            kBothPacings));
+INSTANTIATE_TEST_SUITE_P(Pacings, StaleAckTest, kBothPacings);
 
 // The service blocks: the tuning block read, its write and the live power
 // adjustment, each with its first answer late.
 TEST_F(LateAnswerTest, LateServiceAnswersLeaveTheTuningBlockExact) {
-    Start({"--late", "0x08E0:" + Ms(kLittleMoreMs)});
+    Start({"--hold-answer", "0x08E0:other"});
     unsigned char tuning[16] = {};
     ASSERT_TRUE(m_link.ReadBlock(0x08E0, 16, tuning));
     EXPECT_EQ(std::memcmp(tuning, m_radio.data() + 0x08E0, 16), 0);
     unsigned char next[16] = {};
     ASSERT_TRUE(m_link.ReadBlock(0x08F0, 16, next));
     EXPECT_EQ(std::memcmp(next, m_radio.data() + 0x08F0, 16), 0);
+    EXPECT_EQ(Held("R 08E0", "R 08F0"), 1);
 }
 
 TEST_F(LateAnswerTest, LateTuneWriteAndAdjustAcknowledgementsAreNotCarriedOver) {
-    Start({"--late", "0x08E0:" + Ms(kLittleMoreMs)});
+    Start({"--hold-answer", "0x08E0"});
     unsigned char values[16];
     for (int i = 0; i < 16; ++i)
         values[i] = static_cast<unsigned char>(0x40 + i);
@@ -171,8 +184,10 @@ TEST_F(LateAnswerTest, LateTuneWriteAndAdjustAcknowledgementsAreNotCarriedOver) 
     unsigned char back[16] = {};
     ASSERT_TRUE(m_link.ReadBlock(0x08E0, 16, back));
     EXPECT_EQ(std::memcmp(back, values, 16), 0);
-    // The late acknowledgement ended in the quiet wait instead of passing for
-    // the adjustment's, which went out once.
+    // The late acknowledgement went to the repeated tune write, and the
+    // repeat's own was cleared away instead of passing for the adjustment's,
+    // which went out once.
+    EXPECT_EQ(Held("t 08E0", "t 08E0"), 1);
     EXPECT_EQ(Requests("K 08E0 08 4041424344454647"), 1);
 }
 
@@ -183,7 +198,7 @@ protected:
     void StartSim(std::vector<std::string> args) {
         WriteBytes(m_dir.File("radio.bin"), m_radio);
         args.insert(args.end(), {"--line-time", "--image", m_dir.File("radio.bin"), "--out",
-                                 m_dir.File("after.bin")});
+                                 m_dir.File("after.bin"), "--log", m_dir.File("log")});
         m_sim = std::make_unique<SimProcess>(args);
         ASSERT_FALSE(m_sim->Device().empty());
         m_settings = std::make_unique<TestSettings>(PortsIni(1, {m_sim->Device()}));
@@ -195,6 +210,9 @@ protected:
         });
     }
     void TearDown() override { messages::SetHandler(nullptr); }
+    int Held(const char* held, const char* after) {
+        return CountLines(LogLines(m_dir.File("log")), HeldLine(held, after));
+    }
     void Attach(TransferEngine& engine) {
         engine.SetEventHandler([this, &engine](int message, long lParam) {
             if (message != TransferEngine::kMsgBlockRead &&
@@ -212,12 +230,13 @@ protected:
 };
 
 TEST_F(LateTransferTest, AReadWithALateAnswerGivesTheExactImage) {
-    StartSim({"--late", "0x0130:" + Ms(kIntoNextReadMs)});
+    StartSim({"--hold-answer", "0x0130:other"});
     std::vector<unsigned char> image(8192, 0x00);
     TransferEngine engine(TransferEngine::kRead, image.data());
     Attach(engine);
     ASSERT_EQ(engine.Execute(m_settings->Get()), TransferEngine::kComplete);
     EXPECT_EQ(image, m_radio);
+    EXPECT_EQ(Held("R 0130", "R 0140"), 1);
     ASSERT_EQ(m_final.size(), 1u);
     EXPECT_EQ(m_final[0], m_settings->Get().GetMessage(1136));
 }
@@ -235,13 +254,15 @@ TEST_F(LateTransferTest, HandshakeFailureNamesThePort) {
               s.GetMessage(1146) + "\n" + s.GetMessage(2046) + " COM1 (" + m_sim->Device() + ")");
 }
 
-// Each row: where the acknowledgement is late, where the radio refuses, and
-// the text the user reads.
+// Each row: which answer is late, where the radio refuses, the text the user
+// reads, and the request the late answer followed.
 struct RefusedWrite {
-    const char* late;
+    const char* hold;
     const char* refused;
     long address;
     bool nothingWritten;
+    const char* held;
+    const char* heldAfter;
 };
 
 class LateTransferRefusalTest : public LateTransferTest,
@@ -249,7 +270,7 @@ class LateTransferRefusalTest : public LateTransferTest,
 
 TEST_P(LateTransferRefusalTest, AWriteIsCompleteOnlyWhenEveryBlockWasAcknowledged) {
     const RefusedWrite& row = GetParam();
-    StartSim({"--late", row.late, "--refuse-write", row.refused});
+    StartSim({"--hold-answer", row.hold, "--refuse-write", row.refused});
     std::vector<unsigned char> image = PatternImage(71);
     TransferEngine engine(TransferEngine::kWrite, image.data());
     Attach(engine);
@@ -264,6 +285,7 @@ TEST_P(LateTransferRefusalTest, AWriteIsCompleteOnlyWhenEveryBlockWasAcknowledge
     ASSERT_FALSE(firstBlock.empty());
     EXPECT_EQ(m_final[0].find(firstBlock.substr(0, 20)) == 0, row.nothingWritten) << m_final[0];
     m_sim->Stop();
+    EXPECT_EQ(Held(row.held, row.heldAfter), 1);
     std::vector<unsigned char> radio = ReadBytes(m_dir.File("after.bin"));
     ASSERT_EQ(radio.size(), 8192u);
     // The blocks before the refused one hold the new data, the rest the old.
@@ -272,9 +294,12 @@ TEST_P(LateTransferRefusalTest, AWriteIsCompleteOnlyWhenEveryBlockWasAcknowledge
     EXPECT_TRUE(std::equal(radio.begin() + cut, radio.end(), m_radio.begin() + cut));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, LateTransferRefusalTest,
-                         ::testing::Values(RefusedWrite{"0x0030:147", "0x0040", 0x0040, false},
-                                           RefusedWrite{"0x0030:85", "0x0040", 0x0040, false},
-                                           RefusedWrite{"0x0100:140", "0x0000", 0x0000, true}));
+// The last row: the tuning block, read before the first block is written,
+// answers late, and the radio refuses the first block.
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LateTransferRefusalTest,
+    ::testing::Values(RefusedWrite{"0x0030", "0x0040", 0x0040, false, "w 0030", "w 0030"},
+                      RefusedWrite{"0x0020", "0x0040", 0x0040, false, "w 0020", "w 0020"},
+                      RefusedWrite{"0x08E0:other", "0x0000", 0x0000, true, "R 08E0", "w 0000"}));
 
 } // namespace

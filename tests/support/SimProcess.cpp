@@ -2,11 +2,13 @@
 
 #include "core/settings/Settings.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +56,73 @@ int SimProcess::Stop() {
     ::waitpid(m_pid, &status, 0);
     m_pid = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+SimEvents::SimEvents(const std::string& path) : m_path(path) {
+    // Opened without waiting for the writer; radiosim's open then finds a
+    // reader at once.
+    if (::mkfifo(path.c_str(), 0600) == 0)
+        m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+SimEvents::~SimEvents() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+    ::unlink(m_path.c_str());
+}
+
+bool SimEvents::WaitFor(const std::string& line, int timeoutMs) {
+    if (m_fd < 0)
+        return false;
+    // Lines read before (by an earlier wait) count too.
+    for (const std::string& seen : m_seen)
+        if (seen == line)
+            return true;
+    for (;;) {
+        pollfd pfd{m_fd, POLLIN, 0};
+        const int ready = ::poll(&pfd, 1, timeoutMs);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        char buffer[512];
+        const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            continue;
+        if (n <= 0)
+            return false; // radiosim closed the FIFO
+        bool found = false;
+        for (ssize_t i = 0; i < n; ++i) {
+            if (buffer[i] != '\n') {
+                m_partial += buffer[i];
+                continue;
+            }
+            found = found || m_partial == line;
+            m_seen.push_back(m_partial);
+            m_partial.clear();
+        }
+        if (found)
+            return true;
+    }
+}
+
+SimControl::SimControl(const std::string& path) : m_path(path) {
+    ::mkfifo(path.c_str(), 0600);
+}
+
+SimControl::~SimControl() {
+    ::unlink(m_path.c_str());
+}
+
+bool SimControl::Send(const std::string& name) {
+    // Without a reader the open fails at once rather than waiting.
+    const int fd = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const std::string line = name + "\n";
+    const bool sent = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    ::close(fd);
+    return sent;
 }
 
 std::string PortsIni(int storedPort, const std::vector<std::string>& devices) {

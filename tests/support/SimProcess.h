@@ -27,6 +27,44 @@ private:
     std::string m_device;
 };
 
+// The FIFO of radiosim's --events: made and opened for reading before the
+// simulator starts (pass Path()), so a test waits on the line the radio
+// writes when it has handled a request or holds an answer.
+class SimEvents {
+public:
+    explicit SimEvents(const std::string& path);
+    ~SimEvents();
+    SimEvents(const SimEvents&) = delete;
+    SimEvents& operator=(const SimEvents&) = delete;
+
+    const std::string& Path() const { return m_path; }
+    // Waits until radiosim has written this line; false when it ended (or
+    // after timeoutMs, a guard against a test that hangs) without it.
+    bool WaitFor(const std::string& line, int timeoutMs = 60000);
+    // Every line read so far, in order.
+    const std::vector<std::string>& Seen() const { return m_seen; }
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+    std::string m_partial;
+    std::vector<std::string> m_seen;
+};
+
+// The FIFO of radiosim's --control: each Send ends a hold of
+// --hold-answer ADDR:event, the name landing in radiosim's log.
+class SimControl {
+public:
+    explicit SimControl(const std::string& path);
+    ~SimControl();
+    const std::string& Path() const { return m_path; }
+    // False when radiosim does not hold the FIFO open.
+    bool Send(const std::string& name);
+
+private:
+    std::string m_path;
+};
+
 // Settings.ini text: ComPort=stored, and COM n -> devices[n-1] for every
 // entry given; the remaining numbers up to 16 name devices that do not exist,
 // so no test ever touches a real serial port of the machine.

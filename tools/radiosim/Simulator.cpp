@@ -43,6 +43,41 @@ void CSimulator::Log(const char* format, ...) {
     std::fflush(m_pLog);
 }
 
+void CSimulator::Event(const std::string& line) {
+    if (m_nEventFd < 0)
+        return;
+    // One write per line, so a reader of a FIFO gets whole lines; a reader
+    // that fell behind loses lines rather than stopping the radio.
+    const std::string text = line + "\n";
+    if (::write(m_nEventFd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        Log("event lost: %s", line.c_str());
+}
+
+void CSimulator::ReleaseBefore(const std::string& request) {
+    if (!m_held.active)
+        return;
+    const Faults::HoldUntil until = m_faults.holdUntil;
+    if (until == Faults::kUntilEvent ||
+        (until == Faults::kUntilOtherRequest && request == m_held.request))
+        return;
+    // The request is in: the PC cleared its input before sending it, so the
+    // held bytes reach it while it waits for this request's answer.
+    Send(m_held.bytes);
+    m_held.active = false;
+    Log("held answer to %s sent after request %s", m_held.request.c_str(), request.c_str());
+}
+
+CSimulator::Outcome CSimulator::Release(const std::string& event) {
+    if (!WaitingForRelease()) {
+        Log("event %s: no answer held", event.c_str());
+        return kGoOn;
+    }
+    Send(m_held.bytes);
+    m_held.active = false;
+    Log("held answer to %s sent on event %s", m_held.request.c_str(), event.c_str());
+    return Feed(nullptr, 0);
+}
+
 static long long NowUs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -62,6 +97,13 @@ void CSimulator::Answer(const std::vector<unsigned char>& answer, std::size_t re
     // meantime are still taken in (and logged) as a radio's receiver would.
     const long long lineUs =
         m_bLineTime ? static_cast<long long>((requestLength + bytes.size()) * kByteTimeUs) : 0;
+    if (m_bHoldNext) {
+        m_bHoldNext = false;
+        m_held = {true, m_strRequest, bytes};
+        Log("holding answer to %s", m_strRequest.c_str());
+        Event("hold " + m_strRequest);
+        return;
+    }
     if (m_nLateMsNext > 0) {
         // A late answer keeps its own time; answers to later requests go out
         // before it when they are due earlier.
@@ -133,8 +175,9 @@ void CSimulator::Send(const std::vector<unsigned char>& bytes) {
 }
 
 CSimulator::Outcome CSimulator::Feed(const unsigned char* data, std::size_t count) {
-    m_in.insert(m_in.end(), data, data + count);
-    while (!m_in.empty() && !g_stop) {
+    if (count > 0)
+        m_in.insert(m_in.end(), data, data + count);
+    while (!m_in.empty() && !g_stop && !WaitingForRelease()) {
         std::size_t consumed = 0;
         Outcome outcome = Handle(consumed);
         if (consumed == 0)
@@ -161,7 +204,9 @@ CSimulator::Outcome CSimulator::Handle(std::size_t& consumed) {
         consumed = sizeof kProgram;
         if (TooSoon(consumed, "PROGRAM"))
             return kGoOn;
+        ReleaseBefore("PROGRAM");
         Log("PROGRAM");
+        Event("PROGRAM");
         if (m_faults.bSilentHandshake)
             return kGoOn;
         if (m_faults.bRefuseHandshake) {
@@ -176,7 +221,9 @@ CSimulator::Outcome CSimulator::Handle(std::size_t& consumed) {
         consumed = 1;
         if (TooSoon(consumed, "IDENT"))
             return kGoOn;
+        ReleaseBefore("IDENT");
         Log("IDENT");
+        Event("IDENT");
         if (!m_bProgramMode)
             return kGoOn;
         std::vector<unsigned char> identity(8, 0x00);
@@ -192,7 +239,9 @@ CSimulator::Outcome CSimulator::Handle(std::size_t& consumed) {
         consumed = 1;
         if (TooSoon(consumed, "ACK"))
             return kGoOn;
+        ReleaseBefore("ACK");
         Log("ACK");
+        Event("ACK");
         if (m_bProgramMode)
             Answer({kAck}, consumed);
         return kGoOn;
@@ -205,14 +254,19 @@ CSimulator::Outcome CSimulator::Handle(std::size_t& consumed) {
         const long address = (static_cast<long>(m_in[1]) << 8) | m_in[2];
         const std::size_t length = m_in[3];
         const std::size_t dataLength = (first == 'R') ? 0 : length;
+        char what[16];
+        std::snprintf(what, sizeof what, "%c %04lX", first, address);
+        ReleaseBefore(what); // the header is in, the data may follow
         if (m_in.size() < kHeader + dataLength)
             return kGoOn;
         consumed = kHeader + dataLength;
-        char what[16];
-        std::snprintf(what, sizeof what, "%c %04lX", first, address);
         if (TooSoon(consumed, what))
             return kGoOn;
-        return HandleBlock(first, address, length, m_in.data() + kHeader);
+        m_strRequest = what;
+        const Outcome outcome = HandleBlock(first, address, length, m_in.data() + kHeader);
+        m_bHoldNext = false; // a request left unanswered holds nothing
+        Event(what);
+        return outcome;
     }
     default:
         consumed = 1;
@@ -294,6 +348,10 @@ CSimulator::Outcome CSimulator::HandleBlock(unsigned char command, long address,
     if (Hits(m_faults.nStrayByteAt, address) && !m_bStrayDone) {
         m_bStrayDone = true;
         m_bStrayNext = true;
+    }
+    if (Hits(m_faults.nHoldAt, address) && !m_bHoldDone) {
+        m_bHoldDone = true;
+        m_bHoldNext = true;
     }
     if (Hits(m_faults.nLateAt, address) && !m_bLateDone) {
         m_bLateDone = true;

@@ -63,6 +63,13 @@ public:
         int nMinGapMs = 0;
         // A block write is acknowledged this long after it arrived (0: at once).
         int nStoreMs = 0;
+        // The first answer to this block is held back until holdUntil.
+        long nHoldAt = -1;
+        enum HoldUntil {
+            kUntilNextRequest,  // the next request's header came in; sent before its answer
+            kUntilOtherRequest, // the same for the next request that is no repeat
+            kUntilEvent,        // Release() is called (a line on --control)
+        } holdUntil = kUntilNextRequest;
     };
 
     // What to do after the bytes were taken in.
@@ -87,6 +94,16 @@ public:
     long long UsUntilNextAnswer() const;
     void SendDueAnswers();
 
+    // Where a line goes for every request handled and every answer held
+    // (-1: nowhere).
+    void SetEvents(int fd) { m_nEventFd = fd; }
+    // An answer is held until Release(): no request is taken in meanwhile.
+    bool WaitingForRelease() const {
+        return m_held.active && m_faults.holdUntil == Faults::kUntilEvent;
+    }
+    // Sends the held answer, then handles the requests that came in behind it.
+    Outcome Release(const std::string& event);
+
     const std::vector<unsigned char>& Eeprom() const { return m_eeprom; }
     const std::vector<unsigned char>& Sent() const { return m_sent; }
 
@@ -108,6 +125,9 @@ private:
                 int delayMs = 0);
     void Send(const std::vector<unsigned char>& bytes);
     void Log(const char* format, ...);
+    void Event(const std::string& line);
+    // Sends a held answer when the request just identified ends its hold.
+    void ReleaseBefore(const std::string& request);
     bool Hits(long faultAddress, long address) const { return faultAddress == address; }
     // Whether a complete request of requestLength bytes came too soon after
     // the last answer (--min-gap); such a request is logged and ignored.
@@ -127,6 +147,15 @@ private:
     bool m_bStrayNext = false;     // the next answer gets a stray byte behind it
     bool m_bStrayDone = false;
     bool m_bLateDone = false;
+    bool m_bHoldNext = false; // the answer being built is held
+    bool m_bHoldDone = false;
+    struct Held {
+        bool active = false;
+        std::string request; // "R 0130"
+        std::vector<unsigned char> bytes;
+    } m_held;
+    std::string m_strRequest; // the request being handled, as in the log
+    int m_nEventFd = -1;
     int m_nWrongEchoes = 0;
     int m_nWrongLengths = 0;
     std::string m_strIdentity;

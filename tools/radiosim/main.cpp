@@ -44,7 +44,14 @@ const char kHelp[] =
     "  --link PATH             also make PATH a symbolic link to the device\n"
     "  --identity TEXT         six identity characters (default: EEPROM bytes 0-5)\n"
     "  --line-time             take the time of each request and answer at 38400 baud\n"
-    "  --log FILE              log each request received, one per line\n"
+    "  --log FILE              log each request received, one per line, and what\n"
+    "                          became of a held answer\n"
+    "  --events FILE           append a line for each request handled (\"R 0130\",\n"
+    "                          \"w 0270\", \"PROGRAM\", \"IDENT\", \"ACK\") and one for an\n"
+    "                          answer held (\"hold R 0130\"); FILE may be a FIFO whose\n"
+    "                          reader is already open, so a test can wait on a line\n"
+    "  --control FIFO          each line written there ends a hold of --hold-answer\n"
+    "                          ADDR:event\n"
     "\n"
     "Faults (ADDR is a block address, decimal or 0x hex):\n"
     "  --silent-handshake      no answer to \"PROGRAM\"\n"
@@ -72,6 +79,19 @@ const char kHelp[] =
     "  --min-gap MS            ignore a request that arrives sooner than MS ms after\n"
     "                          the last answer ended, as a slow radio would\n"
     "  --store-ms MS           acknowledge a block write MS ms after it arrived\n"
+    "  --hold-answer ADDR[:UNTIL]  hold the first answer (or acknowledgement) to ADDR\n"
+    "                          back; it is sent when UNTIL comes, so it lands after\n"
+    "                          the PC cleared its input for the request that follows:\n"
+    "                          next   the header of the next request came in (default);\n"
+    "                                 the held bytes go first, then that request is\n"
+    "                                 handled\n"
+    "                          other  the same for the next request that is not a\n"
+    "                                 repeat of the held one (same command and block);\n"
+    "                                 repeats are answered at once meanwhile\n"
+    "                          event  a line came on --control; no request is taken\n"
+    "                                 in meanwhile\n"
+    "                          The log tells: \"held answer to R 0130 sent after\n"
+    "                          request R 0140\" (or \"... sent on event NAME\")\n"
     "Service command faults (N counts that command's requests from 1, each attempt\n"
     "included; M requests from the N-th are hit, default 1, 0 for all that follow):\n"
     "  --silent-tuning-read N[:M]  no answer to the reads at 0x08E0\n"
@@ -143,11 +163,44 @@ std::string ModelOfEeprom(const std::vector<unsigned char>& eeprom) {
 }
 
 struct Options {
-    std::string image, out, link, identity, log;
+    std::string image, out, link, identity, log, events, control;
+    std::string hold; // ADDR[:UNTIL]
     std::string model;
     bool lineTime = false;
     CSimulator::Faults faults;
 };
+
+// --hold-answer ADDR[:next|other|event]; answers 0, or -1 after a message.
+int ParseHold(Options& o) {
+    if (o.hold.empty())
+        return 0;
+    using Until = CSimulator::Faults;
+    const std::size_t colon = o.hold.find(':');
+    const std::string until = colon == std::string::npos ? "next" : o.hold.substr(colon + 1);
+    const struct {
+        const char* name;
+        Until::HoldUntil value;
+    } kinds[] = {{"next", Until::kUntilNextRequest},
+                 {"other", Until::kUntilOtherRequest},
+                 {"event", Until::kUntilEvent}};
+    bool known = false;
+    for (const auto& k : kinds) {
+        if (until == k.name) {
+            o.faults.holdUntil = k.value;
+            known = true;
+        }
+    }
+    if (!known || !ParseNumber(o.hold.substr(0, colon), o.faults.nHoldAt)) {
+        std::fprintf(stderr, "radiosim: bad --hold-answer %s (ADDR[:next|other|event])\n",
+                     o.hold.c_str());
+        return -1;
+    }
+    if (o.faults.holdUntil == Until::kUntilEvent && o.control.empty()) {
+        std::fprintf(stderr, "radiosim: --hold-answer %s needs --control FIFO\n", o.hold.c_str());
+        return -1;
+    }
+    return 0;
+}
 
 // Answers 0 to go on, 1 for --help, -1 after a message.
 int ParseOptions(int argc, char** argv, Options& o) {
@@ -194,8 +247,9 @@ int ParseOptions(int argc, char** argv, Options& o) {
         const char* name;
         std::string* value;
     } textOptions[] = {
-        {"--image", &o.image}, {"--out", &o.out},           {"--link", &o.link},
-        {"--log", &o.log},     {"--identity", &o.identity}, {"--model", &o.model},
+        {"--image", &o.image},   {"--out", &o.out},           {"--link", &o.link},
+        {"--log", &o.log},       {"--identity", &o.identity}, {"--model", &o.model},
+        {"--events", &o.events}, {"--control", &o.control},   {"--hold-answer", &o.hold},
     };
 
     const struct {
@@ -260,7 +314,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
         }
         ++i;
     }
-    return 0;
+    return ParseHold(o);
 }
 
 bool MakeRaw(int fd) {
@@ -334,6 +388,26 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The events file is opened for writing only: a FIFO's open waits for
+    // its reader, which a test has opened before starting the simulator.
+    // Writes do not wait: a reader that stopped reading loses lines.
+    int events = -1;
+    if (!options.events.empty()) {
+        events = ::open(options.events.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (events < 0 || ::fcntl(events, F_SETFL, O_WRONLY | O_APPEND | O_NONBLOCK) != 0) {
+            std::perror("radiosim: --events");
+            return 1;
+        }
+    }
+    // Opened for reading and writing: the open does not wait for a writer,
+    // and a writer that closes leaves no end of file behind.
+    int control = -1;
+    if (!options.control.empty() &&
+        (control = ::open(options.control.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK)) < 0) {
+        std::perror("radiosim: --control");
+        return 1;
+    }
+
     if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         std::perror("radiosim: pipe");
         return 1;
@@ -352,20 +426,25 @@ int main(int argc, char** argv) {
     radio.SetLineTime(options.lineTime);
     radio.SetLog(log);
     radio.SetOutput(master);
+    radio.SetEvents(events);
+    std::string controlLine;
 
     std::printf("%s\n", device.c_str());
     std::fflush(stdout);
 
     bool running = true;
     while (running) {
-        pollfd fds[2] = {{master, POLLIN, 0}, {g_signalPipe[0], POLLIN, 0}};
+        // While an answer waits for its event the radio takes nothing in.
+        const short masterEvents = radio.WaitingForRelease() ? 0 : POLLIN;
+        pollfd fds[3] = {
+            {master, masterEvents, 0}, {g_signalPipe[0], POLLIN, 0}, {control, POLLIN, 0}};
         // Answers are due to the microsecond: the line time of one byte is
         // 260 us, and a wait rounded to whole milliseconds would add to
         // every answer.
         const long long waitUs = radio.UsUntilNextAnswer();
         timespec wait{static_cast<time_t>(waitUs / 1000000),
                       static_cast<long>(waitUs % 1000000) * 1000};
-        int ready = ::ppoll(fds, 2, waitUs < 0 ? nullptr : &wait, nullptr);
+        int ready = ::ppoll(fds, 3, waitUs < 0 ? nullptr : &wait, nullptr);
         if (ready < 0) {
             if (errno == EINTR)
                 continue;
@@ -374,6 +453,20 @@ int main(int argc, char** argv) {
         radio.SendDueAnswers();
         if (fds[1].revents)
             break;
+        if (fds[2].revents & POLLIN) {
+            char buffer[256];
+            const ssize_t n = ::read(control, buffer, sizeof buffer);
+            for (ssize_t i = 0; i < n && running; ++i) {
+                if (buffer[i] != '\n') {
+                    controlLine += buffer[i];
+                    continue;
+                }
+                if (radio.Release(controlLine) == CSimulator::kCloseLine)
+                    running = false;
+                controlLine.clear();
+            }
+            continue;
+        }
         if (fds[0].revents & POLLIN) {
             unsigned char buffer[512];
             ssize_t n = ::read(master, buffer, sizeof buffer);
@@ -391,6 +484,10 @@ int main(int argc, char** argv) {
 
     ::close(master);
     ::close(holder);
+    if (events >= 0)
+        ::close(events);
+    if (control >= 0)
+        ::close(control);
     if (!options.link.empty())
         ::unlink(options.link.c_str());
     if (log)
