@@ -63,6 +63,14 @@ std::string ConfigHome(const Environment& env) {
     return std::string();
 }
 
+// A file the program may write back: the rule of the atomic save, so a file
+// without write bits counts as read-only for root as well.
+bool MayWrite(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) != 0 &&
+           access(path.c_str(), W_OK) == 0;
+}
+
 bool MakeFolders(const std::string& folder) {
     std::string path;
     std::size_t pos = 0;
@@ -108,7 +116,7 @@ Locations Resolve(const std::string& exePath, const Environment& env,
     if (!settingsFile.empty())
         return where;
     const std::string beside = where.exeDir + kIniName;
-    if (files::FileExists(beside) && access(beside.c_str(), W_OK) == 0)
+    if (files::FileExists(beside) && MayWrite(beside))
         return where; // portable: the program's folder keeps its own settings
     const std::string config = ConfigHome(env);
     if (config.empty())

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using testsupport::ReadText;
 using testsupport::TempDir;
@@ -116,14 +115,28 @@ TEST(DataPaths, WritableSettingsBesideAnInstalledProgramMeanPortableMode) {
     EXPECT_EQ(where.defaultIni, "");
 }
 
+// Read-only means without write bits, as for the atomic save: root, who may
+// write every file, gets the user's copy too instead of a portable file that
+// would never be written back.
 TEST(DataPaths, ReadOnlySettingsBesideTheProgramGiveWayToTheUsersCopy) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write every file";
-    InstalledTree tree;
-    Write(tree.File("usr/bin/Settings.ini"), "[Setting]\n");
-    ASSERT_EQ(chmod(tree.File("usr/bin/Settings.ini").c_str(), 0444), 0);
-    const datapaths::Locations where = datapaths::Resolve(tree.Exe(), tree.Env(tree.File("cfg")));
-    EXPECT_EQ(where.iniPath, tree.File("cfg/TEV/Settings.ini"));
+    for (mode_t mode : {0444, 0400, 0555, 0000}) {
+        InstalledTree tree;
+        const std::string beside = tree.File("usr/bin/Settings.ini");
+        Write(beside, "[Setting]\n");
+        ASSERT_EQ(chmod(beside.c_str(), mode), 0);
+        const datapaths::Locations where =
+            datapaths::Resolve(tree.Exe(), tree.Env(tree.File("cfg")));
+        EXPECT_EQ(where.iniPath, tree.File("cfg/TEV/Settings.ini")) << std::oct << mode;
+        EXPECT_EQ(where.defaultIni, tree.Data() + "Settings.ini") << std::oct << mode;
+        // The settings object writes its changes into the user's copy only.
+        {
+            CSettings settings(where);
+            settings.m_nComPort = 7;
+        }
+        chmod(beside.c_str(), 0600);
+        EXPECT_EQ(ReadText(beside), "[Setting]\n") << std::oct << mode;
+        EXPECT_NE(ReadText(where.iniPath).find("ComPort=7"), std::string::npos) << std::oct << mode;
+    }
 }
 
 TEST(DataPaths, NamedSettingsFileIsUsedAsItIs) {

@@ -380,8 +380,9 @@ void MainFrameTest::ctrlQAsksTheCloseQuestion() {
     QVERIFY(frame->MenuAction(commandid::kFileExit)->text().contains(QStringLiteral("Ctrl+Q")));
 }
 
-// Un-maximised, the window shows the whole form (as far as the screen lets
-// it): the view needs no scroll bar.
+// Un-maximised, the window shows the whole form: the view needs no scroll
+// bar. The test runs on a 1920x1080 offscreen screen (tests.cmake), which
+// holds the whole window; the offscreen platform's own 800x800 cuts its width.
 void MainFrameTest::restoredWindowShowsTheWholeForm() {
     const std::string ini = GuiSession::ShippedIni();
     GuiSession s(ini.c_str());
@@ -393,10 +394,16 @@ void MainFrameTest::restoredWindowShowsTheWholeForm() {
     const QSize screen = frame->screen()->availableGeometry().size();
     QVERIFY2(frame->width() > 504 && frame->height() > 408,
              qPrintable(QStringLiteral("%1x%2").arg(frame->width()).arg(frame->height())));
-    if (frame->width() < screen.width())
-        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
-    if (frame->height() < screen.height())
-        QCOMPARE(view->verticalScrollBar()->maximum(), 0);
+    QVERIFY2(frame->width() < screen.width() && frame->height() < screen.height(),
+             qPrintable(QStringLiteral("window %1x%2 on a screen of %3x%4")
+                            .arg(frame->width())
+                            .arg(frame->height())
+                            .arg(screen.width())
+                            .arg(screen.height())));
+    QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(view->verticalScrollBar()->maximum(), 0);
+    QVERIFY(view->viewport()->width() >= view->widget()->width());
+    QVERIFY(view->viewport()->height() >= view->widget()->height());
 }
 
 // The questions whose Yes loses data default to No: Enter in the real
