@@ -142,24 +142,33 @@ INSTANTIATE_TEST_SUITE_P(
 // The acknowledgement of 0x0030 comes late, after the repeat of 0x0030 was
 // sent, and the radio refuses 0x0040: neither the late 0x06 nor the repeat's
 // own may pass for the acknowledgement of 0x0040.
+// The acknowledgement of block 0x0030 held back until the next request: with
+// "next" it lands after the repeat of that block, with "other" after the
+// request for 0x0040, right in front of that block's refusal. Neither may
+// pass for the acknowledgement of 0x0040.
 class StaleAckTest : public LateAnswerTest,
-                     public ::testing::WithParamInterface<RadioLink::Pacing> {};
+                     public ::testing::WithParamInterface<std::tuple<Hold, RadioLink::Pacing>> {};
 
 TEST_P(StaleAckTest, ARefusedBlockIsNeverAcknowledgedByAnEarlierOne) {
-    Start({"--hold-answer", "0x0030", "--refuse-write", "0x0040"}, GetParam());
+    const Hold& hold = std::get<0>(GetParam());
+    Start({"--hold-answer", std::string("0x0030:") + hold.until, "--refuse-write", "0x0040"},
+          std::get<1>(GetParam()));
     const std::vector<unsigned char> data = PatternImage(99);
     for (std::uint16_t address = 0x0000; address <= 0x0030; address += 16)
         ASSERT_TRUE(m_link.WriteBlock(address, 16, data.data() + address)) << address;
     EXPECT_FALSE(m_link.WriteBlock(0x0040, 16, data.data() + 0x0040));
     EXPECT_TRUE(m_link.LastCommandRefused());
-    EXPECT_EQ(Held("w 0030", "w 0030"), 1);
+    EXPECT_EQ(Held("w 0030", std::strcmp(hold.until, "next") == 0 ? "w 0030" : "w 0040"), 1);
     std::vector<unsigned char> radio = RadioAfterwards();
     ASSERT_EQ(radio.size(), 8192u);
     EXPECT_TRUE(std::equal(radio.begin(), radio.begin() + 0x40, data.begin()));
     EXPECT_TRUE(std::equal(radio.begin() + 0x40, radio.end(), m_radio.begin() + 0x40));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pacings, StaleAckTest, kBothPacings);
+INSTANTIATE_TEST_SUITE_P(Holds, StaleAckTest,
+                         ::testing::Combine(::testing::Values(kNextRequest, kOtherRequest),
+                                            kBothPacings),
+                         HoldAndPacingName);
 
 // The service blocks: the tuning block read, its write and the live power
 // adjustment, each with its first answer late.

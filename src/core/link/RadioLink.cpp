@@ -69,8 +69,12 @@ bool RadioLink::Exchange(const unsigned char* request, std::size_t requestLength
     PurgeInput();
     Write(request, requestLength); // a failed write shows as a missing answer
     Pause(kAnswerPauseMs);
-    const bool complete =
-        Read(answer, answerLength) == answerLength && std::memcmp(answer, request, echoLength) == 0;
+    // A block's answer with bytes behind it is no answer either: a late
+    // acknowledgement can land after the purge, right in front of this
+    // block's own (a refusal, say).
+    const bool complete = Read(answer, answerLength) == answerLength &&
+                          std::memcmp(answer, request, echoLength) == 0 &&
+                          !(m_bBlockCommand && InputWaiting());
     // The purge before the next request is not enough: a late answer arrives
     // after it, while the next request waits for its own answer.
     if (!complete)
