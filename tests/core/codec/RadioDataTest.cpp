@@ -355,64 +355,65 @@ TEST_F(RadioDataTest, ParseToneNamesKindAndIndex) {
 
 // --- Channels --------------------------------------------------------------------------
 
-TEST_F(RadioDataTest, ChannelRecordBytesOfAnEncodedChannel) {
+// A channel encoded from the view model: RX and TX 446.00625 MHz, no decode
+// tone, encode tone 67.0 over a no-tone field, all six flag values 1 and the
+// name CH 1. Channel c's record lies at 0x0010 + 16 x (c - 1) and its name at
+// 0x0900 + 6 x (c - 1): a slot in the first bank, the slots at the bank edge
+// and the last one; no other byte of the image changes.
+struct EncodedSlotCase {
+    int channel;
+    std::size_t record;
+    std::size_t name;
+};
+
+class RadioDataEncodedSlotTest : public RadioDataTest,
+                                 public ::testing::WithParamInterface<EncodedSlotCase> {};
+
+TEST_P(RadioDataEncodedSlotTest, ChannelRecordAndNameBytesOfAnEncodedChannel) {
+    const EncodedSlotCase slot = GetParam();
+    const std::size_t index = static_cast<std::size_t>(slot.channel - 1);
+    const MemoryImage before = Packed();
     ViewModel model = Decoded();
-    ViewRecord& rec = model.Channel(1); // channel 2, empty in a new image
+    ViewRecord& rec = model.Channel(slot.channel - 1);
     rec.rxFreq = rec.txFreq = 0x44600625;
     rec.decodeTone = m_tones[0];
     rec.encodeTone = "67.0";
     for (const fields::FlagField& f : fields::kFlags)
         rec.*f.text = Item(f.channelList, 1);
-    model.names[1] = "CH 1";
+    model.names[index] = "CH 1";
     m_data->EncodeAll(model);
-    EXPECT_EQ(Slice(Store().channels[1], 16),
-              (Bytes{0x25, 0x06, 0x60, 0x44, 0x25, 0x06, 0x60, 0x44, 0xFF, 0xFF, 0x00, 0xF8, 0x3F,
-                     0xFF, 0xFE, 0xFF}));
-    EXPECT_EQ(Slice(Store().names[1], 6), (Bytes{14, 19, 11, 1, 0xFF, 0xFF}));
-
-    ViewModel again;
-    m_data->DecodeChannel(1, again);
-    EXPECT_EQ(again.Channel(1).rxFreq, 0x44600625u);
-    EXPECT_EQ(again.Channel(1).encodeTone, "67.0");
-    EXPECT_EQ(again.names[1], "CH 1");
-}
-
-// The whole-model store reaches every slot: channel c's record lies at
-// 0x0010 + 16 x (c - 1) and its name at 0x0900 + 6 x (c - 1), the bank edge
-// and the last slot included, and no other channel changes.
-TEST_F(RadioDataTest, EncodeAllStoresTheSlotsAtTheBankEdgeAndTheLastOne) {
-    const struct {
-        int channel;
-        std::size_t record;
-        std::size_t name;
-    } slots[] = {{50, 0x0320, 0x0A26}, {51, 0x0330, 0x0A2C}, {99, 0x0630, 0x0B4C}};
-    for (const auto& slot : slots) {
-        m_data->SetDefaults();
-        const MemoryImage before = Packed();
-        ViewModel model = Decoded();
-        ViewRecord& rec = model.Channel(slot.channel - 1);
-        rec.rxFreq = rec.txFreq = 0x44600625;
-        rec.decodeTone = m_tones[0];
-        rec.encodeTone = "67.0";
-        for (const fields::FlagField& f : fields::kFlags)
-            rec.*f.text = Item(f.channelList, 1);
-        model.names[static_cast<std::size_t>(slot.channel - 1)] = "CH 1";
-        m_data->EncodeAll(model);
-        const MemoryImage after = Packed();
-        EXPECT_EQ(Slice(&after[slot.record], 16),
-                  (Bytes{0x25, 0x06, 0x60, 0x44, 0x25, 0x06, 0x60, 0x44, 0xFF, 0xFF, 0x00, 0xF8,
-                         0x3F, 0xFF, 0xFE, 0xFF}))
-            << slot.channel;
-        EXPECT_EQ(Slice(&after[slot.name], 6), (Bytes{14, 19, 11, 1, 0xFF, 0xFF})) << slot.channel;
-        for (std::size_t i = 0; i < after.size(); ++i) {
-            const bool own =
-                (i >= slot.record && i < slot.record + 16) || (i >= slot.name && i < slot.name + 6);
-            if (!own) {
-                ASSERT_EQ(after[i], before[i]) << slot.channel << " changed byte " << i;
-            }
+    const MemoryImage after = Packed();
+    // Bytes 13 and 15 as a new image left them; byte 14 marks the name.
+    const Bytes record = {0x25, 0x06, 0x60, 0x44, 0x25, 0x06, 0x60, 0x44,
+                          0xFF, 0xFF, 0x00, 0xF8, 0x3F, 0xFF, 0xFE, 0xFF};
+    const Bytes name = {14, 19, 11, 1, 0xFF, 0xFF};
+    EXPECT_EQ(Slice(Store().channels[index], 16), record);
+    EXPECT_EQ(Slice(Store().names[index], 6), name);
+    EXPECT_EQ(Slice(&after[slot.record], 16), record);
+    EXPECT_EQ(Slice(&after[slot.name], 6), name);
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        const bool own =
+            (i >= slot.record && i < slot.record + 16) || (i >= slot.name && i < slot.name + 6);
+        if (!own) {
+            ASSERT_EQ(after[i], before[i]) << "changed byte " << i;
         }
     }
+
+    ViewModel again;
+    m_data->DecodeChannel(slot.channel - 1, again);
+    EXPECT_EQ(again.Channel(slot.channel - 1).rxFreq, 0x44600625u);
+    EXPECT_EQ(again.Channel(slot.channel - 1).encodeTone, "67.0");
+    EXPECT_EQ(again.names[index], "CH 1");
 }
+
+INSTANTIATE_TEST_SUITE_P(Slots, RadioDataEncodedSlotTest,
+                         ::testing::Values(EncodedSlotCase{2, 0x0020, 0x0906},
+                                           EncodedSlotCase{50, 0x0320, 0x0A26},
+                                           EncodedSlotCase{51, 0x0330, 0x0A2C},
+                                           EncodedSlotCase{99, 0x0630, 0x0B4C}),
+                         [](const ::testing::TestParamInfo<EncodedSlotCase>& info) {
+                             return "Channel" + std::to_string(info.param.channel);
+                         });
 
 // Each flag switched off (1 to 0) clears its own bit of the record's flags
 // byte and no other: bcl 0, beat shift 1, TX end 2, wide 3, power 4,

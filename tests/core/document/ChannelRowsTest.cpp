@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <random>
 #include <string>
@@ -32,6 +33,25 @@ const BankCase kBanks[] = {
     {"VhfUhfBankB", {50, 49}},
 };
 
+// The 22 bytes of a channel written out by hand from the memory map: RX
+// mhz.00000 and TX mhz.00500 MHz as packed BCD, least significant byte first;
+// RX tone 0x00nn with nn the channel index, TX tone none, flags 0x3F, step
+// 0xFF, name flag 0xFE (named), 0xFF; the name in character codes (0-9 as
+// themselves, A-Z from 12), 0xFF after its end.
+channelrows::Row Literal(int channel, int mhz, const std::string& name) {
+    const auto hi = static_cast<unsigned char>((mhz / 100) << 4 | (mhz / 10) % 10);
+    const auto lo = static_cast<unsigned char>((mhz % 10) << 4);
+    channelrows::Row row;
+    row.record = {0x00, 0x00, lo,   hi,   0x00, 0x05, lo,  hi, static_cast<unsigned char>(channel),
+                  0x00, 0xFF, 0xFF, 0x3F, 0xFF, 0xFE, 0xFF};
+    row.name.fill(0xFF);
+    for (std::size_t i = 0; i < name.size() && i < row.name.size(); ++i) {
+        const char c = name[i];
+        row.name[i] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? 12 + (c - 'A') : c - '0');
+    }
+    return row;
+}
+
 class ChannelRowsTest : public ::testing::TestWithParam<BankCase> {
 protected:
     ChannelRowsTest() : m_dir(kSettingsIni), m_settings(m_dir.ExePath()) {
@@ -50,24 +70,33 @@ protected:
     // Channel k of the bank (0 based).
     int Ch(int k) const { return B().first + k; }
 
-    // A programmed channel with its own frequency, name and tone bytes.
+    // A programmed channel with its own frequency, name and tone bytes, as
+    // Literal gives them.
     void Program(int channel, int mhz, const std::string& name) {
-        unsigned char* rec = Store().channels[channel];
-        codec::Put32(rec + memmap::kRecRx,
-                     codec::UnitsToBcd(static_cast<std::uint32_t>(mhz) * 100000u));
-        codec::Put32(rec + memmap::kRecTx,
-                     codec::UnitsToBcd(static_cast<std::uint32_t>(mhz) * 100000u + 500u));
-        rec[memmap::kRecRxTone] = static_cast<unsigned char>(channel);
-        Data().SetChannelName(channel, name);
+        const channelrows::Row row = Literal(channel, mhz, name);
+        std::memcpy(Store().channels[channel], row.record.data(), memmap::kRecordSize);
+        std::memcpy(Store().names[channel], row.name.data(), memmap::kNameSize);
     }
-    std::uint32_t RxMhz(int channel) {
-        const std::uint32_t bcd = codec::Get32(Store().channels[channel] + memmap::kRecRx);
-        return bcd == 0xFFFFFFFFu ? 0 : codec::BcdToUnits(bcd) / 100000u;
+    // The channel's bytes as the record store holds them.
+    channelrows::Row Stored(int channel) {
+        channelrows::Row row;
+        std::memcpy(row.record.data(), Store().channels[channel], memmap::kRecordSize);
+        std::memcpy(row.name.data(), Store().names[channel], memmap::kNameSize);
+        return row;
+    }
+    // Whole megahertz from the RX bytes (little-endian packed BCD: the
+    // hundreds and tens in the fourth byte, the units in the third's high
+    // nibble); 0 when empty.
+    int RxMhz(int channel) {
+        const unsigned char* rec = Store().channels[channel];
+        if (rec[0] == 0xFF && rec[1] == 0xFF && rec[2] == 0xFF && rec[3] == 0xFF)
+            return 0;
+        return (rec[3] >> 4) * 100 + (rec[3] & 0x0F) * 10 + (rec[2] >> 4);
     }
     std::vector<int> BankRx() {
         std::vector<int> rx;
         for (int k = 0; k < B().count; ++k)
-            rx.push_back(static_cast<int>(RxMhz(Ch(k))));
+            rx.push_back(RxMhz(Ch(k)));
         return rx;
     }
     // The RX frequencies (MHz, 0 when empty) of the bank's first n channels.
@@ -127,6 +156,9 @@ TEST_P(ChannelRowsTest, DeleteEmptiesTheChannelsButNeverTheBanksFirst) {
     }
     EXPECT_EQ(Data().GetChannelName(Ch(2)), "CH 03");
     EXPECT_EQ(Data().GetChannelName(Ch(3)), "CH 04");
+    using Name = std::array<unsigned char, memmap::kNameSize>;
+    EXPECT_EQ(Stored(Ch(2)).name, (Name{14, 19, 11, 0, 3, 0xFF}));
+    EXPECT_EQ(Stored(Ch(3)).name, (Name{14, 19, 11, 0, 4, 0xFF}));
     EXPECT_EQ(third[memmap::kRecStep], 0x5A);
     EXPECT_EQ(third[memmap::kRecordSize - 1], 0xA5);
 
@@ -139,9 +171,10 @@ TEST_P(ChannelRowsTest, DeleteEmptiesTheChannelsButNeverTheBanksFirst) {
     // An empty slot with old values keeps them until it is deleted itself.
     Program(Ch(6), 150, "OLD");
     codec::Put32(Store().channels[Ch(6)] + memmap::kRecRx, 0xFFFFFFFFu);
-    const channelrows::Row stale = channelrows::GetRow(Data(), Ch(6));
+    channelrows::Row stale = Literal(Ch(6), 150, "OLD");
+    stale.record[0] = stale.record[1] = stale.record[2] = stale.record[3] = 0xFF;
     EXPECT_EQ(channelrows::Delete(Data(), B(), {Ch(5), Ch(7)}), Result::Unchanged);
-    EXPECT_EQ(channelrows::GetRow(Data(), Ch(6)), stale);
+    EXPECT_EQ(Stored(Ch(6)), stale);
     EXPECT_EQ(channelrows::Delete(Data(), B(), {Ch(6)}), Result::Done);
     EXPECT_EQ(Data().GetChannelName(Ch(6)), "CH 07");
     EXPECT_EQ(codec::Get16(Store().channels[Ch(6)] + memmap::kRecRxTone), 0xFFFFu);
@@ -152,11 +185,12 @@ TEST_P(ChannelRowsTest, InsertShiftsTheFollowingChannelsDown) {
     for (int k = 0; k < 4; ++k)
         Program(Ch(k), 140 + k, "N" + std::to_string(k));
     const auto outside = OutsideBank();
-    const channelrows::Row third = channelrows::GetRow(Data(), Ch(2));
 
     EXPECT_EQ(channelrows::InsertEmpty(Data(), B(), Ch(1)), Result::Done);
     EXPECT_EQ(FirstRx(6), (std::vector<int>{140, 0, 141, 142, 143, 0}));
-    EXPECT_EQ(channelrows::GetRow(Data(), Ch(3)), third); // moved whole, name included
+    // Moved whole, name included.
+    EXPECT_EQ(Stored(Ch(3)), Literal(Ch(2), 142, "N2"));
+    EXPECT_EQ(Stored(Ch(2)), Literal(Ch(1), 141, "N1"));
     EXPECT_EQ(OutsideBank(), outside);
 }
 
@@ -212,18 +246,21 @@ TEST_P(ChannelRowsTest, SortPutsTheBankInOrderWithEmptyChannelsLast) {
         if (rx[k])
             Program(Ch(k), rx[k], names[k]);
     const auto outside = OutsideBank();
-    const channelrows::Row charly = channelrows::GetRow(Data(), Ch(1));
 
     EXPECT_EQ(channelrows::Sort(Data(), B(), channelrows::SortKey::RxFrequency), Result::Done);
     EXPECT_EQ(FirstRx(7), (std::vector<int>{145, 145, 150, 160, 170, 0, 0}));
-    EXPECT_EQ(channelrows::GetRow(Data(), Ch(0)), charly); // equal keys keep their order
+    // Equal keys keep their order.
+    EXPECT_EQ(Stored(Ch(0)), Literal(Ch(1), 145, "CHARLY"));
+    EXPECT_EQ(Stored(Ch(1)), Literal(Ch(4), 145, "BRAVO"));
     EXPECT_EQ(channelrows::Sort(Data(), B(), channelrows::SortKey::RxFrequency), Result::Unchanged);
 
     EXPECT_EQ(channelrows::Sort(Data(), B(), channelrows::SortKey::Name), Result::Done);
-    std::vector<std::string> sorted;
-    for (int k = 0; k < 5; ++k)
-        sorted.push_back(Data().GetChannelName(Ch(k)));
-    EXPECT_EQ(sorted, (std::vector<std::string>{"ALPHA", "BRAVO", "CHARLY", "DELTA", "ECHO"}));
+    EXPECT_EQ(Stored(Ch(0)), Literal(Ch(3), 170, "ALPHA"));
+    EXPECT_EQ(Stored(Ch(1)), Literal(Ch(4), 145, "BRAVO"));
+    EXPECT_EQ(Stored(Ch(2)), Literal(Ch(1), 145, "CHARLY"));
+    EXPECT_EQ(Stored(Ch(3)), Literal(Ch(0), 160, "DELTA"));
+    EXPECT_EQ(Stored(Ch(4)), Literal(Ch(6), 150, "ECHO"));
+    EXPECT_EQ(FirstRx(7), (std::vector<int>{170, 145, 145, 160, 150, 0, 0}));
     EXPECT_EQ(OutsideBank(), outside);
 }
 
@@ -231,11 +268,14 @@ TEST_P(ChannelRowsTest, PasteWritesTheRowsWholeFromTheFirstSelected) {
     for (int k = 0; k < 3; ++k)
         Program(Ch(k), 140 + k, "N" + std::to_string(k));
     const std::vector<channelrows::Row> rows = channelrows::CopyRows(Data(), {Ch(1), Ch(2)});
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], Literal(Ch(1), 141, "N1"));
+    EXPECT_EQ(rows[1], Literal(Ch(2), 142, "N2"));
     const auto outside = OutsideBank();
 
     EXPECT_EQ(channelrows::Paste(Data(), B(), Ch(10), rows), Result::Done);
-    EXPECT_EQ(channelrows::GetRow(Data(), Ch(10)), rows[0]);
-    EXPECT_EQ(channelrows::GetRow(Data(), Ch(11)), rows[1]);
+    EXPECT_EQ(Stored(Ch(10)), Literal(Ch(1), 141, "N1"));
+    EXPECT_EQ(Stored(Ch(11)), Literal(Ch(2), 142, "N2"));
     EXPECT_EQ(channelrows::Paste(Data(), B(), Ch(10), rows), Result::Unchanged);
     EXPECT_EQ(OutsideBank(), outside);
 
@@ -267,12 +307,17 @@ TEST_P(ChannelRowsTest, CsvTextPastesBackTheSameChannels) {
     ASSERT_TRUE(channelrows::PlanCsvPaste(csv, Data(), options, Ch(20), plan, error)) << error;
     ASSERT_EQ(plan.channels.size(), 2u);
     EXPECT_EQ(channelrows::PasteCsv(Data(), B(), plan), Result::Done);
-    EXPECT_EQ(RxMhz(Ch(20)), RxMhz(Ch(0)));
-    EXPECT_EQ(RxMhz(Ch(21)), RxMhz(Ch(1)));
-    EXPECT_EQ(Data().GetChannelName(Ch(20)), "ONE");
-    EXPECT_EQ(Data().GetChannelName(Ch(21)), "TWO");
-    EXPECT_EQ(0, std::memcmp(Store().channels[Ch(20)], Store().channels[Ch(0)], 8))
-        << "frequencies exact";
+    const int mhz = B().first >= 50 ? 435 : 145;
+    EXPECT_EQ(RxMhz(Ch(20)), mhz);
+    EXPECT_EQ(RxMhz(Ch(21)), mhz + 1);
+    using Name = std::array<unsigned char, memmap::kNameSize>;
+    EXPECT_EQ(Stored(Ch(20)).name, (Name{26, 25, 16, 0xFF, 0xFF, 0xFF})); // ONE
+    EXPECT_EQ(Stored(Ch(21)).name, (Name{31, 34, 26, 0xFF, 0xFF, 0xFF})); // TWO
+    // The frequencies exact: RX mhz.00000 and TX mhz.00500.
+    for (int k : {0, 1}) {
+        const channelrows::Row expected = Literal(Ch(k), mhz + k, "");
+        EXPECT_EQ(0, std::memcmp(Store().channels[Ch(20 + k)], expected.record.data(), 8)) << k;
+    }
 
     ASSERT_TRUE(channelrows::PlanCsvPaste(csv, Data(), options, B().Last(), plan, error));
     EXPECT_EQ(channelrows::PasteCsv(Data(), B(), plan), Result::NoRoom);

@@ -40,13 +40,39 @@ public:
     CRadioData& Data() { return m_radio->RadioData(); }
     CSettings& Settings() { return m_settings; }
 
-    // Channel index (0-based) gets RX rx and TX tx (packed BCD).
+    // Channel index (0-based) gets RX rx and TX tx (packed BCD), stored
+    // little-endian as the memory map lays them out; the rest of the record
+    // stays.
     void Program(int index, std::uint32_t rx, std::uint32_t tx) {
-        ViewModel model;
-        Data().DecodeAll(model);
-        model.Channel(index).rxFreq = rx;
-        model.Channel(index).txFreq = tx;
-        Data().EncodeAll(model);
+        unsigned char* rec = Data().GetStore().channels[index];
+        for (int i = 0; i < 4; ++i) {
+            rec[i] = static_cast<unsigned char>(rx >> (8 * i));
+            rec[4 + i] = static_cast<unsigned char>(tx >> (8 * i));
+        }
+    }
+
+    // A channel's 16 record bytes and 6 name bytes, as a radio would hold them.
+    void SetChannel(int index, const std::vector<unsigned char>& record,
+                    const std::vector<unsigned char>& name) {
+        std::memcpy(Data().GetStore().channels[index], record.data(), 16);
+        std::memcpy(Data().GetStore().names[index], name.data(), 6);
+    }
+
+    // Every channel without an RX frequency.
+    void EmptyAllChannels() {
+        for (int i = 0; i < memmap::kChannelCount; ++i)
+            Program(i, kNoFrequency, kNoFrequency);
+    }
+
+    // The four band-limit words of the header (0.1 MHz in BCD), little-endian.
+    void SetLimitWords(std::uint16_t uhfLow, std::uint16_t uhfHigh, std::uint16_t vhfLow,
+                       std::uint16_t vhfHigh) {
+        const std::uint16_t words[4] = {uhfLow, uhfHigh, vhfLow, vhfHigh};
+        unsigned char* header = Data().GetStore().header;
+        for (int i = 0; i < 4; ++i) {
+            header[memmap::kUhfLow + 2 * i] = static_cast<unsigned char>(words[i] & 0xFF);
+            header[memmap::kUhfLow + 2 * i + 1] = static_cast<unsigned char>(words[i] >> 8);
+        }
     }
 
     void SetBand(int band) {
@@ -137,7 +163,7 @@ TEST_P(ChannelReportRangeTest, RadioSectionListsTheLimitsOfTheRange) {
     ReportFixture f;
     // Limits inside the configured ranges (400-470 MHz UHF), but not the
     // range's own, so the report shows what the image holds.
-    f.Data().SetBandLimits(136, 174, 410, 460);
+    f.SetLimitWords(0x4100, 0x4600, 0x1360, 0x1740);
     f.SetBand(c.band);
     const std::vector<CPrintLine> lines = f.Build();
     EXPECT_EQ(lines[2].m_texts[0], f.Text(textid::kLabelModel));
@@ -187,7 +213,7 @@ TEST_P(ChannelReportStoredLimitsTest, LimitsPrintAsStoredWithANoteWhenUnusable) 
     for (const bool vhf : {true, false}) {
         SCOPED_TRACE(vhf ? "VHF" : "UHF");
         ReportFixture f(0, 2);
-        f.Data().SetBandLimits(140, 170, 410, 460);
+        f.SetLimitWords(0x4100, 0x4600, 0x1400, 0x1700);
         unsigned char* header = f.Data().GetStore().header;
         codec::Put16(header + (vhf ? memmap::kVhfLow : memmap::kUhfLow), c.low);
         codec::Put16(header + (vhf ? memmap::kVhfHigh : memmap::kUhfHigh), c.high);
@@ -228,72 +254,124 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// Option bytes at 0x08A0 and the ANI identity at 0x08B0 set by hand; each
+// line of the option section shows what the language lists and the check
+// texts make of them.
 TEST(ChannelReportTest, OptionsShowListTextsAndCheckTexts) {
     ReportFixture f;
-    ViewModel model;
-    f.Data().DecodeAll(model);
-    model.battSave = 1;
-    model.keyTone = 0;
-    model.ani = 1;
-    model.prioScan = 0;
-    f.Data().EncodeAll(model);
-    f.Data().DecodeAll(model);
+    const unsigned char options[16] = {
+        0xE1, // BATT SAVE 1, BLT 0, KEY TONE 0, SYS WORK MODE 1, PAIRSMODE 1, SEL FREQ 1
+        0x5A, // rep code 1, ANI 0, PRIO SCAN 1, APO 1, RADIO 0 (inverted), RADIO WORK MODE 1
+        0x21, // SCAN MODE 1, ChannelDisp 2
+        0x07, // PRIO
+        0x02, // SCAN TX MODE
+        0x0F, // RCV DELAY TIME
+        0x14, // SCAN TX DELAY
+        0x05, // VOX DELAY
+        0x01, // not used
+        0x03, // VOX Level
+        0x04, // SQLA
+        0x04, // TOTA
+        0x01, // not used
+        0x00, // SQLB
+        0x0A, // TOTB
+        0x01, // not used
+    };
+    std::memcpy(f.Data().GetStore().options, options, sizeof options);
+    const unsigned char ani[3] = {0x03, 0x04, 0x07}; // GROUP 3, ID 47
+    std::memcpy(f.Data().GetStore().aniIdentity, ani, sizeof ani);
+
+    const std::vector<std::vector<std::string>> expected = {
+        {"SQLA", "4"},
+        {"TOTA", "60s"},
+        {"SQLB", "OFF"},
+        {"TOTB", "150s"},
+        {"SYS WORK MODE", "CHANNEL"},
+        {"SEL FREQ", "B"},
+        {"RADIO WORK MODE", "DUAL"},
+        {"EMERGENCY CHANNEL", "OFF"},
+        {"ChannelDisp", "NAME"},
+        {"BATT SAVE", "ON"},
+        {"KEY TONE", "OFF"},
+        {"BLT", "OFF"},
+        {"PAIRSMODE", "ON"},
+        {"APO", "OFF"},
+        {"rep code", "OFF"},
+        {"RADIO", "ON"},
+        {"SCAN MODE", "CARRIER"},
+        {"SCAN TX MODE", "PRIORITY"},
+        {"PRIO SCAN", "OFF"},
+        {"PRIO", "7"},
+        {"RCV DELAY TIME", "1.5s"},
+        {"SCAN TX DELAY", "2.0s"},
+        {"ANI", "ON"},
+        {"GROUP", "3"},
+        {"ID", "47"},
+        {"VOX Level", "3"},
+        {"VOX DELAY", "0.5s"},
+    };
     const std::vector<CPrintLine> lines = f.Build();
-    const std::string on = f.Text(textid::kCheckOn);
-    const std::string off = f.Text(textid::kCheckOff);
-    EXPECT_EQ(ValueOf(lines, f.Text(1466)), on);
-    EXPECT_EQ(ValueOf(lines, f.Text(1470)), off);
-    EXPECT_EQ(ValueOf(lines, f.Text(1478)), on);
-    EXPECT_EQ(ValueOf(lines, f.Text(1341)), off);
-    EXPECT_EQ(ValueOf(lines, f.Text(1473)), model.sqlA);
-    EXPECT_EQ(ValueOf(lines, f.Text(1312)), model.voxDelay);
-    EXPECT_EQ(ValueOf(lines, f.Text(1254)), model.aniId);
-    EXPECT_FALSE(model.sqlA.empty());
-    // The labels in the form's order.
     const int first = FindTitle(lines, f.Text(textid::kReportOptions)) + 2;
+    ASSERT_GE(first, 2);
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        const CPrintLine& line = lines[static_cast<std::size_t>(first) + k];
+        EXPECT_EQ(line.m_texts, (std::vector<std::string>{expected[k][0], expected[k][1], ""}))
+            << k;
+        EXPECT_EQ(line.m_weights, (std::vector<unsigned>{2, 1, 1})) << k;
+    }
+    // The labels are the language file's, in the form's order.
     int k = 0;
     for (int label : textid::kReportOptionLabels)
         EXPECT_EQ(lines[first + k++].m_texts[0], f.Text(label));
 }
 
+// Channels set byte by byte: the rows show what the memory map says the bytes
+// hold, in channel order; a channel without an RX frequency is left out.
 TEST(ChannelReportTest, OneRowPerChannelWithAnRxFrequency) {
     ReportFixture f;
-    for (int i = 0; i < 99; ++i) // a new image may program channel 1
-        f.Program(i, kNoFrequency, kNoFrequency);
-    f.Program(4, 0x44600625, 0x44600625);
-    f.Program(10, 0x14652000, kNoFrequency); // no TX: empty cell
-    f.Program(98, 0x40000000, 0x41000000);
+    f.EmptyAllChannels(); // a new image may program channel 1
+    // 446.00625 MHz both ways, no decode tone, CTCSS 67.0 over a no-tone
+    // field, every flag bit set, the name CH 1.
+    f.SetChannel(4,
+                 {0x25, 0x06, 0x60, 0x44, 0x25, 0x06, 0x60, 0x44, 0xFF, 0xFF, 0x00, 0xF8, 0x3F,
+                  0xFF, 0xFE, 0xFF},
+                 {14, 19, 11, 1, 0xFF, 0xFF});
+    // 146.52 MHz, no TX; DCS 036 inverted and DCS 071 normal; every flag bit
+    // clear; no name.
+    f.SetChannel(10,
+                 {0x00, 0x20, 0x65, 0x14, 0xFF, 0xFF, 0xFF, 0xFF, 0x05, 0x03, 0x0C, 0x01, 0x00,
+                  0xFF, 0xFF, 0xFF},
+                 {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+    // 400 MHz, TX 410 MHz; CTCSS 100.0 (index 12) and 254.1 (index 49, high
+    // bits set); power and beat shift bits set; the name Z+*#9_.
+    f.SetChannel(98,
+                 {0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x41, 0x0C, 0x00, 0x31, 0xF8, 0x12,
+                  0xFF, 0xFE, 0xFF},
+                 {37, 39, 40, 41, 9, 10});
     // RX empty, TX set: left out.
-    f.Program(20, kNoFrequency, 0x14500000);
-    f.Data().SetChannelName(4, "BASE1");
+    f.SetChannel(20,
+                 {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x50, 0x14, 0x00, 0x00, 0x00, 0x00, 0x00,
+                  0xFF, 0xFE, 0xFF},
+                 {14, 19, 11, 2, 1, 0xFF});
 
     const std::vector<CPrintLine> rows = ChannelRows(f.Build());
     ASSERT_EQ(rows.size(), 3u);
-    const std::string ch = f.Text(textid::kColChannel);
-    EXPECT_EQ(rows[0].m_texts[0], ch + "5");
-    EXPECT_EQ(rows[1].m_texts[0], ch + "11");
-    EXPECT_EQ(rows[2].m_texts[0], ch + "99");
-    EXPECT_EQ(rows[0].m_texts[1], "446.00625");
-    EXPECT_EQ(rows[0].m_texts[2], "446.00625");
-    EXPECT_EQ(rows[0].m_texts[11], "BASE1");
-    EXPECT_EQ(rows[1].m_texts[1], "146.52000");
-    EXPECT_EQ(rows[1].m_texts[2], "");
-    EXPECT_EQ(rows[2].m_texts[2], "410.00000");
-
-    ViewModel model;
-    f.Data().DecodeAll(model);
-    const ViewRecord& rec = model.Channel(4);
-    const std::vector<std::string> flags = {rec.decodeTone, rec.encodeTone, rec.power,
-                                            rec.wide,       rec.bcl,        rec.txEnd,
-                                            rec.scrambler,  rec.beatShift};
-    for (int c = 0; c < 8; ++c)
-        EXPECT_EQ(rows[0].m_texts[3 + c], flags[c]) << "column " << 3 + c;
+    // Channel, RX, TX, decode, encode, power, wide, BCL, TX end, scrambler,
+    // beat shift, name.
+    EXPECT_EQ(rows[0].m_texts,
+              (std::vector<std::string>{"CH5", "446.00625", "446.00625", "OFF", "67.0", "HIGH",
+                                        "WIDE", "OFF", "OFF", "OFF", "OFF", "CH 1"}));
+    EXPECT_EQ(rows[1].m_texts,
+              (std::vector<std::string>{"CH11", "146.52000", "", "D036I", "D071N", "LOW", "NARROW",
+                                        "ON", "ON", "ON", "ON", ""}));
+    EXPECT_EQ(rows[2].m_texts,
+              (std::vector<std::string>{"CH99", "400.00000", "410.00000", "100.0", "254.1", "HIGH",
+                                        "NARROW", "ON", "ON", "ON", "OFF", "Z+*#9_"}));
 }
 
 TEST(ChannelReportTest, NoProgrammedChannelsGiveTitleAndHeaderOnly) {
     ReportFixture f;
-    for (int i = 0; i < 99; ++i)
-        f.Program(i, kNoFrequency, kNoFrequency);
+    f.EmptyAllChannels();
     const std::vector<CPrintLine> lines = f.Build();
     const int channels = FindTitle(lines, f.Text(textid::kReportChannels));
     ASSERT_GE(channels, 0);
@@ -320,14 +398,16 @@ TEST(ChannelReportTest, ColumnWeightsFollowTheLanguage) {
                                                  90, 120}));
     EXPECT_EQ(CChannelReport::ChannelColumnWeights(5), cn);
 
+    const std::vector<unsigned> rowWeights[] = {
+        {100, 210, 210, 200, 200, 110, 90, 170, 110, 160, 90, 120},
+        {140, 210, 210, 170, 170, 110, 90, 170, 160, 160, 90, 120}};
     for (int language : {0, 1}) {
         ReportFixture f(language);
         f.Program(0, 0x14652000, 0x14652000);
         const std::vector<CPrintLine> lines = f.Build();
         const std::vector<CPrintLine> rows = ChannelRows(lines);
         ASSERT_FALSE(rows.empty());
-        const CChannelReport::ColumnWeights w = CChannelReport::ChannelColumnWeights(language);
-        EXPECT_EQ(rows[0].m_weights, std::vector<unsigned>(w.begin(), w.end()));
+        EXPECT_EQ(rows[0].m_weights, rowWeights[language]);
     }
 }
 
@@ -395,7 +475,11 @@ std::string TrimRight(std::string s) {
 TEST(ChannelReportTest, PlainTextHasOneLinePerReportLineWithAlignedCells) {
     for (int language : {0, 1}) {
         ReportFixture f(language);
-        f.Program(0, 0x14652000, 0x14652000);
+        f.EmptyAllChannels();
+        f.SetChannel(0,
+                     {0x00, 0x20, 0x65, 0x14, 0x00, 0x20, 0x65, 0x14, 0xFF, 0xFF, 0x08, 0x00, 0x3F,
+                      0xFF, 0xFE, 0xFF},
+                     {12, 13, 14, 0xFF, 0xFF, 0xFF});
         f.Program(1, 0x44600625, kNoFrequency);
         CChannelReport report;
         report.Build(f.Data(), f.Settings());
@@ -407,13 +491,26 @@ TEST(ChannelReportTest, PlainTextHasOneLinePerReportLineWithAlignedCells) {
             for (std::size_t c = 0; c < rows[i].size(); ++c)
                 EXPECT_EQ(TrimRight(rows[i][c]), lines[i].m_texts[c]) << i << "," << c;
         }
+        // Channel 1's line: 146.52 MHz both ways, CTCSS 88.5 to send, name ABC.
+        const int table = FindTitle(lines, f.Text(textid::kReportChannels)) + 2;
+        std::vector<std::string> channel1;
+        for (const std::string& cell : rows[table + 1])
+            channel1.push_back(TrimRight(cell));
+        if (language == 0) {
+            EXPECT_EQ(channel1, (std::vector<std::string>{"CH1", "146.52000", "146.52000", "OFF",
+                                                          "88.5", "HIGH", "WIDE", "OFF", "OFF",
+                                                          "OFF", "OFF", "ABC"}));
+        } else {
+            EXPECT_EQ(channel1[1], "146.52000");
+            EXPECT_EQ(channel1[4], "88.5");
+            EXPECT_EQ(channel1[11], "ABC");
+        }
         // Within the option block every cell of a column has the same width.
         const int first = FindTitle(lines, f.Text(textid::kReportOptions)) + 2;
         for (int k = 1; k < 27; ++k)
             EXPECT_EQ(CChannelReport::DisplayWidth(rows[first + k][0]),
                       CChannelReport::DisplayWidth(rows[first][0]));
         // So does the channel table, header included.
-        const int table = FindTitle(lines, f.Text(textid::kReportChannels)) + 2;
         for (int c = 0; c < 11; ++c)
             for (int r = 1; r <= 2; ++r)
                 EXPECT_EQ(CChannelReport::DisplayWidth(rows[table + r][c]),

@@ -40,14 +40,26 @@ TEST(PageLayoutTest, PageCountAndLineRangesCoverEveryLineOnce) {
     EXPECT_EQ(layout.PageCount(31), 1);
     EXPECT_EQ(layout.PageCount(32), 2);
     EXPECT_EQ(layout.PageCount(139), 5);
-    for (std::size_t lines : {1u, 31u, 32u, 62u, 139u}) {
-        std::size_t next = 0;
-        for (int p = 1; p <= layout.PageCount(lines); ++p) {
-            EXPECT_EQ(layout.FirstLineOfPage(p), next) << lines << " lines, page " << p;
-            next = layout.EndLineOfPage(p, lines);
-            EXPECT_LE(next - layout.FirstLineOfPage(p), 31u);
+    // 31 lines to a page: each page's first line and the line after its last.
+    const struct {
+        std::size_t lines;
+        std::vector<std::size_t> first;
+        std::vector<std::size_t> end;
+    } cases[] = {
+        {1, {0}, {1}},
+        {31, {0}, {31}},
+        {32, {0, 31}, {31, 32}},
+        {62, {0, 31}, {31, 62}},
+        {139, {0, 31, 62, 93, 124}, {31, 62, 93, 124, 139}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(layout.PageCount(c.lines), static_cast<int>(c.first.size())) << c.lines;
+        for (int p = 1; p <= layout.PageCount(c.lines); ++p) {
+            const std::size_t k = static_cast<std::size_t>(p - 1);
+            EXPECT_EQ(layout.FirstLineOfPage(p), c.first[k]) << c.lines << " lines, page " << p;
+            EXPECT_EQ(layout.EndLineOfPage(p, c.lines), c.end[k])
+                << c.lines << " lines, page " << p;
         }
-        EXPECT_EQ(next, lines);
     }
 }
 
@@ -62,25 +74,27 @@ TEST(PageLayoutTest, CellsShareTheUsableWidthByWeight) {
     EXPECT_EQ(labels[1].width, 667);
     EXPECT_EQ(labels[2].x, 150 + 2002);
 
-    // The channel tables (S = 1770 and 1800): cell edges are
-    // V * (weights before) / S. The table
-    // fills the width and no cell runs into the next, in both languages.
-    for (const std::vector<unsigned>& weights :
-         {std::vector<unsigned>{100, 210, 210, 200, 200, 110, 90, 170, 110, 160, 90, 120},
-          std::vector<unsigned>{140, 210, 210, 170, 170, 110, 90, 170, 160, 160, 90, 120}}) {
-        const std::vector<PageLayout::Cell> cells = layout.Cells(weights);
-        ASSERT_EQ(cells.size(), weights.size());
-        unsigned sum = 0;
-        for (unsigned w : weights)
-            sum += w;
-        unsigned before = 0;
+    // The channel tables, English (S = 1770) and Chinese (S = 1800): cell
+    // edges at 150 + V * (weights before) / S, rounded down, so the table
+    // fills the width and no cell runs into the next.
+    const struct {
+        std::vector<unsigned> weights;
+        std::vector<int> x;
+        std::vector<int> width;
+    } tables[] = {
+        {{100, 210, 210, 200, 200, 110, 90, 170, 110, 160, 90, 120},
+         {150, 300, 617, 934, 1236, 1537, 1703, 1839, 2095, 2261, 2503, 2638},
+         {150, 317, 317, 302, 301, 166, 136, 256, 166, 242, 135, 182}},
+        {{140, 210, 210, 170, 170, 110, 90, 170, 160, 160, 90, 120},
+         {150, 357, 669, 980, 1232, 1485, 1648, 1781, 2033, 2271, 2508, 2642},
+         {207, 312, 311, 252, 253, 163, 133, 252, 238, 237, 134, 178}},
+    };
+    for (const auto& table : tables) {
+        const std::vector<PageLayout::Cell> cells = layout.Cells(table.weights);
+        ASSERT_EQ(cells.size(), table.weights.size());
         for (std::size_t i = 0; i < cells.size(); ++i) {
-            EXPECT_EQ(cells[i].x, 150 + static_cast<int>(before * 2670 / sum)) << i;
-            if (i + 1 < cells.size()) {
-                EXPECT_EQ(cells[i].x + cells[i].width,
-                          150 + static_cast<int>((before + weights[i]) * 2670 / sum));
-            }
-            before += weights[i];
+            EXPECT_EQ(cells[i].x, table.x[i]) << i;
+            EXPECT_EQ(cells[i].width, table.width[i]) << i;
         }
         EXPECT_EQ(cells.back().x + cells.back().width, 2970 - 150);
     }
@@ -98,22 +112,22 @@ void ExpectContiguous(const std::vector<PageLayout::Cell>& cells) {
     }
 }
 
+// The English channel table on a page with V = 2570: cell edges at 150 +
+// 2570 * (weights before) / 1770.
+const std::vector<unsigned> kEnglishWeights = {100, 210, 210, 200, 200, 110,
+                                               90,  170, 110, 160, 90,  120};
+const std::vector<int> kEnglishWidths2570 = {145, 305, 305, 290, 290, 160,
+                                             131, 247, 159, 233, 130, 175};
+
 TEST(PageLayoutTest, FittedCellsKeepTheWeightsWhereTheTextsFit) {
     const PageLayout layout = PageLayout::ForPrintableArea(2870, 2000);
-    const std::vector<unsigned> weights = {100, 210, 210, 200, 200, 110,
-                                           90,  170, 110, 160, 90,  120};
-    // Needs below every share (and none at all) change nothing.
-    std::vector<int> small;
-    for (const PageLayout::Cell& cell : layout.Cells(weights))
-        small.push_back(cell.width);
-    for (const std::vector<int>& needs : {small, std::vector<int>{}}) {
-        const std::vector<PageLayout::Cell> fitted = layout.FitCells(weights, needs);
-        const std::vector<PageLayout::Cell> plain = layout.Cells(weights);
-        ASSERT_EQ(fitted.size(), plain.size());
-        for (std::size_t i = 0; i < plain.size(); ++i) {
-            EXPECT_EQ(fitted[i].x, plain[i].x) << i;
-            EXPECT_EQ(fitted[i].width, plain[i].width) << i;
-        }
+    // Needs at every share (and none at all) change nothing.
+    for (const std::vector<int>& needs : {kEnglishWidths2570, std::vector<int>{}}) {
+        const std::vector<PageLayout::Cell> fitted = layout.FitCells(kEnglishWeights, needs);
+        ASSERT_EQ(fitted.size(), kEnglishWidths2570.size());
+        ExpectContiguous(fitted);
+        for (std::size_t i = 0; i < fitted.size(); ++i)
+            EXPECT_EQ(fitted[i].width, kEnglishWidths2570[i]) << i;
     }
 }
 
@@ -125,30 +139,23 @@ TEST(PageLayoutTest, FittedCellsOfNoWeightAreNone) {
 
 TEST(PageLayoutTest, FittedCellsWidenWhatDoesNotFitAndShareTheRestByWeight) {
     const PageLayout layout = PageLayout::ForPrintableArea(2870, 2000); // V = 2570
-    const std::vector<unsigned> weights = {100, 210, 210, 200, 200, 110,
-                                           90,  170, 110, 160, 90,  120};
-    const std::vector<PageLayout::Cell> plain = layout.Cells(weights);
-    // Column 6 (90 of 1770: 130 units) needs 160, column 10 needs 140.
-    std::vector<int> needs(weights.size(), 60);
+    // Column 6 (90 of 1770: 131 units) needs 160, column 10 (130 units) 140.
+    std::vector<int> needs(kEnglishWeights.size(), 60);
     needs[6] = 160;
     needs[10] = 140;
-    ASSERT_LT(plain[6].width, needs[6]);
-    ASSERT_LT(plain[10].width, needs[10]);
-    const std::vector<PageLayout::Cell> cells = layout.FitCells(weights, needs);
-    ASSERT_EQ(cells.size(), weights.size());
+    const std::vector<PageLayout::Cell> cells = layout.FitCells(kEnglishWeights, needs);
+    ASSERT_EQ(cells.size(), kEnglishWeights.size());
     ExpectContiguous(cells);
-    EXPECT_EQ(cells.back().x + cells.back().width, 2870 - 150);
-    EXPECT_EQ(cells[6].width, 160);
-    EXPECT_EQ(cells[10].width, 140);
-    // The others give up the difference in proportion to their weights.
-    const int rest = 2570 - 160 - 140;
-    const unsigned restWeight = 1770 - 90 - 90;
+    // The others share the remaining 2570 - 160 - 140 = 2270 units by their
+    // weights (1590 in all): edges at 2270 * (free weights before) / 1590.
+    const std::vector<int> widths = {142, 300, 300, 285, 286, 157, 160, 243, 157, 228, 140, 172};
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i == 6 || i == 10)
-            continue;
-        EXPECT_NEAR(cells[i].width, static_cast<double>(rest) * weights[i] / restWeight, 1.0) << i;
-        EXPECT_LT(cells[i].width, plain[i].width) << i;
+        EXPECT_EQ(cells[i].width, widths[i]) << i;
+        if (i != 6 && i != 10) {
+            EXPECT_LT(cells[i].width, kEnglishWidths2570[i]) << i;
+        }
     }
+    EXPECT_EQ(cells.back().x + cells.back().width, 2870 - 150);
 }
 
 // Random weights and needs: every cell holds its need; while the needs fit,

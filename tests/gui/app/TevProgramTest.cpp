@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <QtTest>
@@ -59,11 +60,19 @@ private slots:
     void chineseTextsHaveAFontWithTheirGlyphs();
 };
 
+// The version printed is the one the build file gives the project, read
+// here from its project() line, three numbers.
 void TevProgramTest::versionIsPrinted() {
+    const QString build =
+        QString::fromStdString(testsupport::ReadText(TEV_SOURCE_DIR "/CMakeLists.txt"));
+    const QRegularExpressionMatch project =
+        QRegularExpression(QStringLiteral("project\\(TEV VERSION ([0-9]+\\.[0-9]+\\.[0-9]+) "))
+            .match(build);
+    QVERIFY2(project.hasMatch(), "no project(TEV VERSION x.y.z ...) line");
     Program p(0);
     const testsupport::RunResult r = p.Tev("--version");
     QCOMPARE(r.status, 0);
-    QCOMPARE(QString::fromStdString(r.out).trimmed(), QStringLiteral("tev " TEV_VERSION));
+    QCOMPARE(QString::fromStdString(r.out), QStringLiteral("tev ") + project.captured(1) + '\n');
 }
 
 void TevProgramTest::helpGoesToStandardOutput() {

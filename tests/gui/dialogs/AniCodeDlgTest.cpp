@@ -19,7 +19,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -28,15 +30,32 @@ using Bytes = std::vector<unsigned char>;
 
 void SilentBeep() {}
 
-// A session whose record store holds a code "G<n>A" first in every group n
-// (1 to 10) and the ANI group byte given; the dialog on it, shown and active.
+// A code's six bytes as the ANI table holds them: character codes (0-9 as
+// themselves, A-Z from 12), 0xFF after the end.
+Bytes CodeBytes(std::initializer_list<unsigned char> codes) {
+    Bytes bytes(codes);
+    bytes.resize(memmap::kNameSize, 0xFF);
+    return bytes;
+}
+
+// A session whose record store holds a code "G<n>A" first and "2ND" second in
+// every group n (1 to 10), written byte by byte, the rest of the table empty,
+// and the ANI group byte given; the dialog on it, shown and active.
 struct AniFixture {
     explicit AniFixture(int groupByte, const std::string& ini = GuiSession::ShippedIni())
         : s(ini.c_str()) {
         data = s.app->GetRadioData();
         s.Change([groupByte](CRadioData& d) {
-            for (int g = 0; g < memmap::kAniGroups; ++g)
-                d.SetAniCodes(g, {"G" + std::to_string(g + 1) + "A", "2ND"});
+            unsigned char* table = d.GetStore().aniCodes;
+            std::memset(table, 0xFF, sizeof d.GetStore().aniCodes);
+            for (int g = 0; g < memmap::kAniGroups; ++g) {
+                const Bytes first = g < 9 ? CodeBytes({18, static_cast<unsigned char>(g + 1), 12})
+                                          : CodeBytes({18, 1, 0, 12}); // G10A
+                const Bytes second = CodeBytes({2, 25, 15});           // 2ND
+                std::memcpy(table + g * kGroupBytes, first.data(), first.size());
+                std::memcpy(table + g * kGroupBytes + memmap::kNameSize, second.data(),
+                            second.size());
+            }
             d.GetStore().aniIdentity[0] = static_cast<unsigned char>(groupByte);
         });
         s.MakeClean();
@@ -71,10 +90,12 @@ struct AniFixture {
         while (list->currentIndex() > position)
             QTest::keyClick(list, Qt::Key_Up);
     }
-    std::string StoredCode(int group, int index) const {
-        std::vector<std::string> codes;
-        data->GetAniCodes(group, codes);
-        return codes[index];
+    // The six bytes of code index (0 to 79) of table group group (0 to 9).
+    Bytes StoredCode(int group, int index) const {
+        const Bytes table = Table();
+        const std::size_t at =
+            static_cast<std::size_t>(group * kGroupBytes + index * memmap::kNameSize);
+        return Bytes(table.begin() + at, table.begin() + at + memmap::kNameSize);
     }
 
     GuiSession s;
@@ -183,7 +204,7 @@ void AniCodeDlgTest::editorTakesCodeCharactersAndCommitsCapitals() {
     QVERIFY(editor->isHidden());
     QCOMPARE(f.Cell(3), QStringLiteral("AB 1*9"));
     f.dlg->OkButton()->click();
-    QCOMPARE(f.StoredCode(0, 2), std::string("AB 1*9"));
+    QVERIFY(f.StoredCode(0, 2) == CodeBytes({12, 13, 11, 1, 40, 9})); // AB 1*9
 }
 
 void AniCodeDlgTest::editorOpensOnlyOverCodeCells() {
@@ -292,8 +313,8 @@ void AniCodeDlgTest::typingOnACodeEditsItAndTabOrEnterMoveOn() {
     QCOMPARE(grid->Row(), 6);
     QVERIFY(f.dlg->isVisible());
     f.dlg->OkButton()->click();
-    QCOMPARE(f.StoredCode(0, 2), std::string("AB1"));
-    QCOMPARE(f.StoredCode(0, 3), std::string("7"));
+    QVERIFY(f.StoredCode(0, 2) == CodeBytes({12, 13, 1})); // AB1
+    QVERIFY(f.StoredCode(0, 3) == CodeBytes({7}));
 }
 
 // Group 1 edited, group 2 chosen and edited, group 1 chosen again: its edit
@@ -315,8 +336,8 @@ void AniCodeDlgTest::groupsKeepTheirEditsUntilOk() {
     QCOMPARE(f.Cell(4), QStringLiteral("222"));
     f.dlg->OkButton()->click();
     QCOMPARE(f.dlg->result(), int(QDialog::Accepted));
-    QCOMPARE(f.StoredCode(0, 0), std::string("111"));
-    QCOMPARE(f.StoredCode(1, 3), std::string("222"));
+    QVERIFY(f.StoredCode(0, 0) == CodeBytes({1, 1, 1}));
+    QVERIFY(f.StoredCode(1, 3) == CodeBytes({2, 2, 2}));
     QVERIFY(f.Modified());
     // Only those two codes changed.
     const Bytes after = f.Table();
@@ -358,8 +379,8 @@ void AniCodeDlgTest::enterWithTheEditorOpenKeepsTheEditAndMovesOn() {
     f.Type(6, QStringLiteral("y2"));
     f.dlg->OkButton()->click();
     QCOMPARE(f.dlg->result(), int(QDialog::Accepted));
-    QCOMPARE(f.StoredCode(0, 4), std::string("X1"));
-    QCOMPARE(f.StoredCode(0, 5), std::string("Y2"));
+    QVERIFY(f.StoredCode(0, 4) == CodeBytes({35, 1})); // X1
+    QVERIFY(f.StoredCode(0, 5) == CodeBytes({36, 2})); // Y2
 }
 
 // Tables of codes a radio may hold, also codes with bytes that name no
@@ -397,7 +418,12 @@ void AniCodeDlgTest::untouchedCodesKeepTheirStoredBytes() {
         for (std::size_t i = 0; i < after.size(); ++i)
             if (i < first || i >= first + memmap::kNameSize)
                 QVERIFY2(after[i] == before[i], qPrintable(QString::number(i, 16)));
-        QCOMPARE(f.StoredCode(group, row - 1), typed.toStdString());
+        // R is code 29, the round's digits follow.
+        Bytes expected = {29};
+        for (const char digit : std::to_string(round))
+            expected.push_back(static_cast<unsigned char>(digit - '0'));
+        expected.resize(memmap::kNameSize, 0xFF);
+        QVERIFY(f.StoredCode(group, row - 1) == expected);
     }
 }
 

@@ -3,7 +3,6 @@
 #include "DialogDriver.h"
 #include "FormDriver.h"
 
-#include "core/codec/FieldCodec.h"
 #include "gui/dialogs/EepromMapDialog.h"
 #include "gui/frame/CommandIds.h"
 #include "gui/view/ChannelGrid.h"
@@ -29,6 +28,11 @@ MemoryImage Pattern() {
     for (std::size_t i = 0; i < image.size(); ++i)
         image[i] = static_cast<unsigned char>(i * 7 + i / 256);
     return image;
+}
+
+// n bytes of the image from address on, as numbers for a readable failure.
+std::vector<int> Bytes(const MemoryImage& image, std::size_t address, std::size_t n) {
+    return std::vector<int>(image.begin() + address, image.begin() + address + n);
 }
 
 QStringList Lines(const QListWidget* list) {
@@ -173,8 +177,8 @@ void EepromMapDialogTest::enteringACellShowsItsAddressAndValue() {
 
 // The first F5 lists nothing; then channel 1's receive frequency typed into
 // the grid and its editor left open: the next F5 commits it, packs, and lists
-// exactly the bytes that changed, in address order and green; a third F5
-// with nothing changed lists nothing again.
+// exactly the bytes that changed (written out below), in address order and
+// green; a third F5 with nothing changed lists nothing again.
 void EepromMapDialogTest::changesListedAgainstThePreviousOpening() {
     GuiSession s(IniWithRange(0).c_str());
     QVERIFY(Activate(s));
@@ -184,7 +188,11 @@ void EepromMapDialogTest::changesListedAgainstThePreviousOpening() {
     QVERIFY(first.lines.isEmpty());
     QVERIFY(first.green.empty());
     s.app->View()->CommitEdits();
+    // Channel 1 of a new image: RX and TX 136.00000 MHz, packed BCD 0x13600000
+    // stored little-endian at 0x0010 and 0x0014.
     const MemoryImage before = s.app->Image();
+    QCOMPARE(Bytes(before, 0x0010, 8),
+             (std::vector<int>{0x00, 0x00, 0x60, 0x13, 0x00, 0x00, 0x60, 0x13}));
     // The desktop gives the main window back its activation when the map closes.
     QVERIFY(Activate(s));
 
@@ -197,21 +205,20 @@ void EepromMapDialogTest::changesListedAgainstThePreviousOpening() {
     QTest::keyClicks(editor, QStringLiteral("145.1125"));
     QVERIFY(!editor->isHidden());
 
+    // 145.11250 MHz is 0x14511250; TX, equal to RX, goes along: the eight
+    // frequency bytes change, nothing else.
     const MapState second = OpenByF5(s);
     QVERIFY(editor->isHidden());
-    const MemoryImage after = s.app->Image();
-    QCOMPARE(codec::Get32(after.data() + 0x0010), 0x14511250u);
-    QStringList expected;
-    std::vector<int> changed;
-    for (int a = 0; a < static_cast<int>(after.size()); ++a)
-        if (before[a] != after[a]) {
-            expected.append(QString::asprintf("$%04X:0x%02X -> 0x%02X", a, before[a], after[a]));
-            changed.push_back(a);
-        }
-    for (int a = 0x0010; a <= 0x0013; ++a)
-        QVERIFY(std::find(changed.begin(), changed.end(), a) != changed.end());
-    QCOMPARE(second.lines, expected);
-    QVERIFY(second.green == changed);
+    QCOMPARE(Bytes(s.app->Image(), 0x0010, 8),
+             (std::vector<int>{0x50, 0x12, 0x51, 0x14, 0x50, 0x12, 0x51, 0x14}));
+    QCOMPARE(
+        second.lines,
+        (QStringList{QStringLiteral("$0010:0x00 -> 0x50"), QStringLiteral("$0011:0x00 -> 0x12"),
+                     QStringLiteral("$0012:0x60 -> 0x51"), QStringLiteral("$0013:0x13 -> 0x14"),
+                     QStringLiteral("$0014:0x00 -> 0x50"), QStringLiteral("$0015:0x00 -> 0x12"),
+                     QStringLiteral("$0016:0x60 -> 0x51"), QStringLiteral("$0017:0x13 -> 0x14")}));
+    QVERIFY(second.green ==
+            (std::vector<int>{0x0010, 0x0011, 0x0012, 0x0013, 0x0014, 0x0015, 0x0016, 0x0017}));
     QCOMPARE(second.cell0013, QStringLiteral("14"));
 
     const MapState third = OpenByF5(s);
@@ -271,7 +278,9 @@ void EepromMapDialogTest::aChangeLineLeadsToItsByte() {
     EepromMapDialog map(image, *s.settings);
     QVERIFY(dialogdriver::ShowActive(&map));
     QListWidget* list = map.ChangeList();
-    QCOMPARE(list->count(), 2);
+    // Pattern: byte n holds n x 7 + n / 256, low 8 bits.
+    QCOMPARE(Lines(list), (QStringList{QStringLiteral("$0011:0x77 -> 0x88"),
+                                       QStringLiteral("$1E42:0xEC -> 0x5A")}));
     QListWidgetItem* line = list->item(1);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(line).center());
     CTextTable* grid = map.Grid();

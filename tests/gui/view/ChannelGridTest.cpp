@@ -22,65 +22,21 @@ using namespace formdriver;
 
 namespace {
 
-constexpr int kVfoA = 1820, kVfoB = 1821;
-constexpr int kColRx = CChannelGrid::kColRx, kColTx = CChannelGrid::kColTx;
-constexpr int kColDecode = 3, kColPower = 5, kColName = CChannelGrid::kColName;
-constexpr int kLastCol = CChannelGrid::kColumnCount - 1;
+using griddriver::kColDecode;
+using griddriver::kColName;
+using griddriver::kColPower;
+using griddriver::kColRx;
+using griddriver::kColTx;
+using griddriver::kLastCol;
+using griddriver::kVfoA;
+using griddriver::kVfoB;
 
 int g_nBeeps = 0;
 void CountBeep() {
     ++g_nBeeps;
 }
 
-// The form of one session, shown and active so that editors get and lose the
-// keyboard focus as on a desktop.
-struct Form {
-    explicit Form(GuiSession& session) : s(session) {
-        active = Activate(s);
-        channels = s.app->View()->ChannelGrid();
-        grid = channels ? channels->Grid() : nullptr;
-    }
-
-    QPoint Center(int row, int col) const {
-        return grid->visualRect(grid->model()->index(row - 1, col)).center();
-    }
-    void ClickCell(int row, int col) {
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, Center(row, col));
-    }
-    QString Cell(int row, int col) const { return grid->TextMatrix(row, col); }
-
-    // Opens the cell's editor with a click and replaces its text by typing.
-    QLineEdit* Type(int row, int col, const QString& typed) {
-        ClickCell(row, col);
-        QLineEdit* editor = col == kColName ? static_cast<QLineEdit*>(channels->NameEditor())
-                                            : channels->FrequencyEditor();
-        if (!editor->isHidden() && editor->hasFocus()) {
-            editor->selectAll();
-            QTest::keyClick(editor, Qt::Key_Backspace);
-            QTest::keyClicks(editor, typed);
-        }
-        return editor;
-    }
-    // Types into a cell and leaves the editor with Enter, which commits.
-    void Enter(int row, int col, const QString& typed) {
-        QTest::keyClick(Type(row, col, typed), Qt::Key_Return);
-    }
-
-    // The record store's channel record (index 0 is channel 1).
-    const unsigned char* Record(int channel) const {
-        return s.app->GetRadioData()->GetStore().channels[channel];
-    }
-    std::uint32_t StoredRx(int channel) const { return codec::Get32(Record(channel)); }
-    std::uint32_t StoredTx(int channel) const {
-        return codec::Get32(Record(channel) + memmap::kRecTx);
-    }
-
-    GuiSession& s;
-    bool active = false;
-    CChannelGrid* channels = nullptr;
-    CTextTable* grid = nullptr;
-};
-
+using Form = griddriver::GridForm;
 using griddriver::FileSession;
 
 } // namespace

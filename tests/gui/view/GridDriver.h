@@ -5,10 +5,14 @@
 // the viewport shows.
 #include "FormDriver.h"
 
+#include "core/codec/FieldCodec.h"
+#include "core/codec/MemoryMap.h"
+
 #include "gui/controls/FilteredEdit.h"
 #include "gui/controls/TextTable.h"
 #include "gui/view/ChannelGrid.h"
 
+#include <QLineEdit>
 #include <QScrollBar>
 #include <string>
 #include <vector>
@@ -43,6 +47,23 @@ struct GridForm {
     }
     void Type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
 
+    // Opens the cell's editor with a click and replaces its text by typing.
+    QLineEdit* Type(int row, int col, const QString& typed) {
+        ClickCell(row, col);
+        QLineEdit* editor = col == kColName ? static_cast<QLineEdit*>(channels->NameEditor())
+                                            : channels->FrequencyEditor();
+        if (!editor->isHidden() && editor->hasFocus()) {
+            editor->selectAll();
+            QTest::keyClick(editor, Qt::Key_Backspace);
+            QTest::keyClicks(editor, typed);
+        }
+        return editor;
+    }
+    // Types into a cell and leaves the editor with Enter, which commits.
+    void Enter(int row, int col, const QString& typed) {
+        QTest::keyClick(Type(row, col, typed), Qt::Key_Return);
+    }
+
     // Rows (from 1) wholly inside the viewport.
     bool IsRowShown(int row) const {
         const int top = grid->rowViewportPosition(row - 1);
@@ -54,6 +75,15 @@ struct GridForm {
     }
 
     formdriver::Image Packed() const { return formdriver::Packed(s); }
+
+    // The record store's channel record (index 0 is channel 1).
+    const unsigned char* Record(int channel) const {
+        return s.app->GetRadioData()->GetStore().channels[channel];
+    }
+    std::uint32_t StoredRx(int channel) const { return codec::Get32(Record(channel)); }
+    std::uint32_t StoredTx(int channel) const {
+        return codec::Get32(Record(channel) + memmap::kRecTx);
+    }
 
     GuiSession& s;
     bool active = false;
