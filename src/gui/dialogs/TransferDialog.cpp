@@ -210,9 +210,18 @@ void TransferDialog::OnTransferMessage(int message, long lParam) {
         m_messages.Show(text, messages::kIconInformation);
         EndDialog(QDialog::Rejected);
         break;
+    case TransferEngine::kMsgHandshakeFailed:
+        // Cancel pressed while the radio was being asked to talk: the
+        // transfer stopped before any block, as the user asked.
+        if (m_bCancelAsked) {
+            m_messages.Show(Utf8(m_engine.Text(m_settings, TransferEngine::kMsgCancelled, 0)),
+                            messages::kIconInformation);
+            EndDialog(QDialog::Rejected);
+            break;
+        }
+        [[fallthrough]];
     case TransferEngine::kMsgReadFailed:
     case TransferEngine::kMsgWriteFailed:
-    case TransferEngine::kMsgHandshakeFailed:
     case TransferEngine::kMsgWriteCancelled:
     case TransferEngine::kMsgVerifyFailed:
     case TransferEngine::kMsgVerifyReadFailed:

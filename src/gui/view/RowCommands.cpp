@@ -1,8 +1,10 @@
 #include "gui/view/RowCommands.h"
 
+#include "core/codec/MemoryMap.h"
 #include "core/codec/RadioData.h"
 #include "core/document/EditTexts.h"
 #include "core/document/RadioDocument.h"
+#include "core/exchange/ChannelCsv.h"
 #include "core/settings/Settings.h"
 #include "gui/controls/MessageService.h"
 #include "gui/controls/Utf8.h"
@@ -14,6 +16,8 @@
 #include <QMimeData>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace rowcommands {
 
@@ -121,6 +125,77 @@ void DeleteAs(CTEVView& view, const Target& t, int descriptionId) {
     Explain(t, result, t.channels.empty() ? 0 : t.channels.front());
 }
 
+// Our own rows go through the import rules of the document they land in
+// (its band limits above all), as the CSV text of the same rows would: a row
+// the rules skip stays out, a row they adapt takes the adapted values, and
+// every other row arrives with the bytes it was copied with. plan reports what
+// happened, with the lines of the clipboard's text. False when the rows could
+// not be planned (error says why).
+bool FitOwnRows(std::vector<channelrows::Row>& rows, const Target& t, int first,
+                exchange::ImportPlan& plan, std::string& error) {
+    // More rows than channels never fit: the paste refuses them as it is.
+    if (rows.size() > static_cast<std::size_t>(memmap::kChannelCount))
+        return true;
+    CRadioData scratch(*t.settings, t.data->ToneList());
+    scratch.GetStore() = t.data->GetStore();
+    std::vector<int> indexes;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        channelrows::SetRow(scratch, static_cast<int>(i), rows[i]);
+        indexes.push_back(static_cast<int>(i));
+    }
+    const std::string text = channelrows::RowsAsCsv(scratch, *t.settings, indexes);
+    if (!channelrows::PlanCsvPaste(
+            text, *t.data, exchange::ImportOptions::FromSettings(*t.settings), first, plan, error))
+        return false;
+    plan.locationsFromZero = false;
+    std::vector<channelrows::Row> kept;
+    std::size_t report = 0;
+    std::size_t planned = 0;
+    for (const channelrows::Row& row : rows) {
+        if (row.IsEmpty()) {
+            kept.push_back(row);
+            continue;
+        }
+        // One report per channel the text holds, in the order of the rows.
+        if (report >= plan.rows.size())
+            return false;
+        exchange::RowReport& outcome = plan.rows[report++];
+        if (outcome.outcome == exchange::Outcome::Skipped)
+            continue;
+        if (planned >= plan.channels.size())
+            return false;
+        exchange::ChannelValues values = plan.channels[planned++];
+        outcome.channel = first + static_cast<int>(kept.size()) + 1;
+        if (outcome.outcome == exchange::Outcome::Adapted) {
+            channelrows::SetRow(scratch, 0, row);
+            exchange::ImportPlan one;
+            values.index = 0;
+            one.channels.push_back(values);
+            exchange::ApplyImport(scratch, one);
+            kept.push_back(channelrows::GetRow(scratch, 0));
+        } else {
+            kept.push_back(row);
+        }
+    }
+    rows = kept;
+    return true;
+}
+
+// What the import rules changed or left out, by kind with the lines of the
+// pasted text; nothing when every row came as it was.
+void Report(const Target& t, const exchange::ImportPlan& plan, int count) {
+    const std::vector<std::string> notes = exchange::NoteLines(plan, t.settings);
+    if (notes.empty())
+        return;
+    QString report = Text(*t.settings, edittext::kMsgPasteReport)
+                         .arg(count)
+                         .arg(plan.Count(exchange::Outcome::Adapted))
+                         .arg(plan.Count(exchange::Outcome::Skipped));
+    for (const std::string& line : notes)
+        report += QStringLiteral("\n") + Utf8(line);
+    t.messages->Show(report, messages::kOk | messages::kIconInformation);
+}
+
 } // namespace
 
 channelrows::Bank ShownBank(const CTEVView& view) {
@@ -165,14 +240,18 @@ void Paste(CTEVView& view) {
     const QString ownType = QString::fromLatin1(channelrows::kMimeType);
     std::vector<channelrows::Row> rows;
     exchange::ImportPlan plan;
+    bool own = false;
     bool fromText = false;
     std::string error;
     if (mime && mime->hasFormat(ownType)) {
         const QByteArray bytes = mime->data(ownType);
-        channelrows::DecodeRows(
-            std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), rows);
+        own = channelrows::DecodeRows(
+                  std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), rows) &&
+              !rows.empty();
+        if (own && !FitOwnRows(rows, t, first, plan, error))
+            rows.clear();
     }
-    if (rows.empty() && mime && mime->hasText()) {
+    if (!own && mime && mime->hasText()) {
         fromText = channelrows::PlanCsvPaste(ToStd(mime->text()), *data,
                                              exchange::ImportOptions::FromSettings(*t.settings),
                                              first, plan, error);
@@ -183,6 +262,11 @@ void Paste(CTEVView& view) {
     const int count =
         fromText ? static_cast<int>(plan.channels.size()) : static_cast<int>(rows.size());
     if (count == 0) {
+        // Rows the rules left out: which and why.
+        if (own && plan.Count(exchange::Outcome::Skipped) > 0) {
+            Report(t, plan, 0);
+            return;
+        }
         // Text that is no channel list: why (the separators tried, the
         // columns a header names).
         t.messages->Show(Text(*t.settings, edittext::kMsgNothingToPaste) +
@@ -203,19 +287,7 @@ void Paste(CTEVView& view) {
     Explain(t, result, first);
     if (Changed(result) || result == channelrows::Result::Unchanged)
         Finish(view, first, count);
-    // What the import rules changed or left out, by kind with the lines of
-    // the pasted text.
-    const std::vector<std::string> notes =
-        fromText ? exchange::NoteLines(plan, t.settings) : std::vector<std::string>();
-    if (!notes.empty()) {
-        QString report = Text(*t.settings, edittext::kMsgPasteReport)
-                             .arg(count)
-                             .arg(plan.Count(exchange::Outcome::Adapted))
-                             .arg(plan.Count(exchange::Outcome::Skipped));
-        for (const std::string& line : notes)
-            report += QStringLiteral("\n") + Utf8(line);
-        t.messages->Show(report, messages::kOk | messages::kIconInformation);
-    }
+    Report(t, plan, count);
 }
 
 void InsertEmpty(CTEVView& view) {

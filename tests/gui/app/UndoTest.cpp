@@ -154,6 +154,8 @@ private slots:
     void aniAndFmDialogsAreOneStepPerOk();
     void importIsOneStep();
     void keysAndToolbarReachUndoAndRedo();
+    void undoWithTypingNotYetCommitted_data();
+    void undoWithTypingNotYetCommitted();
     void modifiedStateFollowsUndo();
     void newAndOpenStartANewHistory();
     void readStartsANewHistory();
@@ -379,6 +381,99 @@ void UndoTest::keysAndToolbarReachUndoAndRedo() {
     QVERIFY(Packed(s) == after);
     redoButton->trigger(); // nothing left to redo
     QVERIFY(Packed(s) == after);
+}
+
+enum UndoWay { kUndoMenu, kUndoToolbar, kUndoKey };
+
+void UndoTest::undoWithTypingNotYetCommitted_data() {
+    QTest::addColumn<int>("way");
+    QTest::addColumn<bool>("vfo");
+    QTest::newRow("grid cell, Edit > Undo") << int(kUndoMenu) << false;
+    QTest::newRow("grid cell, toolbar") << int(kUndoToolbar) << false;
+    QTest::newRow("grid cell, Ctrl+Z") << int(kUndoKey) << false;
+    QTest::newRow("VFO field, Edit > Undo") << int(kUndoMenu) << true;
+    QTest::newRow("VFO field, toolbar") << int(kUndoToolbar) << true;
+    QTest::newRow("VFO field, Ctrl+Z") << int(kUndoKey) << true;
+}
+
+// Undo reached while a grid cell editor or a VFO field still holds typing.
+// The menu and the toolbar take the typing in as the step it is and take that
+// step back; Ctrl+Z in the field takes the typing back as any text field
+// does. Either way the earlier edit stays, the record store holds the bytes
+// from before the typing, and the form shows them: leaving it afterwards
+// makes no step.
+void UndoTest::undoWithTypingNotYetCommitted() {
+    QFETCH(int, way);
+    QFETCH(bool, vfo);
+    const std::string ini = IniWithRange(0);
+    GuiSession s(ini.c_str());
+    QVERIFY(Activate(s));
+    ClickCell(s, 1, kColPower); // the earlier edit
+    QCOMPARE(s.app->Document()->History().UndoCount(), std::size_t(1));
+    const Image beforeTyping = Packed(s);
+    const std::string powerStep = s.app->Document()->History().UndoDescription();
+
+    auto* vfoRx = Control<QLineEdit>(s, kVfoRx);
+    const QString vfoShown = vfoRx->text();
+    QLineEdit* field = nullptr;
+    if (vfo) {
+        field = vfoRx;
+        field->setFocus(Qt::MouseFocusReason);
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("150.125"));
+    } else {
+        QVERIFY(TypeRx(s, 12, QStringLiteral("145.125"), false));
+        field = s.app->View()->ChannelGrid()->FrequencyEditor();
+    }
+    QVERIFY(field->hasFocus());
+    QCOMPARE(field->text(), vfo ? QStringLiteral("150.125") : QStringLiteral("145.125"));
+    QVERIFY(Packed(s) == beforeTyping); // nothing taken in yet
+
+    switch (way) {
+    case kUndoMenu:
+        QVERIFY(Trigger(s, commandid::kEditUndo));
+        break;
+    case kUndoToolbar: {
+        QAction* button = Frame(s)->findChild<QAction*>(QStringLiteral("tool32820"));
+        QVERIFY(button && button->isEnabled());
+        button->trigger();
+        break;
+    }
+    case kUndoKey:
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        break;
+    }
+
+    QVERIFY2(Packed(s) == beforeTyping, Diff(beforeTyping, Packed(s)).constData());
+    QCOMPARE(s.app->Document()->History().UndoCount(), std::size_t(1));
+    QCOMPARE(s.app->Document()->History().UndoDescription(), powerStep);
+    if (way == kUndoKey) {
+        // The field's own undo: the text as it was, nothing for Redo.
+        QVERIFY(!Frame(s)->MenuAction(commandid::kEditRedo)->isEnabled());
+    } else {
+        // The typing was the step undone: Redo brings it.
+        const QString step =
+            vfo ? Text(s, edittext::kEditVfo).arg(QStringLiteral("RX FREQ"), QStringLiteral("A"))
+                : QStringLiteral("Edit RX Freq of channel 12");
+        QCOMPARE(QString::fromStdString(s.app->Document()->History().RedoDescription()), step);
+    }
+    // The form shows the store: the field as before the typing, the cell empty.
+    if (vfo)
+        QCOMPARE(vfoRx->text(), vfoShown);
+    else if (!field->isHidden())
+        QCOMPARE(field->text(), QString());
+    QCOMPARE(s.app->View()->Grid()->item(11, CChannelGrid::kColRx)->text(), QString());
+    s.app->View()->CommitEditors();
+    s.app->Document()->CommitEdits();
+    QVERIFY2(Packed(s) == beforeTyping, Diff(beforeTyping, Packed(s)).constData());
+    QCOMPARE(s.app->Document()->History().UndoCount(), std::size_t(1));
+    QCOMPARE(s.app->View()->Grid()->item(11, CChannelGrid::kColRx)->text(), QString());
+    QCOMPARE(vfoRx->text(), vfoShown);
+
+    // The earlier edit is the next to go.
+    QVERIFY(Trigger(s, commandid::kEditUndo));
+    QCOMPARE(s.app->Document()->History().UndoCount(), std::size_t(0));
+    QVERIFY(Packed(s) != beforeTyping);
 }
 
 void UndoTest::modifiedStateFollowsUndo() {

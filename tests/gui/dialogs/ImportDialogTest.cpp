@@ -81,6 +81,8 @@ private slots:
     void unreadableFilesAreReportedAndChangeNothing();
     void summaryGroupsChangesInEitherLanguage();
     void exportWritesWhatTevcliWrites();
+    void exportAsksBeforeReplacingAFile_data();
+    void exportAsksBeforeReplacingAFile();
     void menuEntriesSpeakBothLanguages();
 
 private:
@@ -288,6 +290,61 @@ void ImportDialogTest::exportWritesWhatTevcliWrites() {
     QCOMPARE(r.status, 0);
     QCOMPARE(QString::fromStdString(fromGui), QString::fromStdString(r.out));
     QVERIFY(s.boxes.isEmpty());
+}
+
+void ImportDialogTest::exportAsksBeforeReplacingAFile_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("replaced");
+    // Typed without the extension, the dialog asked about "gui" only, so the
+    // program asks about gui.csv. The exact name was asked about by the dialog.
+    QTest::newRow("no extension, Yes") << "gui" << int(messages::kAnswerYes) << true << true;
+    QTest::newRow("no extension, No") << "gui" << int(messages::kAnswerNo) << true << false;
+    QTest::newRow("no extension, Cancel") << "gui" << int(messages::kAnswerCancel) << true << false;
+    QTest::newRow("exact name") << "gui.csv" << int(messages::kAnswerNo) << false << true;
+}
+
+void ImportDialogTest::exportAsksBeforeReplacingAFile() {
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, replaced);
+    const std::string ini = VhfIni();
+    GuiSession s(ini.c_str());
+    QVERIFY(s.started);
+    RunImport(s, CopyFixture(s, "spreadsheet.csv"), [](ImportDialog* d) { d->accept(); });
+    const std::string before = "someone's own list\r\n\x01\xff kept byte for byte\n";
+    const std::string target = s.Path("gui.csv");
+    testsupport::WriteText(target, before);
+    const QByteArray storeBefore = Store(s);
+
+    s.fileNames = QStringList{s.QPath(typed.toStdString())};
+    s.answers = QList<int>{answer};
+    s.app->MainFrame()->MenuAction(commandid::kFileExport)->trigger();
+
+    if (asked) {
+        QCOMPARE(s.boxes.size(), 1);
+        QCOMPARE(s.boxes[0].text,
+                 QStringLiteral("A file with this name already exists. Do you want to replace "
+                                "it?\n") +
+                     QDir::toNativeSeparators(QString::fromStdString(target)));
+        QCOMPARE(s.boxes[0].type & messages::kButtonMask, unsigned(messages::kYesNo));
+    } else {
+        QVERIFY(s.boxes.isEmpty());
+    }
+    const std::string after = testsupport::ReadText(target);
+    if (replaced) {
+        QVERIFY(after != before);
+        QVERIFY(after.find("\n2,QUOTED,146.520000,") != std::string::npos);
+    } else {
+        QCOMPARE(QByteArray::fromStdString(after), QByteArray::fromStdString(before));
+    }
+    // Nothing else written beside it, and the document untouched.
+    const QStringList csvFiles =
+        QDir(QString::fromStdString(s.Path(""))).entryList({QStringLiteral("*.csv")}, QDir::Files);
+    QCOMPARE(csvFiles, (QStringList{QStringLiteral("gui.csv"), QStringLiteral("spreadsheet.csv")}));
+    QCOMPARE(Store(s), storeBefore);
 }
 
 void ImportDialogTest::menuEntriesSpeakBothLanguages() {

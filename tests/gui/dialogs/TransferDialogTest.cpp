@@ -8,6 +8,7 @@
 
 #include "core/codec/RadioData.h"
 #include "core/document/ReadBackup.h"
+#include "core/link/ComPorts.h"
 #include "core/platform/Profile.h"
 #include "core/settings/TextIds.h"
 #include "gui/dialogs/TransferDialog.h"
@@ -187,6 +188,8 @@ private slots:
     void dialogDestroyedMidTransferStopsItsWorkerAndKeepsTheBuffer();
     void cancelStopsBetweenBlocks_data();
     void cancelStopsBetweenBlocks();
+    void cancelWhileThePortIsSoughtOrTheRadioAsked_data();
+    void cancelWhileThePortIsSoughtOrTheRadioAsked();
     void verifyFindsABlockTheRadioDidNotStore_data();
     void verifyFindsABlockTheRadioDidNotStore();
     void writeIntoAnotherModelIsAskedFirst_data();
@@ -643,6 +646,126 @@ void TransferDialogTest::cancelStopsBetweenBlocks() {
         QCOMPARE(writes, 512);
         QVERIFY2(reads > 50 && reads < 200, qPrintable(QString::number(reads)));
     }
+}
+
+void TransferDialogTest::cancelWhileThePortIsSoughtOrTheRadioAsked_data() {
+    QTest::addColumn<bool>("handshake"); // false: Cancel during the port search
+    QTest::addColumn<int>("command");
+    QTest::newRow("port search, read") << false << commandid::kDeviceRead;
+    QTest::newRow("port search, write") << false << commandid::kDeviceWrite;
+    QTest::newRow("handshake, read") << true << commandid::kDeviceRead;
+    QTest::newRow("handshake, write") << true << commandid::kDeviceWrite;
+}
+
+// Cancel while the worker looks for a port (it waits on the user's answer to
+// the no-port box) or waits for the radio to answer the handshake: the dialog
+// ends and says so once, the document and the radio are as they were, the
+// port is free, no worker is left, and the next read runs.
+void TransferDialogTest::cancelWhileThePortIsSoughtOrTheRadioAsked() {
+    QFETCH(bool, handshake);
+    QFETCH(int, command);
+    RadioOnCom3 silent({"--silent-handshake"});
+    QVERIFY(!silent.sim->Device().empty());
+    // For the port search no COM number names a device that opens.
+    const std::string ini = handshake ? silent.Ini() : Ini(kSimPort, {});
+    GuiSession s(ini.c_str());
+    s.app->View()->CommitEdits();
+    const Bytes image = ImageOf(s.app->Image());
+    const FormState form = Form(s);
+    const std::vector<int> threadsBefore = testsupport::ThreadIds();
+
+    QPointer<TransferDialog> dialog;
+    bool cancelWhileRunning = false;
+    bool handshakeAsked = false;
+    const auto cancel = [&] {
+        cancelWhileRunning = dialog && dialog->IsRunning() && dialog->CancelButton()->isEnabled();
+        if (dialog)
+            dialog->CancelButton()->click();
+    };
+    // The port search tells of no port from the worker and waits for the
+    // answer: Cancel is pressed while it waits.
+    CTEVApp::SetMessageBoxHook([&](const QString& text, unsigned type, const QString& caption) {
+        if (!handshake && s.boxes.isEmpty())
+            cancel();
+        s.boxes.append({text, type, caption});
+        return int(messages::kAnswerOk);
+    });
+    bool stayedOpen = false;
+    TransferDialog::SetShownHook([&](TransferDialog* d) {
+        dialog = d;
+        // A dialog that is ready for another try after the Cancel did not end:
+        // noted, then closed so the test goes on.
+        auto* watch = new QTimer(d);
+        QObject::connect(watch, &QTimer::timeout, d, [&, d] {
+            if (cancelWhileRunning && !d->IsRunning() && d->OkButton()->isEnabled()) {
+                stayedOpen = true;
+                d->CancelButton()->click();
+            }
+        });
+        watch->start(20);
+        QTimer::singleShot(0, d, [&, d] {
+            d->OkButton()->click();
+            if (!handshake)
+                return;
+            // The worker hands its outcome to this thread, which waits here
+            // until the radio has been asked: Cancel comes while the
+            // handshake waits for its answer.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (
+                !(handshakeAsked = CountLines(LogLines(silent.work.File("log")), "PROGRAM") > 0) &&
+                std::chrono::steady_clock::now() < deadline)
+                QThread::msleep(1);
+            cancel();
+        });
+    });
+    QVERIFY(s.app->MainFrame()->OnCommand(command));
+    TransferDialog::SetShownHook(nullptr);
+
+    QVERIFY(dialog.isNull());
+    QVERIFY(cancelWhileRunning);
+    QVERIFY(!stayedOpen);
+    QCOMPARE(s.boxes.size(), 1);
+    if (handshake) {
+        QVERIFY(handshakeAsked);
+        QCOMPARE(s.boxes[0].text, Message(s, TransferEngine::kMsgCancelled));
+        QCOMPARE(s.boxes[0].type & messages::kIconMask, unsigned(messages::kIconInformation));
+    } else {
+        QVERIFY2(s.boxes[0].text.startsWith(Message(s, TransferEngine::kMsgNoPort)),
+                 qPrintable(s.boxes[0].text));
+    }
+    QVERIFY(ImageOf(s.app->Image()) == image);
+    QVERIFY(Form(s) == form);
+    QVERIFY(BackupFiles(m_dataHome).isEmpty());
+    // No worker left behind (Qt's own thread pool may have started since).
+    for (int tid : testsupport::ThreadIds())
+        QVERIFY2(std::find(threadsBefore.begin(), threadsBefore.end(), tid) !=
+                         threadsBefore.end() ||
+                     testsupport::ThreadName(tid).rfind("Thread (pooled)", 0) == 0,
+                 testsupport::ThreadName(tid).c_str());
+    // The radio was asked for nothing beyond the handshake, and the port is free.
+    const std::vector<std::string> log = LogLines(silent.work.File("log"));
+    QCOMPARE(int(log.size()), CountLines(log, "PROGRAM"));
+    QCOMPARE(log.empty(), !handshake);
+    SerialPort again;
+    QVERIFY(again.Open(silent.sim->Device()));
+    again.Close();
+    QVERIFY(silent.After() == silent.before);
+
+    // A read right after, from a radio that answers, on the same number.
+    RadioOnCom3 radio;
+    QVERIFY(!radio.sim->Device().empty());
+    QVERIFY(ComPorts::SetDevicePath(*s.settings, kSimPort, radio.sim->Device()));
+    s.settings->m_nComPort = kSimPort;
+    CTEVApp::SetMessageBoxHook([&](const QString& text, unsigned type, const QString& caption) {
+        s.boxes.append({text, type, caption});
+        return int(messages::kAnswerOk);
+    });
+    DialogDriver driver;
+    driver.Install();
+    QVERIFY(s.app->MainFrame()->OnCommand(commandid::kDeviceRead));
+    QCOMPARE(s.boxes.size(), 2);
+    QCOMPARE(s.boxes[1].text, Message(s, 1136));
+    QVERIFY(ImageOf(s.app->Image()) == radio.before);
 }
 
 void TransferDialogTest::verifyFindsABlockTheRadioDidNotStore_data() {

@@ -68,6 +68,24 @@ std::size_t Steps(GuiSession& s) {
     return s.app->Document()->History().UndoCount();
 }
 
+// A channel's 16-byte record and 6-byte name as hex, for expectations
+// written out byte by byte.
+QByteArray RowHex(GuiSession& s, int channel) {
+    const RadioStore& store = s.app->GetRadioData()->GetStore();
+    QByteArray bytes(reinterpret_cast<const char*>(store.channels[channel - 1]),
+                     memmap::kRecordSize);
+    bytes += QByteArray(reinterpret_cast<const char*>(store.names[channel - 1]), memmap::kNameSize);
+    return bytes.toHex(' ');
+}
+
+// Channels as tevcli sets them (rx, tx, name; no tones), by their bytes: RX
+// and TX in BCD from the lowest byte, no tones (FF FF each), a new channel's
+// flags (3F), the step and name-flag bytes tevcli leaves (FF FE FF), then the
+// name in the radio's characters ('A' is 0C, 'B' 0D, ...; FF pads).
+const QByteArray kAlphaHex("00 00 50 14 00 00 50 14 ff ff ff ff 3f ff fe ff 0c 17 1b 13 0c ff");
+const QByteArray kCharlyHex("00 00 60 14 00 00 60 14 ff ff ff ff 3f ff fe ff 0e 13 0c 1d 17 24");
+const QByteArray kBravoHex("00 00 40 14 00 00 40 14 ff ff ff ff 3f ff fe ff 0d 1d 0c 21 1a ff");
+
 // Channels 1 to 4 in VHF and, for the VHF + UHF range, 51 to 54 in UHF; the
 // last channel of each bank is left empty.
 struct Fixture {
@@ -112,6 +130,8 @@ private slots:
     void pasteTakesEverySpreadsheetLayout_data();
     void pasteTakesEverySpreadsheetLayout();
     void pasteRefusesWhatDoesNotFit();
+    void ownRowsFollowTheBandsOfTheDocumentTheyLandIn();
+    void ownRowsAllOutsideTheBandsPasteNothing();
     void cutEmptiesAndIsOneStep();
     void rowCommandsInEachBank_data();
     void rowCommandsInEachBank();
@@ -145,7 +165,11 @@ void RowCommandsTest::copyPutsBothFormsOnTheClipboard() {
     std::vector<channelrows::Row> rows;
     QVERIFY(channelrows::DecodeRows(own.toStdString(), rows));
     QCOMPARE(rows.size(), std::size_t(1));
-    QVERIFY(rows[0] == channelrows::GetRow(*s.app->GetRadioData(), 1));
+    const channelrows::Row& row = rows[0];
+    QCOMPARE((QByteArray(reinterpret_cast<const char*>(row.record.data()), memmap::kRecordSize) +
+              QByteArray(reinterpret_cast<const char*>(row.name.data()), memmap::kNameSize))
+                 .toHex(' '),
+             kAlphaHex);
 
     // The text a spreadsheet gets: the exchange header and the one row.
     const QStringList lines = mime->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -171,8 +195,7 @@ void RowCommandsTest::pasteTakesOurOwnFormFirst() {
     const Image before = Packed(s);
     Select(s, 10);
     QVERIFY(Run(s, commandid::kEditPaste));
-    const channelrows::Row pasted = channelrows::GetRow(*s.app->GetRadioData(), 9);
-    QVERIFY(pasted == channelrows::GetRow(*s.app->GetRadioData(), 2));
+    QCOMPARE(RowHex(s, 10), kCharlyHex);
     QCOMPARE(GridRx(s, 10), QStringLiteral("146.00000"));
     QCOMPARE(Steps(s), std::size_t(1));
     QCOMPARE(s.app->Document()->History().UndoDescription(), s.settings->GetText(kPaste));
@@ -294,6 +317,94 @@ void RowCommandsTest::pasteRefusesWhatDoesNotFit() {
     QCOMPARE(Steps(s), std::size_t(0));
     QCOMPARE(s.boxes.size(), 1);
     QCOMPARE(s.boxes[0].text, Message(s, kMsgNoRoom).arg(2).arg(1).arg(f.last));
+}
+
+// Rows copied in a document of the VHF + UHF range go into one of VHF only:
+// the rows inside its band land with every byte they were copied with, the
+// others are left out as the paste of the same rows as text leaves them out,
+// the user is told the same, and the paste is one step.
+void RowCommandsTest::ownRowsFollowTheBandsOfTheDocumentTheyLandIn() {
+    const std::string ini = IniWithRange(2);
+    GuiSession s(ini.c_str());
+    QVERIFY(MakeFile(s, "wide.dat", 2,
+                     {"1 rx=145.5 tx=145.5 name=INBAND", "2 rx=440.125 tx=440.125 name=UHF",
+                      "3 rx=146.0 tx=446.0 name=SPLIT", "4 rx=147.0 tx=147.6 name=RPT"}));
+    QVERIFY(MakeFile(s, "narrow.dat", 0, {"1 rx=144.0 tx=144.0 name=HOME"}));
+    QVERIFY(s.app->OpenDocumentFile(s.QPath("wide.dat")));
+    QVERIFY(Activate(s));
+    // 145.50000 MHz INBAND, and 147.00000 MHz with TX 147.60000 MHz RPT.
+    const QByteArray inBand("00 00 55 14 00 00 55 14 ff ff ff ff 3f ff fe ff 14 19 0d 0c 19 0f");
+    const QByteArray repeater("00 00 70 14 00 00 76 14 ff ff ff ff 3f ff fe ff 1d 1b 1f ff ff ff");
+    QCOMPARE(RowHex(s, 1), inBand);
+    QCOMPARE(RowHex(s, 4), repeater);
+    s.app->View()->ChannelGrid()->SelectChannels(0, 4);
+    QVERIFY(Run(s, commandid::kEditCopy));
+    const QString clipboardText = QApplication::clipboard()->mimeData()->text();
+
+    QVERIFY(s.app->OpenDocumentFile(s.QPath("narrow.dat")));
+    QCOMPARE(s.settings->m_nFreqRange, 0);
+    const Image before = Packed(s);
+    const QByteArray eleven = RowHex(s, 11);
+    const QByteArray twelve = RowHex(s, 12);
+    Select(s, 10);
+    QVERIFY(Run(s, commandid::kEditPaste));
+    QCOMPARE(RowHex(s, 10), inBand);
+    QCOMPARE(RowHex(s, 11), repeater);
+    QCOMPARE(RowHex(s, 12), twelve); // nothing beyond the rows that landed
+    QVERIFY(RowHex(s, 11) != eleven);
+    QCOMPARE(GridRx(s, 10), QStringLiteral("145.50000"));
+    QCOMPARE(GridRx(s, 11), QStringLiteral("147.00000"));
+    QCOMPARE(GridRx(s, 12), QString());
+    QCOMPARE(Steps(s), std::size_t(1));
+    QCOMPARE(s.app->Document()->History().UndoDescription(), s.settings->GetText(kPaste));
+    QCOMPARE(SelectedChannels(s), (std::vector<int>{10, 11}));
+    // Told as a paste of the rows as text tells it, by the lines of the
+    // clipboard's text.
+    QCOMPARE(s.boxes.size(), 1);
+    QCOMPARE(s.boxes[0].type, unsigned(messages::kOk | messages::kIconInformation));
+    const QStringList expected = {Message(s, kMsgPasteReport).arg(2).arg(0).arg(2),
+                                  "skipped: 440.125000 MHz lies outside the band limits: line 3",
+                                  "skipped: 446.000000 MHz lies outside the band limits: line 4"};
+    QCOMPARE(s.boxes[0].text.split('\n'), expected);
+
+    QVERIFY(Run(s, commandid::kEditUndo));
+    QVERIFY(Packed(s) == before);
+    QCOMPARE(GridRx(s, 10), QString());
+
+    // The same rows as text: the same channels and the same report.
+    QApplication::clipboard()->setText(clipboardText);
+    Select(s, 10);
+    QVERIFY(Run(s, commandid::kEditPaste));
+    QCOMPARE(GridRx(s, 10), QStringLiteral("145.50000"));
+    QCOMPARE(GridRx(s, 11), QStringLiteral("147.00000"));
+    QCOMPARE(GridRx(s, 12), QString());
+    QCOMPARE(s.boxes.size(), 2);
+    QCOMPARE(s.boxes[1].text.split('\n'), expected);
+}
+
+// Rows none of which the document's band takes: nothing changes, no step,
+// and the user is told why.
+void RowCommandsTest::ownRowsAllOutsideTheBandsPasteNothing() {
+    const std::string ini = IniWithRange(1);
+    GuiSession s(ini.c_str());
+    QVERIFY(MakeFile(s, "vhf.dat", 0, {"1 rx=145.5 tx=145.5", "2 rx=150.0 tx=150.0"}));
+    QVERIFY(MakeFile(s, "uhf.dat", 1, {"1 rx=440.0 tx=440.0"}));
+    QVERIFY(s.app->OpenDocumentFile(s.QPath("vhf.dat")));
+    QVERIFY(Activate(s));
+    s.app->View()->ChannelGrid()->SelectChannels(0, 2);
+    QVERIFY(Run(s, commandid::kEditCopy));
+    QVERIFY(s.app->OpenDocumentFile(s.QPath("uhf.dat")));
+    QCOMPARE(s.settings->m_nFreqRange, 1);
+    const Image before = Packed(s);
+    Select(s, 5);
+    QVERIFY(Run(s, commandid::kEditPaste));
+    QVERIFY(Packed(s) == before);
+    QCOMPARE(Steps(s), std::size_t(0));
+    QCOMPARE(s.boxes.size(), 1);
+    QCOMPARE(s.boxes[0].text.split('\n'),
+             (QStringList{Message(s, kMsgPasteReport).arg(0).arg(0).arg(2),
+                          "skipped: 145.500000 MHz lies outside the band limits: line 2",
+                          "skipped: 150.000000 MHz lies outside the band limits: line 3"}));
 }
 
 void RowCommandsTest::cutEmptiesAndIsOneStep() {
@@ -466,9 +577,9 @@ void RowCommandsTest::commandsActOnRowsSelectedByClicks() {
     GuiSession& s = f.s;
     griddriver::GridForm g(s);
     QVERIFY(g.active && g.grid);
-    const channelrows::Row alpha = channelrows::GetRow(*s.app->GetRadioData(), 1);
-    const channelrows::Row charly = channelrows::GetRow(*s.app->GetRadioData(), 2);
-    const channelrows::Row bravo = channelrows::GetRow(*s.app->GetRadioData(), 3);
+    QCOMPARE(RowHex(s, 2), kAlphaHex);
+    QCOMPARE(RowHex(s, 3), kCharlyHex);
+    QCOMPARE(RowHex(s, 4), kBravoHex);
 
     g.ClickCell(2, 0);
     g.ClickCell(3, 0, Qt::ShiftModifier);
@@ -476,8 +587,8 @@ void RowCommandsTest::commandsActOnRowsSelectedByClicks() {
     QVERIFY(Run(s, commandid::kEditCopy));
     g.ClickCell(10, 0);
     QVERIFY(Run(s, commandid::kEditPaste));
-    QVERIFY(channelrows::GetRow(*s.app->GetRadioData(), 9) == alpha);
-    QVERIFY(channelrows::GetRow(*s.app->GetRadioData(), 10) == charly);
+    QCOMPARE(RowHex(s, 10), kAlphaHex);
+    QCOMPARE(RowHex(s, 11), kCharlyHex);
     QCOMPARE(Rx(s, 12), std::string());
     QCOMPARE(Steps(s), std::size_t(1));
 
@@ -496,9 +607,9 @@ void RowCommandsTest::commandsActOnRowsSelectedByClicks() {
     g.ClickCell(2, 0);
     g.ClickCell(3, 0, Qt::ShiftModifier);
     QVERIFY(Run(s, commandid::kEditMoveDown));
-    QVERIFY(channelrows::GetRow(*s.app->GetRadioData(), 1) == bravo);
-    QVERIFY(channelrows::GetRow(*s.app->GetRadioData(), 2) == alpha);
-    QVERIFY(channelrows::GetRow(*s.app->GetRadioData(), 3) == charly);
+    QCOMPARE(RowHex(s, 2), kBravoHex);
+    QCOMPARE(RowHex(s, 3), kAlphaHex);
+    QCOMPARE(RowHex(s, 4), kCharlyHex);
     QCOMPARE(SelectedChannels(s), (std::vector<int>{3, 4}));
     QCOMPARE(g.Cell(3, CChannelGrid::kColName), QStringLiteral("ALPHA"));
 }
