@@ -192,6 +192,7 @@ private slots:
     void cancelWhileThePortIsSoughtOrTheRadioAsked();
     void verifyFindsABlockTheRadioDidNotStore_data();
     void verifyFindsABlockTheRadioDidNotStore();
+    void readBackThatFailsIsNotCalledComplete();
     void writeIntoAnotherModelIsAskedFirst_data();
     void writeIntoAnotherModelIsAskedFirst();
     void builtByHandTalksThroughWhatItIsGiven_data();
@@ -811,6 +812,40 @@ void TransferDialogTest::verifyFindsABlockTheRadioDidNotStore() {
         QCOMPARE(s.boxes[0].text, Message(s, 1137));
         QCOMPARE(reads, 1); // the tuning bytes alone
     }
+}
+
+// A radio that stores every block but stops answering reads once the write
+// is done (the tuning block is read before the write, and never again): the
+// check cannot read 0x08E0 back, and the user is told the radio was written
+// but not checked, never that the write is complete.
+void TransferDialogTest::readBackThatFailsIsNotCalledComplete() {
+    RadioOnCom3 radio({"--silent-tuning-read", "2:0"});
+    QVERIFY(!radio.sim->Device().empty());
+    const std::string ini = radio.Ini();
+    GuiSession s(ini.c_str());
+    s.app->View()->CommitEdits();
+    const Bytes image = ImageOf(s.app->Image());
+    DialogDriver driver;
+    driver.Install();
+
+    QVERIFY(s.app->MainFrame()->OnCommand(commandid::kDeviceWrite));
+
+    QCOMPARE(s.boxes.size(), 1);
+    QCOMPARE(s.boxes[0].text,
+             QString::fromStdString(TransferEngine::EventText(*s.settings, 2193, 0x08E0)));
+    QVERIFY(s.boxes[0].text.contains(QStringLiteral("0x08E0")));
+    QVERIFY(s.boxes[0].text != Message(s, 1137));
+    QVERIFY(driver.statusTexts.contains(QStringLiteral("Verifying... 1%")));
+    QCOMPARE(radio.Requests('w'), 512);
+    // The check stopped at the block it could not read.
+    QCOMPARE(CountLines(LogLines(radio.work.File("log")), "R 08F0 10"), 0);
+    // Every block went in: the radio holds the image written, with its own
+    // tuning values.
+    const Bytes after = radio.After();
+    QVERIFY(std::equal(after.begin(), after.begin() + 0x08E0, image.begin()));
+    QVERIFY(
+        std::equal(after.begin() + 0x08E0, after.begin() + 0x08F0, radio.before.begin() + 0x08E0));
+    QVERIFY(std::equal(after.begin() + 0x08F0, after.end(), image.begin() + 0x08F0));
 }
 
 void TransferDialogTest::writeIntoAnotherModelIsAskedFirst_data() {

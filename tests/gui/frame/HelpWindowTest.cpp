@@ -66,13 +66,17 @@ std::vector<ComPorts::Entry> NoPorts() {
     return ports;
 }
 
-QList<CDialogTemplate> Templates() {
+// Every shipped dialog template; the names of those that do not parse go to
+// unparsed, so a broken template fails the test instead of dropping out.
+QList<CDialogTemplate> Templates(QStringList& unparsed) {
     QList<CDialogTemplate> templates;
     const QDir dir(QStringLiteral(TEV_SOURCE_DIR "/res/templates"));
     for (const QString& name : dir.entryList({QStringLiteral("*.dlg")}, QDir::Files)) {
         CDialogTemplate tpl;
         if (tpl.Parse(ReadFile(dir.filePath(name)).toStdString()))
             templates.append(tpl);
+        else
+            unparsed.append(name);
     }
     return templates;
 }
@@ -117,7 +121,9 @@ void HelpWindowTest::initTestCase() {
 }
 
 void HelpWindowTest::everyTemplateAndFormControlHasATopic() {
-    const QList<CDialogTemplate> templates = Templates();
+    QStringList unparsed;
+    const QList<CDialogTemplate> templates = Templates(unparsed);
+    QVERIFY2(unparsed.isEmpty(), qPrintable(unparsed.join(QStringLiteral(", "))));
     QVERIFY(templates.size() >= 10);
     for (const CDialogTemplate& tpl : templates) {
         QVERIFY2(helpcontexts::Find(tpl.m_nId),
