@@ -36,18 +36,10 @@ void Export(const RadioDocument& document, CSettings& settings, MessageService& 
     QString path = messages.PromptFile(
         true, (proposed.isEmpty() ? QStringLiteral("radio") : proposed) + QStringLiteral(".yaml"),
         Filter(settings));
+    if (!path.isEmpty())
+        path = WithExtensionAsked(messages, settings, path, QStringLiteral(".yaml"));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty()) {
-        path += QStringLiteral(".yaml");
-        // The dialog asked about the name as typed, not this one.
-        if (QFileInfo::exists(path) &&
-            messages.Show(Utf8(settings.GetMessage(textid::kMsgFileExists)) + QStringLiteral("\n") +
-                              QDir::toNativeSeparators(path),
-                          messages::kYesNo | messages::kIconQuestion | messages::kDefaultSecond) !=
-                messages::kAnswerYes)
-            return;
-    }
     const std::string text = config::DumpConfig(document.Image(), settings);
     if (!files::WriteFileAtomically(QFile::encodeName(path).toStdString(), text.data(),
                                     text.size()))

@@ -542,19 +542,10 @@ bool CTEVApp::OnFileSaveAs() {
     if (proposed.isEmpty())
         proposed = ProposedFileName(QDate::currentDate());
     QString path = PromptFileName(true, proposed);
+    if (!path.isEmpty())
+        path = WithExtensionAsked(m_messages, m_settings, path, QStringLiteral(".dat"));
     if (path.isEmpty())
         return false;
-    if (QFileInfo(path).suffix().isEmpty()) {
-        path += QStringLiteral(".dat");
-        // The dialog asked about the name as typed; with the extension it
-        // may name a file that is already there.
-        if (QFileInfo::exists(path) &&
-            DoMessageBox(Utf8(m_settings.GetMessage(textid::kMsgFileExists)) +
-                             QStringLiteral("\n") + QDir::toNativeSeparators(path),
-                         messages::kYesNo | messages::kIconQuestion | messages::kDefaultSecond) !=
-                messages::kAnswerYes)
-            return false;
-    }
     const QString full = QFileInfo(path).absoluteFilePath();
     if (!m_pDoc->OnSaveDocument(full))
         return false;

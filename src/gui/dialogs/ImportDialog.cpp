@@ -217,19 +217,10 @@ void OnExportChannels(const RadioDocument& document, const CSettings& settings,
                       MessageService& messages) {
     QString path =
         messages.PromptFile(true, QStringLiteral("channels.csv"), QString::fromLatin1(kCsvFilter));
+    if (!path.isEmpty())
+        path = WithExtensionAsked(messages, settings, path, QStringLiteral(".csv"));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty()) {
-        path += QStringLiteral(".csv");
-        // The dialog asked about the name as typed; with the extension it
-        // may name a file that is already there.
-        if (QFileInfo::exists(path) &&
-            messages.Show(Utf8(settings.GetMessage(textid::kMsgFileExists)) + QStringLiteral("\n") +
-                              QDir::toNativeSeparators(path),
-                          messages::kYesNo | messages::kIconQuestion | messages::kDefaultSecond) !=
-                messages::kAnswerYes)
-            return;
-    }
     const std::string text = exchange::ExportChannels(document.Data());
     if (!files::WriteFileAtomically(QFile::encodeName(path).toStdString(), text.data(),
                                     text.size()))
