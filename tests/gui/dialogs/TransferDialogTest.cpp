@@ -738,11 +738,19 @@ void TransferDialogTest::cancelWhileThePortIsSoughtOrTheRadioAsked() {
     QVERIFY(Form(s) == form);
     QVERIFY(BackupFiles(m_dataHome).isEmpty());
     // No worker left behind (Qt's own thread pool may have started since).
-    for (int tid : testsupport::ThreadIds())
-        QVERIFY2(std::find(threadsBefore.begin(), threadsBefore.end(), tid) !=
-                         threadsBefore.end() ||
-                     testsupport::ThreadName(tid).rfind("Thread (pooled)", 0) == 0,
-                 testsupport::ThreadName(tid).c_str());
+    // The dialog waited for its worker; the system may list the thread for
+    // a moment while it winds down, so its end is waited for.
+    const auto leftOver = [&threadsBefore] {
+        for (int tid : testsupport::ThreadIds())
+            if (std::find(threadsBefore.begin(), threadsBefore.end(), tid) == threadsBefore.end() &&
+                testsupport::ThreadName(tid).rfind("Thread (pooled)", 0) != 0)
+                return testsupport::ThreadName(tid);
+        return std::string();
+    };
+    const auto threadDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!leftOver().empty() && std::chrono::steady_clock::now() < threadDeadline)
+        QThread::msleep(5);
+    QVERIFY2(leftOver().empty(), leftOver().c_str());
     // The radio was asked for nothing beyond the handshake, and the port is free.
     const std::vector<std::string> log = LogLines(silent.work.File("log"));
     QCOMPARE(int(log.size()), CountLines(log, "PROGRAM"));
