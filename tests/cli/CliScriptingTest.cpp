@@ -10,6 +10,7 @@
 
 namespace {
 
+using testsupport::Lines;
 using testsupport::Quote;
 using testsupport::RunResult;
 using Bytes = std::vector<unsigned char>;
@@ -24,14 +25,6 @@ const char* const kSettingsIni = "[Setting]\n"
                                  "Freq0=136,174,136,174,0,VHF 136-174 MHz\n"
                                  "Freq1=400,470,400,470,1,UHF 400-470 MHz\n"
                                  "Freq2=136,174,400,470,2,VHF + UHF\n";
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 std::string Fixture(const char* name) {
     return std::string(TEV_TEST_DATA) + "/exchange/" + name;

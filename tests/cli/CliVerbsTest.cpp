@@ -12,6 +12,7 @@
 
 namespace {
 
+using testsupport::Lines;
 using testsupport::Quote;
 using testsupport::RunResult;
 using Bytes = std::vector<unsigned char>;
@@ -26,14 +27,6 @@ const char* const kSettingsIni = "[Setting]\n"
                                  "Freq0=136,174,136,174,0,VHF 136-174 MHz\n"
                                  "Freq1=400,470,400,470,1,UHF 400-470 MHz\n"
                                  "Freq2=136,174,400,470,2,VHF + UHF\n";
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 // tevcli with a Settings.ini of the test's own; the language files are the
 // ones beside the program.

@@ -154,12 +154,7 @@ std::vector<unsigned char> PatternImage(unsigned seed) {
 }
 
 std::vector<std::string> LogLines(const std::string& path) {
-    std::vector<std::string> lines;
-    std::istringstream in(testsupport::ReadText(path));
-    std::string line;
-    while (std::getline(in, line))
-        lines.push_back(line);
-    return lines;
+    return testsupport::Lines(testsupport::ReadText(path));
 }
 
 int CountRequests(const std::vector<std::string>& log, char command, std::size_t from) {

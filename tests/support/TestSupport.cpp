@@ -40,6 +40,14 @@ ProgramDir::ProgramDir(const char* settingsIni) {
         WriteText(File("Settings.ini"), settingsIni);
 }
 
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream ss;

@@ -45,6 +45,8 @@ public:
 };
 
 std::string ReadText(const std::string& path);
+// The lines of text, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
 void WriteText(const std::string& path, const std::string& text);
 std::vector<unsigned char> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);

@@ -11,6 +11,7 @@
 
 namespace {
 
+using testsupport::Lines;
 using testsupport::Quote;
 using testsupport::RunResult;
 using Bytes = std::vector<unsigned char>;
@@ -28,14 +29,6 @@ std::string SettingsIni(int language) {
            "Freq0=136,174,136,174,0,VHF 136-174 MHz\n"
            "Freq1=400,470,400,470,1,UHF 400-470 MHz\n"
            "Freq2=136,174,400,470,2,VHF + UHF\n";
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 // tevcli dump, load, get, set KEY=VALUE and diff --fields as a script runs them.

@@ -22,6 +22,8 @@
 
 namespace {
 
+using testsupport::Lines;
+
 const char* const kSettingsIni = testsupport::kThreeRangesIni;
 
 const char* const kHeader =
@@ -30,14 +32,6 @@ const char* const kHeader =
 
 std::string Fixture(const char* name) {
     return testsupport::ReadText(std::string(TEV_TEST_DATA) + "/exchange/" + name);
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 // A new document of the given range on the shipped language files.

@@ -167,6 +167,14 @@ void TuningOfANewDocument(Bytes& radio) {
     std::fill_n(radio.begin() + memmap::kTuning, memmap::kTuningRadioBytes, 0xFF);
 }
 
+// radiosim's arguments from a test's data column.
+std::vector<std::string> StdStrings(const QStringList& list) {
+    std::vector<std::string> strings;
+    for (const QString& item : list)
+        strings.push_back(item.toStdString());
+    return strings;
+}
+
 QStringList BackupFiles(const QString& dataHome) {
     return QDir(dataHome + "/TEV/backups").entryList(QDir::Files);
 }
@@ -395,9 +403,8 @@ void TransferDialogTest::faultShowsItsMessageAndChangesNothing() {
     std::unique_ptr<SimProcess> sim;
     std::vector<std::string> devices;
     if (!simArgs.isEmpty()) {
-        std::vector<std::string> args = {"--image", work.File("radio.bin")};
-        for (const QString& a : simArgs)
-            args.push_back(a.toStdString());
+        std::vector<std::string> args = StdStrings(simArgs);
+        args.insert(args.begin(), {"--image", work.File("radio.bin")});
         sim = std::make_unique<SimProcess>(args);
         QVERIFY(!sim->Device().empty());
         devices = SimOnCom3(*sim);
@@ -945,10 +952,7 @@ void TransferDialogTest::builtByHandTalksThroughWhatItIsGiven() {
     QFETCH(QStringList, faults);
     QFETCH(int, message);
     QFETCH(bool, done);
-    std::vector<std::string> args;
-    for (const QString& fault : faults)
-        args.push_back(fault.toStdString());
-    RadioOnCom3 radio(args);
+    RadioOnCom3 radio(StdStrings(faults));
     QVERIFY(!radio.sim->Device().empty());
     // The stored port names nothing: only these settings lead to COM3.
     OwnSettings own(Ini(7, SimOnCom3(*radio.sim)));
@@ -1007,10 +1011,7 @@ void TransferDialogTest::pacingLineTellsWhichPacingRan() {
     QFETCH(QString, before);
     QFETCH(QString, after);
     QFETCH(bool, done);
-    std::vector<std::string> args;
-    for (const QString& fault : faults)
-        args.push_back(fault.toStdString());
-    RadioOnCom3 radio(args);
+    RadioOnCom3 radio(StdStrings(faults));
     QVERIFY(!radio.sim->Device().empty());
     OwnSettings own(radio.Ini() + "\n[Link]\nPacing=" + pacing.toStdString() + "\n");
     RecordingMessages told;
